@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// The engine's logger: stderr, an optional log file, and a capture used by tests.
+class Log {
+public:
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    static void Write(LogLevel level, std::string_view message);
+
+    /// Appends every line to this file as well (empty path closes it).
+    static void SetFile(const std::string& path);
+    /// Lines below this level are not printed to stderr (capture still sees them).
+    static void SetStderrLevel(LogLevel level);
+    static void SetStderrEnabled(bool enabled);
+};
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+/// Collects every log line written while it lives; nests, so tests can capture inside a capture.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines; }
+    /// True when some captured line contains the given text.
+    bool Contains(std::string_view text) const;
+    bool Contains(LogLevel level, std::string_view text) const;
+    size_t Count(std::string_view text) const;
+    void Clear() { lines.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogLine> lines;
+    LogCapture* previous;
+};
+
+}  // namespace eng

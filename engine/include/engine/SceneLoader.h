@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Reflection.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+
+/// A template object: its authored data, loaded from a JSON file under the content folder.
+class TemplateAsset : public Asset {
+public:
+    Json data;  // one object, in the scene file's object format
+    std::string Name() const { return data.value("name", std::string("GameObject")); }
+    static std::shared_ptr<TemplateAsset> LoadAsset(const std::string& fullPath, std::string& error);
+    /// A template made from data in code (tests, generated content).
+    static std::shared_ptr<TemplateAsset> FromData(Json data, const std::string& path = "<code>");
+};
+
+/// Loads scene and template files into the world. Scene files hold {"objects": [OBJECT, ...]}; an
+/// object is {"name", "active", "layer", "transform" | "rect", "components": [{"type", FIELD...}],
+/// "children": [...]} or an instance {"template": PATH, overrides...}. Comments are allowed.
+class SceneLoader {
+public:
+    /// Reads and parses a JSON file (comments allowed); false with the reason on failure.
+    static bool ReadJsonFile(const std::string& fullPath, Json& out, std::string& error);
+    /// Unloads the current scene (keeping survivors) and loads a scene file by content path or file
+    /// path. On error nothing of the file is left in the world and the error names file, object, field.
+    static bool LoadScene(const std::string& path, std::string& error);
+    /// Adds the objects of parsed scene data to the world without unloading anything.
+    static bool AddObjects(const Json& scene, const std::string& label, std::string& error,
+                           std::vector<GameObject*>* created = nullptr);
+    /// The data of a live hierarchy, in the file format (references inside it by index path).
+    static Json SaveObject(const GameObject* object);
+};
+
+}  // namespace eng

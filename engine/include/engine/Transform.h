@@ -1,0 +1,73 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/Component.h"
+
+namespace eng {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+
+/// Rotation from Euler angles in degrees, applied about Z, then X, then Y.
+Quat EulerToQuat(const Vec3& degrees);
+/// Euler angles in degrees (each in [0, 360)) of a rotation, in the same Z-X-Y convention.
+Vec3 QuatToEuler(const Quat& q);
+
+/// Position, rotation and scale of a game object relative to its parent. World values are derived
+/// from the parent chain on demand. The world is left-handed: +X right, +Y up, +Z forward.
+class Transform : public Component {
+    DALGONA_COMPONENT(Transform, Component)
+public:
+    /// For a UI rectangle, x and y come from its layout (anchors, anchored position, parent size).
+    Vec3 localPosition() const;
+    void SetLocalPosition(const Vec3& p);
+    Quat localRotation() const { return localRot; }
+    void SetLocalRotation(const Quat& q) { localRot = q; }
+    Vec3 localScale() const { return localScl; }
+    void SetLocalScale(const Vec3& s) { localScl = s; }
+    Vec3 localEulerAngles() const { return QuatToEuler(localRot); }
+    void SetLocalEulerAngles(const Vec3& e) { localRot = EulerToQuat(e); }
+
+    Vec3 position() const;
+    void SetPosition(const Vec3& worldPosition);
+    Quat rotation() const;
+    void SetRotation(const Quat& worldRotation);
+    Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+    void SetEulerAngles(const Vec3& e) { SetRotation(EulerToQuat(e)); }
+    /// World scale ignoring any skew from rotated, non-uniformly scaled parents.
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+    glm::mat4 localToWorldMatrix() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+
+    Transform* parent() const;
+    /// Moves the object under a new parent (null: a root). keepWorld keeps its world placement.
+    void SetParent(Transform* newParent, bool keepWorld = true);
+    /// Children in order, including ones destroyed this frame (they go at the frame's end).
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    /// Child by name path ("A/B"), live objects only.
+    Transform* Find(const std::string& path) const;
+
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+
+protected:
+    friend class SceneBuilder;
+    bool isRect = false;
+    Vec3 localPos{0.0f};
+    Quat localRot{1, 0, 0, 0};
+    Vec3 localScl{1.0f};
+};
+
+}  // namespace eng

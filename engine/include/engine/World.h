@@ -1,0 +1,93 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace eng {
+
+class TemplateAsset;
+
+/// Something the frame loop runs besides components (physics, audio, UI events).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    /// Before Start and Update: physics steps, input routing.
+    virtual void PreUpdate() {}
+    /// After LateUpdate: drawing lists, audio bookkeeping.
+    virtual void PostLateUpdate() {}
+};
+
+/// The running scene: its root objects, the frame loop and destruction. One is current at a time;
+/// creating one makes it current, destroying it destroys every object it holds.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    /// Runs one frame with the given real-time step.
+    void Step(double realStep);
+    /// Runs frames of a fixed step.
+    void Run(int frames, double step = 1.0 / 60.0);
+    /// Runs fixed-step frames until at least the given real seconds have passed.
+    void RunSeconds(double seconds, double step = 1.0 / 60.0);
+
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots; }
+    /// Object by path from a root ("Root/Child"), live objects only, active or not.
+    GameObject* Find(const std::string& path) const;
+
+    /// Destroys every root not marked to survive loads.
+    void UnloadScene();
+
+    void AddSystem(WorldSystem* system);
+    void RemoveSystem(WorldSystem* system);
+    /// Number of live game objects in the world (roots and descendants).
+    size_t LiveObjectCount() const;
+
+    /// Takes ownership of a detached hierarchy and puts it in the world, running its lifecycle.
+    GameObject* Attach(std::unique_ptr<GameObject> object, Transform* parent);
+    /// Adds a root without running its lifecycle yet (a scene's roots all exist before any Awake).
+    GameObject* AttachSilently(std::unique_ptr<GameObject> object);
+
+    // Lifecycle plumbing used by GameObject, Transform and Behaviour.
+    void RefreshActivation(GameObject* root);
+    void RefreshBehaviour(Behaviour* b);
+    void DestroyObject(GameObject* object);
+    void DestroyComponent(Component* component);
+
+private:
+    void CollectBehaviours(GameObject* o);
+    void FreeDestroyed(std::vector<std::unique_ptr<GameObject>>& list);
+
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<WorldSystem*> systems;
+    std::vector<Behaviour*> frameBehaviours;
+    std::vector<Ref<GameObject>> activationScratch;
+    bool pendingFree = false;
+    World* previous = nullptr;
+};
+
+/// Destroys a game object with its children: handles read empty at once, OnDisable and OnDestroy
+/// run now, memory is freed at the end of the frame. Safe from callbacks and traversals.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+
+/// Clones a live hierarchy with every component's fields; references inside the clone point into
+/// it, references outside stay. The clone is named like the original followed by "(Clone)".
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+/// Builds an instance of a template, named like the template followed by "(Clone)".
+GameObject* Instantiate(const TemplateAsset& original, Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T* component, Transform* parent = nullptr) {
+    GameObject* clone = Instantiate(component->gameObject(), parent);
+    return clone ? clone->template GetComponent<T>() : nullptr;
+}
+
+}  // namespace eng

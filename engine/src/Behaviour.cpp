@@ -1,0 +1,33 @@
+#include "engine/Behaviour.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/World.h"
+
+namespace eng {
+
+void Behaviour::SetEnabled(bool value) {
+    if (isEnabled == value) return;
+    isEnabled = value;
+    if (IsAlive() && gameObject() && World::HasCurrent()) World::Current().RefreshBehaviour(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return IsAlive() && isEnabled && gameObject() && gameObject()->activeInHierarchy();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (!routine) return {};
+    if (!IsAlive() || !gameObject() || !gameObject()->activeInHierarchy()) {
+        Log::Warning("Behaviour: a routine cannot start while its object is inactive. (" + name() + ")");
+        return {};
+    }
+    return RoutineScheduler::Instance().Start(this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineHandle handle) { RoutineScheduler::Instance().Stop(handle); }
+
+void Behaviour::StopAllRoutines() { RoutineScheduler::Instance().StopAll(this); }
+
+}  // namespace eng

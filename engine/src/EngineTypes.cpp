@@ -1,0 +1,10 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/Reflection.h"
+
+namespace eng {
+
+void RegisterEngineTypes() {
+}
+
+}  // namespace eng

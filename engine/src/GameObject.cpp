@@ -1,0 +1,60 @@
+#include "engine/GameObject.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace eng {
+
+GameObject::GameObject(std::string n, bool rect) : name(std::move(n)) {
+    if (rect)
+        trans = std::make_unique<RectTransform>();
+    else
+        trans = std::make_unique<Transform>();
+    trans->owner = this;
+}
+
+GameObject::~GameObject() {
+    children.clear();
+    components.clear();
+    trans.reset();
+}
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent, bool rect) {
+    return World::Current().Attach(std::make_unique<GameObject>(name, rect), parent);
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parentObject) {
+        if (!o->isActiveSelf) return false;
+        if (!o->parentObject) return o->inWorld;
+    }
+    return false;
+}
+
+void GameObject::SetActive(bool value) {
+    if (isActiveSelf == value) return;
+    isActiveSelf = value;
+    if (World::HasCurrent()) World::Current().RefreshActivation(this);
+}
+
+RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(trans.get()); }
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    if (dynamic_cast<Transform*>(component.get())) {
+        Log::Error("GameObject: a transform cannot be added as a component. (" + name + ")");
+        return nullptr;
+    }
+    Component* raw = component.get();
+    raw->owner = this;
+    components.push_back(std::move(component));
+    if (activeCache)
+        if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Current().RefreshBehaviour(b);
+    return raw;
+}
+
+std::string GameObject::Path() const {
+    if (!parentObject) return name;
+    return parentObject->Path() + "/" + name;
+}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace eng {
+namespace {
+LogCapture* currentCapture = nullptr;
+std::unique_ptr<std::ofstream> logFile;
+LogLevel stderrLevel = LogLevel::Info;
+bool stderrEnabled = true;
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    for (LogCapture* c = currentCapture; c; c = c->previous) c->lines.push_back({level, std::string(message)});
+    if (stderrEnabled && level >= stderrLevel) {
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
+    }
+    if (logFile) {
+        *logFile << '[' << LevelName(level) << "] " << message << '\n';
+        logFile->flush();
+    }
+}
+
+void Log::SetFile(const std::string& path) {
+    logFile.reset();
+    if (!path.empty()) {
+        logFile = std::make_unique<std::ofstream>(path, std::ios::app);
+        if (!*logFile) logFile.reset();
+    }
+}
+
+void Log::SetStderrLevel(LogLevel level) { stderrLevel = level; }
+void Log::SetStderrEnabled(bool enabled) { stderrEnabled = enabled; }
+
+LogCapture::LogCapture() : previous(currentCapture) { currentCapture = this; }
+LogCapture::~LogCapture() {
+    // Captures are strictly nested (stack objects), so unlinking the top is enough.
+    if (currentCapture == this) currentCapture = previous;
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+    for (auto& l : lines)
+        if (l.level == level && l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+size_t LogCapture::Count(std::string_view text) const {
+    size_t n = 0;
+    for (auto& l : lines)
+        if (l.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace eng

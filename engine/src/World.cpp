@@ -1,0 +1,272 @@
+#include "engine/World.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Time.h"
+
+namespace eng {
+namespace {
+World* currentWorld = nullptr;
+
+// Lifecycle callbacks may activate or destroy other objects; each nesting level gets its own list
+// so that none of them allocates once the levels have grown.
+std::vector<std::vector<GameObject*>> scratchLevels;
+int scratchDepth = 0;
+
+struct Scratch {
+    std::vector<GameObject*>& list;
+    Scratch() : list(Acquire()) {}
+    ~Scratch() { --scratchDepth; }
+    static std::vector<GameObject*>& Acquire() {
+        if (int(scratchLevels.size()) <= scratchDepth) scratchLevels.emplace_back();
+        auto& l = scratchLevels[size_t(scratchDepth++)];
+        l.clear();
+        return l;
+    }
+};
+
+void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
+    out.push_back(o);
+    for (auto& c : o->Children()) CollectSubtree(c.get(), out);
+}
+}  // namespace
+
+World::World() : previous(currentWorld) {
+    currentWorld = this;
+    Time::Reset();
+    Input::Reset();
+}
+
+World::~World() {
+    for (auto& r : roots)
+        if (r->IsAlive()) DestroyObject(r.get());
+    roots.clear();
+    currentWorld = previous;
+}
+
+World& World::Current() {
+    if (!currentWorld) {
+        // A world on demand keeps tools and tests that never made one from crashing.
+        static World fallback;
+        return fallback;
+    }
+    return *currentWorld;
+}
+
+bool World::HasCurrent() { return currentWorld != nullptr; }
+
+GameObject* World::Attach(std::unique_ptr<GameObject> object, Transform* parent) {
+    GameObject* raw = object.get();
+    if (parent) {
+        GameObject* p = parent->gameObject();
+        raw->parentObject = p;
+        raw->inWorld = false;
+        p->children.push_back(std::move(object));
+    } else {
+        raw->parentObject = nullptr;
+        raw->inWorld = true;
+        roots.push_back(std::move(object));
+    }
+    RefreshActivation(raw);
+    return raw;
+}
+
+GameObject* World::AttachSilently(std::unique_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    raw->parentObject = nullptr;
+    raw->inWorld = true;
+    roots.push_back(std::move(object));
+    return raw;
+}
+
+void World::RefreshActivation(GameObject* root) {
+    Scratch scratch;
+    CollectSubtree(root, scratch.list);
+    for (size_t i = 0; i < scratch.list.size(); ++i) {
+        GameObject* o = scratch.list[i];
+        if (!o->IsAlive()) continue;
+        const bool now = o->activeInHierarchy();
+        if (now == o->activeCache) continue;
+        o->activeCache = now;
+        for (size_t k = 0; k < o->components.size(); ++k) {
+            auto* b = dynamic_cast<Behaviour*>(o->components[k].get());
+            if (!b || !b->IsAlive()) continue;
+            if (now) {
+                if (!b->awoken) {
+                    b->awoken = true;
+                    b->Awake();
+                }
+                if (b->IsAlive() && o->activeCache && b->isEnabled && !b->enableCalled) {
+                    b->enableCalled = true;
+                    b->OnEnable();
+                }
+            } else {
+                if (b->enableCalled) {
+                    b->enableCalled = false;
+                    b->OnDisable();
+                }
+                RoutineScheduler::Instance().StopAll(b);
+            }
+            if (!o->IsAlive()) break;
+        }
+    }
+}
+
+void World::RefreshBehaviour(Behaviour* b) {
+    GameObject* o = b->gameObject();
+    if (!o || !o->activeCache || !b->IsAlive()) return;
+    if (!b->awoken) {
+        b->awoken = true;
+        b->Awake();
+    }
+    const bool want = b->IsAlive() && b->isEnabled && o->activeCache;
+    if (want && !b->enableCalled) {
+        b->enableCalled = true;
+        b->OnEnable();
+    } else if (!want && b->enableCalled) {
+        b->enableCalled = false;
+        b->OnDisable();
+    }
+}
+
+void World::DestroyObject(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    Scratch scratch;
+    CollectSubtree(object, scratch.list);
+    for (GameObject* o : scratch.list) {
+        if (!o->IsAlive()) continue;
+        for (size_t k = 0; k < o->components.size(); ++k) {
+            Component* c = o->components[k].get();
+            if (!c->IsAlive()) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (b->enableCalled) {
+                    b->enableCalled = false;
+                    b->OnDisable();
+                }
+                RoutineScheduler::Instance().StopAll(b);
+                if (b->awoken) b->OnDestroy();
+            }
+        }
+    }
+    for (GameObject* o : scratch.list) {
+        for (auto& c : o->components) c->MarkDead();
+        o->trans->MarkDead();
+        o->activeCache = false;
+        o->MarkDead();
+    }
+    pendingFree = true;
+}
+
+void World::DestroyComponent(Component* c) {
+    if (!c || !c->IsAlive()) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Error("Destroy: a transform goes only with its object. (" + c->name() + ")");
+        return;
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->enableCalled) {
+            b->enableCalled = false;
+            b->OnDisable();
+        }
+        RoutineScheduler::Instance().StopAll(b);
+        if (b->awoken) b->OnDestroy();
+    }
+    c->MarkDead();
+    pendingFree = true;
+}
+
+void World::FreeDestroyed(std::vector<std::unique_ptr<GameObject>>& list) {
+    std::erase_if(list, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    for (auto& o : list) {
+        std::erase_if(o->components, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+        FreeDestroyed(o->children);
+    }
+}
+
+void World::CollectBehaviours(GameObject* o) {
+    if (!o->IsAlive() || !o->activeCache) return;
+    for (auto& c : o->components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            if (b->IsAlive() && b->isEnabled) frameBehaviours.push_back(b);
+    for (auto& child : o->children) CollectBehaviours(child.get());
+}
+
+void World::Step(double realStep) {
+    Time::Advance(realStep);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->PreUpdate();
+
+    frameBehaviours.clear();
+    for (size_t i = 0; i < roots.size(); ++i) CollectBehaviours(roots[i].get());
+
+    for (size_t i = 0; i < frameBehaviours.size(); ++i) {
+        Behaviour* b = frameBehaviours[i];
+        if (!b->started && b->isActiveAndEnabled()) {
+            b->started = true;
+            b->Start();
+        }
+    }
+    for (size_t i = 0; i < frameBehaviours.size(); ++i) {
+        Behaviour* b = frameBehaviours[i];
+        if (b->started && b->isActiveAndEnabled()) b->Update();
+    }
+    RoutineScheduler::Instance().ResumeReady();
+    for (size_t i = 0; i < frameBehaviours.size(); ++i) {
+        Behaviour* b = frameBehaviours[i];
+        if (b->started && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->PostLateUpdate();
+
+    frameBehaviours.clear();
+    if (pendingFree) {
+        pendingFree = false;
+        FreeDestroyed(roots);
+    }
+    Input::EndFrame();
+}
+
+void World::Run(int frames, double step) {
+    for (int i = 0; i < frames; ++i) Step(step);
+}
+
+void World::RunSeconds(double seconds, double step) {
+    const double end = Time::unscaledTimeAsDouble() + seconds - 1e-9;
+    while (Time::unscaledTimeAsDouble() < end) Step(step);
+}
+
+GameObject* World::Find(const std::string& path) const {
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (auto& r : roots)
+        if (r->IsAlive() && r->name == first) {
+            if (slash == std::string::npos) return r.get();
+            if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+        }
+    return nullptr;
+}
+
+void World::UnloadScene() {
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (roots[i]->IsAlive() && !roots[i]->dontDestroyOnLoad) DestroyObject(roots[i].get());
+    FreeDestroyed(roots);
+    pendingFree = false;
+}
+
+void World::AddSystem(WorldSystem* system) { systems.push_back(system); }
+void World::RemoveSystem(WorldSystem* system) { std::erase(systems, system); }
+
+namespace {
+size_t CountLive(const std::vector<std::unique_ptr<GameObject>>& list) {
+    size_t n = 0;
+    for (auto& o : list)
+        if (o->IsAlive()) n += 1 + CountLive(o->Children());
+    return n;
+}
+}  // namespace
+
+size_t World::LiveObjectCount() const { return CountLive(roots); }
+
+void Destroy(GameObject* object) { World::Current().DestroyObject(object); }
+void Destroy(Component* component) { World::Current().DestroyComponent(component); }
+
+}  // namespace eng
