@@ -1,10 +1,22 @@
 #include "engine/EngineTypes.h"
 
 #include "engine/Reflection.h"
+#include "engine/RectTransform.h"
 
 namespace eng {
 
+void RegisterUiTypes();
+void RegisterRenderTypes();
+void RegisterPhysicsTypes();
+void RegisterAudioTypes();
+
 void RegisterEngineTypes() {
+    TypeRegistry::Add<Transform>();
+    TypeRegistry::Add<RectTransform>();
+    RegisterUiTypes();
+    RegisterRenderTypes();
+    RegisterPhysicsTypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace eng

@@ -1,0 +1,9 @@
+#include "engine/Reflection.h"
+
+namespace eng {
+
+/// Registers the audio components with the scene loader.
+void RegisterAudioTypes() {
+}
+
+}  // namespace eng

@@ -1,0 +1,9 @@
+#include "engine/Reflection.h"
+
+namespace eng {
+
+/// Registers the physics components with the scene loader.
+void RegisterPhysicsTypes() {
+}
+
+}  // namespace eng

@@ -1,0 +1,4 @@
+#include "framework/FrameworkTypes.h"
+#include "support/TestSupport.h"
+
+void testsupport::RegisterTypes() { fw::RegisterFrameworkTypes(); }

@@ -1,0 +1,4 @@
+#include "game/GameTypes.h"
+#include "support/TestSupport.h"
+
+void testsupport::RegisterTypes() { game::RegisterGameTypes(); }
