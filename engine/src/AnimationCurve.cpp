@@ -5,7 +5,7 @@
 namespace eng {
 
 float AnimationCurve::Evaluate(float t) const {
-    if (keys.empty()) return 0;
+    if (keys.empty()) return t;  // a curve without keys means linear progress
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
     std::size_t i = 1;

@@ -8,6 +8,7 @@ struct Keyframe {
 };
 
 /// A keyed float curve sampled by time: cubic Hermite between keys, held flat outside them.
+/// A curve without keys is the identity (linear progress).
 class AnimationCurve {
 public:
     AnimationCurve() = default;
