@@ -1,0 +1,168 @@
+#include "framework/scene/ObjectManager.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+#include "engine/World.h"
+
+namespace fw {
+
+DALGONA_DEFINE_COMPONENT(ObjectManager)
+
+eng::Ref<ObjectManager> ObjectManager::instance;
+std::unordered_map<std::string, InstanceSet> ObjectManager::objectPool;
+
+struct ObjectManager::Original {
+    const eng::TemplateAsset* asset = nullptr;
+    const eng::GameObject* object = nullptr;
+    std::string Name() const { return asset ? asset->Name() : object->name; }
+};
+
+void ObjectManager::Awake() {
+    if (ObjectManager* other = instance.Get(); other && other != this) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    instance = this;
+    objectPool.clear();
+}
+
+bool ObjectManager::CheckInstance(const char* operation) {
+    if (instance) return true;
+    eng::Log::Error(std::string("ObjectManager: no pool in the scene. (") + operation + ")");
+    return false;
+}
+
+eng::GameObject* ObjectManager::MakeCopy(const Original& original, eng::Transform* parent) {
+    eng::GameObject* copy =
+        original.asset ? eng::Instantiate(*original.asset, parent) : eng::Instantiate(original.object, parent);
+    if (!copy) return nullptr;  // Instantiate has logged why
+    // Push finds the pool by name, so the engine's clone suffix must not stick.
+    copy->name = original.Name();
+    copy->SetActive(false);
+    return copy;
+}
+
+void ObjectManager::NewTemplate(const Original& original, int reserveNum) {
+    if (!CheckInstance("NewTemplate")) return;
+    const std::string name = original.Name();
+    if (objectPool.contains(name)) return;
+    eng::GameObject* holder = eng::GameObject::Create(name, instance->transform());
+    std::vector<eng::Ref<eng::GameObject>> list;
+    list.reserve(size_t(std::max(reserveNum, 0)));
+    for (int i = 0; i < reserveNum; ++i)
+        if (eng::GameObject* copy = MakeCopy(original, holder->transform())) list.emplace_back(copy);
+    objectPool.emplace(name, InstanceSet(holder->transform(), std::move(list)));
+}
+
+void ObjectManager::NewTemplate(const eng::TemplateAsset& original, int reserveNum) {
+    NewTemplate(Original{&original, nullptr}, reserveNum);
+}
+
+void ObjectManager::NewTemplate(const eng::GameObject* original, int reserveNum) {
+    if (!original || !original->IsAlive()) {
+        eng::Log::Error("ObjectManager: NewTemplate needs a live original.");
+        return;
+    }
+    NewTemplate(Original{nullptr, original}, reserveNum);
+}
+
+eng::GameObject* ObjectManager::Pull(const Original& original) {
+    if (!CheckInstance("Pull")) return nullptr;
+    const std::string name = original.Name();
+    auto it = objectPool.find(name);
+    if (it == objectPool.end()) {
+        NewTemplate(original, 2);
+        it = objectPool.find(name);
+    }
+    auto& list = it->second.Instaces;
+    // A parked object destroyed by someone else reads empty: skip it rather than hand out nothing.
+    while (!list.empty()) {
+        eng::GameObject* parked = list.front().Get();
+        list.erase(list.begin());
+        if (parked) {
+            parked->SetActive(false);
+            return parked;
+        }
+    }
+    return MakeCopy(original, nullptr);
+}
+
+eng::GameObject* ObjectManager::Pull(const eng::TemplateAsset& original) { return Pull(Original{&original, nullptr}); }
+
+eng::GameObject* ObjectManager::Pull(const eng::GameObject* original) {
+    if (!original || !original->IsAlive()) {
+        eng::Log::Error("ObjectManager: Pull needs a live original.");
+        return nullptr;
+    }
+    return Pull(Original{nullptr, original});
+}
+
+void ObjectManager::Push(eng::GameObject* object) {
+    if (!CheckInstance("Push")) return;
+    if (!object || !object->IsAlive()) {
+        eng::Log::Warning("ObjectManager: Push of a missing object ignored.");
+        return;
+    }
+    auto it = objectPool.find(object->name);
+    if (it == objectPool.end()) {
+        NewTemplate(Original{nullptr, object}, 0);
+        it = objectPool.find(object->name);
+    }
+    InstanceSet& set = it->second;
+    const eng::Ref<eng::GameObject> ref(object);
+    // Parking an object twice would later hand it to two users at once.
+    if (std::find(set.Instaces.begin(), set.Instaces.end(), ref) != set.Instaces.end()) {
+        eng::Log::Warning("ObjectManager: object is already parked. (" + object->name + ")");
+        return;
+    }
+    eng::Transform* holder = set.Parent.Get();
+    if (!holder) {
+        // Someone destroyed the holder; give the name a fresh one so the invariant holds again.
+        holder = eng::GameObject::Create(object->name, instance->transform())->transform();
+        set.Parent = holder;
+    }
+    set.Instaces.push_back(ref);
+    object->transform()->SetParent(holder, true);
+    object->SetActive(false);
+}
+
+void ObjectManager::ReservePush(eng::GameObject* object, float time, bool useRealTime) {
+    if (!CheckInstance("ReservePush")) return;
+    if (!object || !object->IsAlive()) {
+        eng::Log::Warning("ObjectManager: ReservePush of a missing object ignored.");
+        return;
+    }
+    instance->StartRoutine(instance->PushRoutine(object, time, useRealTime));
+}
+
+eng::Routine ObjectManager::PushRoutine(eng::Ref<eng::GameObject> object, float time, bool useRealTime) {
+    // A wait of its own rather than a cached one: pushes are timed per object with arbitrary delays.
+    if (useRealTime) {
+        const eng::WaitForSecondsRealtime wait(time);
+        co_await wait;
+    } else {
+        const eng::WaitForSeconds wait(time);
+        co_await wait;
+    }
+    if (eng::GameObject* live = object.Get())
+        Push(live);
+    else
+        eng::Log::Warning("ObjectManager: an object reserved for return was destroyed first; skipped.");
+}
+
+void ObjectManager::PushList(std::vector<eng::GameObject*>& instanceList) {
+    for (eng::GameObject* o : instanceList) Push(o);
+    instanceList.clear();
+}
+
+int ObjectManager::ParkedCount(const std::string& name) {
+    auto it = objectPool.find(name);
+    return it == objectPool.end() ? 0 : int(it->second.Instaces.size());
+}
+
+bool ObjectManager::HasPool(const std::string& name) { return objectPool.contains(name); }
+
+}  // namespace fw
