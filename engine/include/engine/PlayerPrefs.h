@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+/// One stored preference with the type it was written as.
+struct PrefEntry {
+    /// The key as it was written.
+    std::string key;
+    /// The value in the type of its last write.
+    std::variant<std::int32_t, float, std::string> value;
+};
+
+/// The persistent key-value store of 32-bit integers, 32-bit floats and UTF-8 strings.
+/// Every Set is its own committed, durable SQLite transaction, so a crash keeps every value whose
+/// Set returned. Until Open is called (and again after Close) the store lives in memory only.
+class PlayerPrefs {
+public:
+    /// Opens (creating folders and file as needed) the database at dbPath and makes it the store.
+    /// A file that is not a readable store is logged, renamed to <dbPath>.corrupt-YYYYMMDD-HHMMSS
+    /// (with its -wal and -shm files) and replaced by an empty store. Returns false when the file
+    /// cannot be used at all; the store then keeps working in memory.
+    static bool Open(const std::string& dbPath);
+    /// Closes the database; later calls use a fresh in-memory store.
+    static void Close();
+    /// The path of the open database, empty while the store is in memory.
+    static const std::string& CurrentPath();
+    /// Application::persistentDataPath() + "/prefs.db": $XDG_DATA_HOME (or ~/.local/share) + "/dalgona/prefs.db".
+    static std::string DefaultPath();
+
+    /// The integer stored under key, or def when the key is missing or holds another type.
+    static std::int32_t GetInt(std::string_view key, std::int32_t def = 0);
+    /// Stores an integer under key, replacing any value of any type.
+    static void SetInt(std::string_view key, std::int32_t value);
+    /// The float stored under key, or def when the key is missing or holds another type.
+    static float GetFloat(std::string_view key, float def = 0.f);
+    /// Stores a float under key, replacing any value of any type.
+    static void SetFloat(std::string_view key, float value);
+    /// The string stored under key, or def when the key is missing or holds another type.
+    static std::string GetString(std::string_view key, std::string_view def = {});
+    /// Stores a string under key, replacing any value of any type.
+    static void SetString(std::string_view key, std::string_view value);
+    /// True when key holds a value of any type.
+    static bool HasKey(std::string_view key);
+    /// Removes key and its value.
+    static void DeleteKey(std::string_view key);
+    /// Removes every key.
+    static void DeleteAll();
+    /// Nothing to do: every write is already durable. Kept for callers written against that habit.
+    static void Save() {}
+
+    /// Every stored key with its typed value, ordered by key.
+    static std::vector<PrefEntry> AllEntries();
+    /// The store as one JSON object mapping each key to a number or a string.
+    static nlohmann::json ToJson();
+};
+
+}  // namespace eng

@@ -1,0 +1,476 @@
+#include "engine/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 'Dalg' in the database header, so a foreign SQLite file is never mistaken for ours.
+constexpr int kApplicationId = 0x44616c67;
+constexpr int kSchemaVersion = 1;
+
+enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
+
+// STRICT makes SQLite enforce the column types; WITHOUT ROWID keeps the table the only schema object.
+constexpr const char* kCreateSchema =
+    "CREATE TABLE prefs ("
+    " key TEXT NOT NULL PRIMARY KEY,"
+    " kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)),"
+    " ival INTEGER,"
+    " fval REAL,"
+    " sval TEXT"
+    ") STRICT, WITHOUT ROWID";
+
+struct Column {
+    const char* name;
+    const char* type;
+    int notNull;
+    int pk;
+};
+constexpr Column kColumns[] = {
+    {"key", "TEXT", 1, 1}, {"kind", "INTEGER", 1, 0}, {"ival", "INTEGER", 0, 0},
+    {"fval", "REAL", 0, 0}, {"sval", "TEXT", 0, 0},
+};
+
+enum class OpenResult { Ok, NotAStore, Unusable };
+
+// Resets a cached statement when the call that used it returns, whichever way it returns.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* s) : stmt(s) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* stmt;
+};
+
+void BindKey(sqlite3_stmt* s, int index, std::string_view key) {
+    // A null pointer would bind SQL NULL; an empty key is still a key.
+    sqlite3_bind_text(s, index, key.data() ? key.data() : "", int(key.size()), SQLITE_STATIC);
+}
+
+std::string Quoted(std::string_view key) { return "(" + std::string(key) + ")"; }
+
+struct Store {
+    sqlite3* db = nullptr;
+    std::string path;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* delAll = nullptr;
+    sqlite3_stmt* all = nullptr;
+
+    ~Store() { Shut(); }
+
+    void Shut() {
+        for (sqlite3_stmt** s : {&get, &set, &has, &del, &delAll, &all}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        path.clear();
+    }
+
+    bool Exec(const char* sql, std::string& error) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+        error = message ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        return false;
+    }
+
+    // Runs a one-row pragma and gives back its first column as an integer.
+    bool PragmaInt(const char* sql, long long& out) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return false;
+        bool ok = sqlite3_step(s) == SQLITE_ROW;
+        if (ok) out = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return ok;
+    }
+
+    bool Prepare(std::string& error) {
+        struct {
+            sqlite3_stmt** stmt;
+            const char* sql;
+        } const statements[] = {
+            {&get, "SELECT kind, ival, fval, sval FROM prefs WHERE key = ?1"},
+            {&set,
+             "INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
+             "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
+             "fval = excluded.fval, sval = excluded.sval"},
+            {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
+            {&del, "DELETE FROM prefs WHERE key = ?1"},
+            {&delAll, "DELETE FROM prefs"},
+            {&all, "SELECT key, kind, ival, fval, sval FROM prefs ORDER BY key"},
+        };
+        for (auto& st : statements) {
+            if (sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr) != SQLITE_OK) {
+                error = sqlite3_errmsg(db);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool CreateSchema(std::string& error) {
+        std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateSchema +
+                          "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                          "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+        if (Exec(sql.c_str(), error)) return true;
+        std::string ignored;
+        Exec("ROLLBACK", ignored);
+        return false;
+    }
+
+    // The schema must be exactly ours: one table with our columns, our id and version.
+    bool SchemaMatches(std::string& why) {
+        long long appId = 0, version = 0;
+        if (!PragmaInt("PRAGMA application_id", appId) || appId != kApplicationId) {
+            why = "foreign application id";
+            return false;
+        }
+        if (!PragmaInt("PRAGMA user_version", version) || version != kSchemaVersion) {
+            why = "unknown schema version " + std::to_string(version);
+            return false;
+        }
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name, type, notnull, pk FROM pragma_table_info('prefs')", -1, &s,
+                               nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            return false;
+        }
+        size_t n = 0;
+        bool same = true;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            if (n >= std::size(kColumns)) {
+                same = false;
+                break;
+            }
+            const Column& c = kColumns[n++];
+            auto text = [&](int i) {
+                const unsigned char* t = sqlite3_column_text(s, i);
+                return std::string_view(t ? reinterpret_cast<const char*>(t) : "");
+            };
+            same = same && text(0) == c.name && text(1) == c.type && sqlite3_column_int(s, 2) == c.notNull &&
+                   sqlite3_column_int(s, 3) == c.pk;
+        }
+        sqlite3_finalize(s);
+        if (!same || n != std::size(kColumns)) {
+            why = "unexpected columns in table prefs";
+            return false;
+        }
+        return true;
+    }
+
+    OpenResult OpenFile(const std::string& file, std::string& why) {
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            Shut();
+            return OpenResult::Unusable;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        // A second instance of the game may hold the write lock for a moment.
+        sqlite3_busy_timeout(db, 2000);
+
+        // The first read of the file tells garbage (NOTADB) and damage (CORRUPT) from plain I/O trouble.
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        std::string verdict;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(check);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(check, 0);
+                verdict = t ? reinterpret_cast<const char*>(t) : "";
+                rc = SQLITE_OK;
+            }
+        }
+        if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
+        sqlite3_finalize(check);
+        int primary = rc & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+            Shut();
+            return OpenResult::NotAStore;
+        }
+        if (rc != SQLITE_OK) {
+            Shut();
+            return OpenResult::Unusable;
+        }
+        if (verdict != "ok") {
+            why = "integrity check failed: " + verdict;
+            Shut();
+            return OpenResult::NotAStore;
+        }
+
+        // WAL with synchronous=FULL makes every committed Set survive a crash or power loss.
+        sqlite3_stmt* mode = nullptr;
+        std::string journal;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &mode, nullptr) == SQLITE_OK &&
+            sqlite3_step(mode) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(mode, 0);
+            journal = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        sqlite3_finalize(mode);
+        if (journal != "wal")
+            Log::Warning("PlayerPrefs: " + file + " cannot use a write-ahead log (journal mode '" + journal +
+                         "'); writes stay durable but slower.");
+        if (!Exec("PRAGMA synchronous = FULL", why)) {
+            Shut();
+            return OpenResult::Unusable;
+        }
+
+        long long objects = 0;
+        if (!PragmaInt("SELECT count(*) FROM sqlite_schema", objects)) {
+            why = sqlite3_errmsg(db);
+            Shut();
+            return OpenResult::NotAStore;
+        }
+        if (objects == 0) {
+            if (!CreateSchema(why)) {
+                Shut();
+                return OpenResult::Unusable;
+            }
+        } else if (objects != 1 || !SchemaMatches(why)) {
+            if (why.empty()) why = "unexpected schema objects";
+            Shut();
+            return OpenResult::NotAStore;
+        }
+        if (!Prepare(why)) {
+            Shut();
+            return OpenResult::Unusable;
+        }
+        path = file;
+        return OpenResult::Ok;
+    }
+
+    bool OpenMemory() {
+        std::string why;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+            CreateSchema(why) && Prepare(why))
+            return true;
+        Log::Error("PlayerPrefs: cannot create the in-memory store: " + (why.empty() ? "out of memory" : why));
+        Shut();
+        return false;
+    }
+
+    // Every call goes through here, so the store works before Open and after Close.
+    bool Ready() { return db || OpenMemory(); }
+
+    bool Step(sqlite3_stmt* s, std::string_view what, std::string_view key) {
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+        Log::Error("PlayerPrefs: " + std::string(what) + " failed " + Quoted(key) + ": " + sqlite3_errmsg(db));
+        return false;
+    }
+
+    void Write(std::string_view key, Kind kind, std::int32_t i, float f, std::string_view s) {
+        if (!Ready()) return;
+        StatementUse use(set);
+        BindKey(set, 1, key);
+        sqlite3_bind_int(set, 2, kind);
+        if (kind == kInt) sqlite3_bind_int(set, 3, i);
+        // SQLite turns NaN into NULL, which then reads back as 0.
+        if (kind == kFloat) sqlite3_bind_double(set, 4, f);
+        if (kind == kString) sqlite3_bind_text(set, 5, s.data() ? s.data() : "", int(s.size()), SQLITE_STATIC);
+        Step(set, "write", key);
+    }
+
+    // Positions the get statement on key's row when it holds the wanted kind.
+    bool Find(std::string_view key, Kind kind) {
+        BindKey(get, 1, key);
+        int rc = sqlite3_step(get);
+        if (rc == SQLITE_ROW) return sqlite3_column_int(get, 0) == kind;
+        if (rc != SQLITE_DONE)
+            Log::Error("PlayerPrefs: read failed " + Quoted(key) + ": " + sqlite3_errmsg(db));
+        return false;
+    }
+};
+
+Store store;
+
+std::string CorruptStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// Renames the database and its WAL/SHM companions aside, keeping SQLite's naming so the kept copy opens.
+bool MoveAside(const std::string& file, std::string& aside, std::string& error) {
+    std::string base = file + ".corrupt-" + CorruptStamp();
+    aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (!fs::exists(file + suffix, ec)) continue;
+        fs::rename(file + suffix, aside + suffix, ec);
+        if (ec) {
+            // Left in place, a stale WAL would be replayed into the fresh store.
+            fs::remove(file + suffix, ec);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::string& dbPath) {
+    store.Shut();
+    std::error_code ec;
+    fs::path parent = fs::path(dbPath).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (ec) {
+        Log::Error("PlayerPrefs: cannot create the folder of " + dbPath + ": " + ec.message() +
+                   "; preferences are kept in memory only.");
+        return false;
+    }
+    std::string why;
+    OpenResult result = store.OpenFile(dbPath, why);
+    if (result == OpenResult::NotAStore) {
+        std::string aside, error;
+        if (!MoveAside(dbPath, aside, error)) {
+            Log::Error("PlayerPrefs: " + dbPath + " is not a readable preference store (" + why +
+                       ") and cannot be moved aside (" + error + "); preferences are kept in memory only.");
+            return false;
+        }
+        Log::Error("PlayerPrefs: " + dbPath + " is not a readable preference store (" + why + "); kept as " +
+                   aside + ", starting with an empty store.");
+        why.clear();
+        result = store.OpenFile(dbPath, why);
+    }
+    if (result != OpenResult::Ok) {
+        Log::Error("PlayerPrefs: cannot open " + dbPath + ": " + why + "; preferences are kept in memory only.");
+        return false;
+    }
+    return true;
+}
+
+void PlayerPrefs::Close() { store.Shut(); }
+
+const std::string& PlayerPrefs::CurrentPath() { return store.path; }
+
+std::string PlayerPrefs::DefaultPath() {
+    std::string dir = Application::persistentDataPath();
+    return (dir.empty() ? Application::XdgDataHome() + "/dalgona" : dir) + "/prefs.db";
+}
+
+std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t def) {
+    if (!store.Ready()) return def;
+    StatementUse use(store.get);
+    if (!store.Find(key, kInt)) return def;
+    return std::int32_t(sqlite3_column_int64(store.get, 1));
+}
+
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { store.Write(key, kInt, value, 0, {}); }
+
+float PlayerPrefs::GetFloat(std::string_view key, float def) {
+    if (!store.Ready()) return def;
+    StatementUse use(store.get);
+    if (!store.Find(key, kFloat)) return def;
+    return float(sqlite3_column_double(store.get, 2));
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) { store.Write(key, kFloat, 0, value, {}); }
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
+    if (!store.Ready()) return std::string(def);
+    StatementUse use(store.get);
+    if (!store.Find(key, kString)) return std::string(def);
+    const unsigned char* text = sqlite3_column_text(store.get, 3);
+    int bytes = sqlite3_column_bytes(store.get, 3);
+    return text ? std::string(reinterpret_cast<const char*>(text), size_t(bytes)) : std::string();
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    store.Write(key, kString, 0, 0, value);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    if (!store.Ready()) return false;
+    StatementUse use(store.has);
+    BindKey(store.has, 1, key);
+    return sqlite3_step(store.has) == SQLITE_ROW;
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    if (!store.Ready()) return;
+    StatementUse use(store.del);
+    BindKey(store.del, 1, key);
+    store.Step(store.del, "delete", key);
+}
+
+void PlayerPrefs::DeleteAll() {
+    if (!store.Ready()) return;
+    StatementUse use(store.delAll);
+    store.Step(store.delAll, "delete all", "*");
+}
+
+std::vector<PrefEntry> PlayerPrefs::AllEntries() {
+    std::vector<PrefEntry> entries;
+    if (!store.Ready()) return entries;
+    sqlite3_stmt* s = store.all;
+    StatementUse use(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        PrefEntry e;
+        e.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), size_t(sqlite3_column_bytes(s, 0)));
+        switch (sqlite3_column_int(s, 1)) {
+            case kInt: e.value = std::int32_t(sqlite3_column_int64(s, 2)); break;
+            case kFloat: e.value = float(sqlite3_column_double(s, 3)); break;
+            default: {
+                const unsigned char* t = sqlite3_column_text(s, 4);
+                e.value = t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(s, 4)))
+                            : std::string();
+            }
+        }
+        entries.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE) Log::Error(std::string("PlayerPrefs: listing failed: ") + sqlite3_errmsg(store.db));
+    return entries;
+}
+
+nlohmann::json PlayerPrefs::ToJson() {
+    nlohmann::json out = nlohmann::json::object();
+    for (auto& e : AllEntries()) {
+        if (auto* i = std::get_if<std::int32_t>(&e.value)) {
+            out[e.key] = *i;
+        } else if (auto* f = std::get_if<float>(&e.value)) {
+            // Go through the float's shortest text so 0.1f dumps as 0.1, not 0.10000000149011612.
+            char buf[32];
+            auto end = std::to_chars(buf, buf + sizeof buf, *f).ptr;
+            double d = 0;
+            std::from_chars(buf, end, d);
+            out[e.key] = d;
+        } else {
+            out[e.key] = std::get<std::string>(e.value);
+        }
+    }
+    return out;
+}
+
+}  // namespace eng
