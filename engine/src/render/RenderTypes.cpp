@@ -1,6 +1,10 @@
 #include "engine/Reflection.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettingsComponent.h"
 
 namespace eng {
 
@@ -8,6 +12,10 @@ namespace eng {
 void RegisterRenderTypes() {
     TypeRegistry::Add<MeshFilter>();
     TypeRegistry::Add<MeshRenderer>();
+    TypeRegistry::Add<Camera>();
+    TypeRegistry::Add<Light>();
+    TypeRegistry::Add<RenderSettingsComponent>();
+    TypeRegistry::Add<ParticleSystem>();
 }
 
 }  // namespace eng
