@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Reflection.h"
+#include "framework/scene/ChasingCameraUnit.h"
 #include "framework/scene/ObjectManager.h"
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "framework/scene/SimpleRotateAnimation.h"
@@ -12,6 +13,7 @@ namespace fw {
 
 void RegisterFrameworkTypes() {
     eng::RegisterEngineTypes();
+    eng::TypeRegistry::Add<ChasingCameraUnit>();
     eng::TypeRegistry::Add<ObjectManager>();
     eng::TypeRegistry::Add<SimpleMoveAnimation>();
     eng::TypeRegistry::Add<SimpleScaleAnimation>();

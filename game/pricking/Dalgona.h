@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Reflection.h"
+#include "engine/SceneLoader.h"
+
+namespace fw {
+class SimpleMoveAnimation;
+}
+
+namespace game {
+
+class DalgonaPath;
+
+/// The honeycomb candy on the table: loads the model of the chosen shape, shows it, hands its pieces
+/// and outline to the pricking controller and bursts it into fragments on a lost round.
+class Dalgona : public eng::Behaviour {
+    DALGONA_COMPONENT(Dalgona, eng::Behaviour)
+public:
+    std::vector<std::shared_ptr<eng::TemplateAsset>> modelTemplates;
+    /// Fragments per piece when the candy bursts.
+    int fragmentCount = 5;
+    /// Lists the scene-set fields.
+    static void Describe(eng::Fields<Dalgona>& f);
+
+    void Awake() override;
+    /// Replaces the model with a new instance of the shape's template.
+    void LoadModel(int shapeIndex);
+    /// Activates the candy and plays its entrance.
+    void Show();
+    /// Back to the start position without a model.
+    void ResetRound();
+    /// Destroys the three pieces, then the model.
+    void DestroyModel();
+    /// Bursts all three pieces into flying fragments and hides the pieces.
+    void Shatter();
+    /// Bursts one piece; returns how many fragments flew.
+    int ShatterPiece(eng::Transform* piece);
+
+    eng::Transform* shapePiece() const { return shapePieceRef.Get(); }
+    eng::Transform* leftPiece() const { return leftPieceRef.Get(); }
+    eng::Transform* rightPiece() const { return rightPieceRef.Get(); }
+    DalgonaPath* path() const { return pathRef.Get(); }
+    eng::GameObject* model() const { return modelRef.Get(); }
+    int modelIndex() const { return currentModel; }
+    /// Fragments made by the last Shatter (they are cleared with the next reset).
+    int LastShatterFragments() const { return lastShatterFragments; }
+    /// Raised after Shatter with the number of fragments.
+    eng::Action<int> ShatterAction;
+
+private:
+    int currentModel = 0;
+    eng::Vec3 initLocalPos{0};
+    fw::SimpleMoveAnimation* moveAnimation = nullptr;
+    eng::Ref<eng::GameObject> modelRef;
+    eng::Ref<eng::Transform> leftPieceRef, shapePieceRef, rightPieceRef;
+    eng::Ref<DalgonaPath> pathRef;
+    // The candy code drops its fragments once they flew; they are kept here only so that a burst
+    // candy does not pile up across rounds.
+    std::vector<eng::Ref<eng::GameObject>> fragments;
+    int lastShatterFragments = 0;
+};
+
+}  // namespace game

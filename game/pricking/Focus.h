@@ -1,0 +1,109 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/AnimationCurve.h"
+#include "engine/Behaviour.h"
+#include "engine/Reflection.h"
+#include "engine/SceneLoader.h"
+
+namespace eng {
+class Camera;
+}
+
+namespace game {
+
+class Dalgona;
+class Needle;
+class TransformCloner;
+
+/// The heart of a round: brings the arm and needle in, turns the pointer into needle motion and
+/// pricks, covers the outline cell by cell and judges the round (more than 80 % covered wins).
+class Focus : public eng::Behaviour {
+    DALGONA_COMPONENT(Focus, eng::Behaviour)
+public:
+    eng::Action<> PrickStartAction;
+    eng::Action<> FirstPrickAction;
+    eng::Action<float> ProgressAction;
+    eng::Action<> WinAction;
+    eng::Action<> LoseAction;
+
+    eng::Ref<TransformCloner> playerInitPose;
+    eng::Ref<TransformCloner> playerHandPrickPose;
+    eng::Ref<Dalgona> dalgona;
+    float checkPointRadius = 0.02f;
+    float checkLineRadius = 0.03f;
+    eng::Ref<eng::Transform> leftArm, rightArm;
+    eng::AnimationCurve rightArmMoveCurve;
+    eng::Vec3 rightArmOffset{0};
+    eng::Ref<eng::Transform> leftHand, rightHand;
+    eng::Ref<Needle> needle;
+    eng::Vec3 needleOffset{0};
+    eng::Vec3 initNeedlePos{0};
+    std::shared_ptr<eng::TemplateAsset> prickPointTemplate;
+    std::shared_ptr<eng::TemplateAsset> prickEffectTemplate;
+
+    /// Lists the scene-set fields.
+    static void Describe(eng::Fields<Focus>& f);
+
+    void Awake() override;
+
+    /// Starts the round with this shape.
+    void SelectShape(int shapeIndex);
+    /// Stops pricking and judges the round 1 s later.
+    void Finish();
+    /// Back to the state before a shape is chosen.
+    void ResetRound();
+
+    /// Whether a world point is over the outline; covers a new cell, leaves a mark and reports progress.
+    bool CheckPrick(const eng::Vec3& point);
+    /// Judges the covered fraction and plays the win or lose sequence.
+    void Judge();
+
+    /// Perpendicular distance in the horizontal plane (x, z) from point to the line through the ends.
+    static float LineDistance(const eng::Vec3& point, const eng::Vec3& lineStart, const eng::Vec3& lineEnd);
+    /// Orthogonal projection of point onto the line through the ends, in 3D.
+    static eng::Vec3 ProjectOnLine(const eng::Vec3& point, const eng::Vec3& lineStart, const eng::Vec3& lineEnd);
+    /// Whether a point on the line lies strictly between its ends.
+    static bool IsBetween(const eng::Vec3& point, const eng::Vec3& lineStart, const eng::Vec3& lineEnd);
+
+    float PrickedLength() const { return prickedLength; }
+    float PathLength() const { return pathLength; }
+    float Progress() const { return pathLength > 0 ? prickedLength / pathLength : 0; }
+    const std::vector<eng::Ref<eng::GameObject>>& PrickPoints() const { return prickPoints; }
+    eng::Transform* PrickPointRoot() const { return prickPointRoot.Get(); }
+    bool IsCellPricked(int segment, int cell) const;
+    const std::vector<eng::Ref<eng::Transform>>& PathPoints() const { return pathPoints; }
+    /// The pointer's world point on the plane through the candy, as the input routine computes it.
+    eng::Vec3 PointerWorldPoint() const;
+
+private:
+    void BringArm();
+    void HandOverNeedle();
+    void FollowNeedle();
+    void StartPricking();
+    eng::Routine ProcessInputRoutine();
+    eng::Routine ArmMoveRoutine(eng::Ref<eng::Transform> part, eng::Vec3 deltaPos, eng::Action<> endAction);
+    eng::Routine HandTurnRoutine(eng::Ref<eng::Transform> part, float destAngle, eng::Action<> endAction);
+    void RestoreInitPose();
+    void PlacePrick(const eng::Vec3& pos);
+    void ClearPrickPoints();
+    void RemovePrickPoints(bool positiveSide);
+    void TakeRightPiece();
+    void BreakCandy();
+
+    eng::Vec3 rightArmInitLocalPos{0};
+    eng::Ref<eng::Transform> prickPointRoot;
+    std::vector<eng::Ref<eng::GameObject>> prickPoints;
+    eng::Ref<eng::Transform> prickEffectRoot;
+    eng::Ref<eng::Camera> mainCamera;
+    std::vector<eng::Ref<eng::Transform>> pathPoints;
+    std::vector<uint8_t> prickedCells;  // path-point count x 10
+    float pathLength = 0;
+    float prickedLength = 0;
+    bool firstPrickPending = false;
+    bool readyToChase = false;
+};
+
+}  // namespace game

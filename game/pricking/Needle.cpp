@@ -1,0 +1,88 @@
+#include "game/pricking/Needle.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "framework/scene/BehaviourExtensions.h"
+#include "framework/scene/TimeExtensions.h"
+
+namespace game {
+
+DALGONA_DEFINE_COMPONENT(Needle)
+
+using fw::BehaviourExtensions;
+
+void Needle::Awake() {
+    root = transform();
+    initLocalPos = root->localPosition();
+    moveAnimation = GetComponent<fw::SimpleMoveAnimation>();
+    tip = root->childCount() > 0 ? root->GetChild(0) : nullptr;
+    tipAnimation = tip ? tip->GetComponent<fw::SimpleMoveAnimation>() : nullptr;
+    if (!moveAnimation || !tip || !tipAnimation)
+        eng::Log::Warning("Needle: needs a move animation on itself and on its tip (child 0). (" + name() + ")");
+}
+
+void Needle::MoveTo(const eng::Vec3& target, eng::Action<> updateAction, eng::Action<> endAction) {
+    targetPos = target;
+    BehaviourExtensions::SafeStartRoutine(this, moveRoutine, MoveRoutine(std::move(updateAction), std::move(endAction)));
+}
+
+eng::Routine Needle::MoveRoutine(eng::Action<> updateAction, eng::Action<> endAction) {
+    float curTime = 0;
+    const float maxTime = 0.5f;
+    // Read once: a later change of the scene's curve does not bend a glide in flight.
+    const eng::AnimationCurve curve = moveAnimation ? moveAnimation->AnimCurve : eng::AnimationCurve();
+    const eng::Vec3 startPos = root->position();
+    for (;;) {
+        if (curTime >= maxTime) {
+            endAction.Invoke();
+            moveRoutine = {};
+            co_return;
+        }
+        const float t = std::clamp(curve.Evaluate(curTime / maxTime), 0.0f, 1.0f);
+        root->SetPosition(startPos + (targetPos - startPos) * t);
+        updateAction.Invoke();
+        co_await eng::NextFrame{};
+        curTime += eng::Time::deltaTime();
+    }
+}
+
+void Needle::StartPrick() {
+    if (pricking) return;
+    pricking = true;
+    BehaviourExtensions::SafeStartRoutine(this, prickRoutine, PrickRoutine());
+}
+
+void Needle::StopPrick() {
+    if (!pricking) return;
+    pricking = false;
+    BehaviourExtensions::SafeStopRoutine(this, prickRoutine);
+    if (tipAnimation) tipAnimation->StopAllRoutines();
+    if (tip) tip->SetLocalPosition(eng::Vec3(0));
+}
+
+eng::Routine Needle::PrickRoutine() {
+    if (!tipAnimation) co_return;
+    for (;;) {
+        tipAnimation->DeltaPos = eng::Vec3(0, 0.1f, 0);
+        tipAnimation->StartAnimation(false);
+        co_await fw::TimeExtensions::WaitForSeconds(tipAnimation->AnimTime);
+        tipAnimation->DeltaPos = eng::Vec3(0, -0.1f, 0);
+        tipAnimation->StartAnimation(false);
+        co_await fw::TimeExtensions::WaitForSeconds(tipAnimation->AnimTime);
+        PrickAction.Invoke();
+    }
+}
+
+void Needle::ResetRound() {
+    pricking = false;
+    root->SetLocalPosition(initLocalPos);
+    if (moveAnimation) {
+        moveAnimation->MoveToInitPos = true;
+        moveAnimation->DeltaPos = eng::Vec3(5, 0, 0);
+    }
+}
+
+}  // namespace game

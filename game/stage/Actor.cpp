@@ -1,0 +1,74 @@
+#include "game/stage/Actor.h"
+
+#include "engine/GameObject.h"
+#include "engine/anim/Animator.h"
+#include "framework/scene/BehaviourExtensions.h"
+#include "framework/scene/ObjectManager.h"
+#include "game/stage/Weapon.h"
+
+namespace game {
+
+DALGONA_DEFINE_COMPONENT(Actor)
+
+void Actor::Describe(eng::Fields<Actor>& f) {
+    f.Field("bloodEffectTemplate", &Actor::bloodEffectTemplate)
+        .Field("bloodEffectPoint", &Actor::bloodEffectPoint)
+        .Field("grabDalgonaPoint", &Actor::grabDalgonaPoint);
+}
+
+void Actor::Awake() {
+    root = transform();
+    animatorRef = gameObject()->GetComponentInChildren<eng::Animator>();
+    weaponRef = gameObject()->GetComponentInChildren<Weapon>();
+    initLocalPos = root->localPosition();
+    initLocalRot = root->localRotation();
+}
+
+void Actor::ResetRound() {
+    // Deactivating drops a pending blood effect; reactivating restarts the animator from its default.
+    gameObject()->SetActive(false);
+    root->SetLocalPosition(initLocalPos);
+    root->SetLocalRotation(initLocalRot);
+    gameObject()->SetActive(true);
+    if (Weapon* w = weaponRef.Get()) w->ResetRound();
+    if (eng::GameObject* b = bloodEffectRef.Get()) {
+        fw::ObjectManager::Push(b);
+        bloodEffectRef.Reset();
+    }
+}
+
+void Actor::SetTrigger(const char* trigger) {
+    if (eng::Animator* a = animatorRef.Get()) a->SetTrigger(trigger);
+}
+
+void Actor::Dance() { SetTrigger("Dance"); }
+
+void Actor::Attack() {
+    SetTrigger("Attack");
+    if (Weapon* w = weaponRef.Get()) w->Fire();
+}
+
+void Actor::Die() {
+    SetTrigger("Death");
+    if (bloodEffectTemplate) fw::BehaviourExtensions::DelayExecute(this, 0.2f, eng::Action<>([this] { ShowBloodEffect(); }));
+}
+
+void Actor::ShowBloodEffect() {
+    eng::GameObject* b = fw::ObjectManager::Pull(*bloodEffectTemplate);
+    if (!b) return;
+    bloodEffectRef = b;
+    if (eng::Transform* p = bloodEffectPoint.Get()) {
+        b->transform()->SetPosition(p->position());
+        b->transform()->SetRotation(p->rotation());
+    }
+    b->SetActive(true);
+}
+
+void Actor::GrabDalgona(eng::Transform* piece) {
+    if (!piece) return;
+    piece->SetLocalScale(eng::Vec3(0.1f));
+    if (eng::Transform* g = grabDalgonaPoint.Get()) piece->SetParent(g, true);
+    piece->SetLocalPosition({-0.06f, 0.08f, -0.08f});
+}
+
+}  // namespace game

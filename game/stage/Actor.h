@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+
+#include "engine/Behaviour.h"
+#include "engine/Reflection.h"
+#include "engine/SceneLoader.h"
+
+namespace eng {
+class Animator;
+}
+
+namespace game {
+
+class Weapon;
+
+/// An animated character: back to its start pose, dance, attack, die with a delayed blood effect, and
+/// take a candy piece into its hand.
+class Actor : public eng::Behaviour {
+    DALGONA_COMPONENT(Actor, eng::Behaviour)
+public:
+    std::shared_ptr<eng::TemplateAsset> bloodEffectTemplate;
+    eng::Ref<eng::Transform> bloodEffectPoint;
+    eng::Ref<eng::Transform> grabDalgonaPoint;
+    /// Lists the scene-set fields.
+    static void Describe(eng::Fields<Actor>& f);
+
+    void Awake() override;
+    void ResetRound();
+    void Dance();
+    void Attack();
+    void Die();
+    void GrabDalgona(eng::Transform* piece);
+
+    eng::Animator* animator() const { return animatorRef.Get(); }
+    Weapon* weapon() const { return weaponRef.Get(); }
+    eng::GameObject* bloodEffect() const { return bloodEffectRef.Get(); }
+
+private:
+    void ShowBloodEffect();
+    void SetTrigger(const char* trigger);
+
+    eng::Transform* root = nullptr;
+    eng::Ref<eng::Animator> animatorRef;
+    eng::Ref<Weapon> weaponRef;
+    eng::Vec3 initLocalPos{0};
+    eng::Quat initLocalRot{1, 0, 0, 0};
+    eng::Ref<eng::GameObject> bloodEffectRef;
+};
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#include "game/stage/World.h"
+
+#include "engine/GameObject.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "framework/scene/BehaviourExtensions.h"
+#include "framework/scene/ChasingCameraUnit.h"
+#include "framework/scene/SimpleMoveAnimation.h"
+#include "game/pricking/Dalgona.h"
+#include "game/pricking/Focus.h"
+#include "game/stage/Actor.h"
+#include "game/stage/TransformCloner.h"
+
+namespace game {
+
+DALGONA_DEFINE_COMPONENT(World)
+
+using fw::BehaviourExtensions;
+
+void World::Describe(eng::Fields<World>& f) {
+    f.Field("cameraUnit", &World::cameraUnit)
+        .Field("victoryEffect", &World::victoryEffect)
+        .Field("focus", &World::focus)
+        .Field("player", &World::player)
+        .Field("playerFocusStates", &World::playerFocusStates)
+        .Field("workers", &World::workers)
+        .Field("focusPoint", &World::focusPoint);
+}
+
+void World::Awake() {
+    if (fw::ChasingCameraUnit* u = cameraUnit.Get()) {
+        unitCameraRef = u->gameObject()->GetComponentInChildren<eng::Camera>();
+        cameraMoveAnim = u->GetComponent<fw::SimpleMoveAnimation>();
+    }
+}
+
+Actor* World::Worker(size_t i) const { return i < workers.size() ? workers[i].Get() : nullptr; }
+
+void World::ResetRound() {
+    StopAllRoutines();
+    if (fw::ChasingCameraUnit* u = cameraUnit.Get()) {
+        u->transform()->SetPosition(eng::Vec3(0));
+        u->ChangeValue(std::string("Init"));
+    }
+    if (Focus* f = focus.Get()) f->ResetRound();
+    if (Actor* p = player.Get()) p->ResetRound();
+    if (Actor* w = Worker(0)) w->ResetRound();
+    if (Actor* w = Worker(1)) w->ResetRound();
+    if (eng::GameObject* v = victoryEffect.Get()) v->SetActive(false);
+}
+
+void World::ReadyToStart(eng::Action<> endAction) {
+    fw::ChasingCameraUnit* u = cameraUnit.Get();
+    fw::SimpleMoveAnimation* move = cameraMoveAnim.Get();
+    if (!u || !move) {
+        endAction.Invoke();
+        return;
+    }
+    u->SetHeight(0);
+    u->SetLength(0);
+    if (eng::Camera* c = unitCameraRef.Get()) u->transform()->SetPosition(c->transform()->position());
+    if (eng::Transform* fp = focusPoint.Get()) move->DeltaPos = fp->position() - u->transform()->position();
+    const float T = move->AnimTime;
+    const float remainAnimTime = T - T * 0.3f;
+    BehaviourExtensions::DelayExecute(this, T * 0.3f, eng::Action<>([this, remainAnimTime] {
+        if (fw::ChasingCameraUnit* unit = cameraUnit.Get()) unit->ChangeValueWithAnim(std::string("ReadyToFocus"), remainAnimTime);
+        if (Actor* p = player.Get())
+            if (eng::Animator* a = p->animator()) a->SetEnabled(false);
+        if (TransformCloner* pose = playerFocusStates.Get()) pose->ApplyPose();
+    }));
+    move->StartAnimation(false, eng::Action<>([endAction] { endAction.Invoke(); }));
+}
+
+void World::StartPlay() {
+    if (fw::ChasingCameraUnit* u = cameraUnit.Get()) {
+        if (Focus* f = focus.Get()) u->transform()->SetPosition(f->transform()->position());
+        u->ChangeValue(std::string("Focus"));
+    }
+    if (Actor* p = player.Get())
+        if (eng::Animator* a = p->animator()) a->SetEnabled(true);
+}
+
+void World::Win() {
+    if (fw::ChasingCameraUnit* u = cameraUnit.Get()) {
+        u->transform()->SetPosition(eng::Vec3(0));
+        u->ChangeValue(std::string("Win"));
+    }
+    if (Actor* p = player.Get()) {
+        p->Dance();
+        if (Focus* f = focus.Get())
+            if (Dalgona* d = f->dalgona.Get()) p->GrabDalgona(d->shapePiece());
+    }
+    if (Actor* w = Worker(0)) w->Dance();
+    if (Actor* w = Worker(1)) w->Dance();
+    if (eng::GameObject* v = victoryEffect.Get()) v->SetActive(true);
+}
+
+void World::Lose() {
+    if (fw::ChasingCameraUnit* u = cameraUnit.Get()) {
+        u->transform()->SetPosition(eng::Vec3(0));
+        u->ChangeValue(std::string("Lose"));
+    }
+    if (Actor* p = player.Get()) p->transform()->SetLocalEulerAngles({0, 45, 0});
+    if (Actor* w = Worker(1)) {
+        w->transform()->SetLocalEulerAngles({0, 225, 0});
+        w->Attack();
+    }
+    BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { KillPlayer(); }));
+}
+
+void World::KillPlayer() {
+    if (Actor* p = player.Get()) p->Die();
+}
+
+}  // namespace game
