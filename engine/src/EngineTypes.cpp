@@ -9,6 +9,7 @@ void RegisterUiTypes();
 void RegisterRenderTypes();
 void RegisterPhysicsTypes();
 void RegisterAudioTypes();
+void RegisterAnimTypes();
 
 void RegisterEngineTypes() {
     TypeRegistry::Add<Transform>();
@@ -17,6 +18,7 @@ void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterPhysicsTypes();
     RegisterAudioTypes();
+    RegisterAnimTypes();
 }
 
 }  // namespace eng
