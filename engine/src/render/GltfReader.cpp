@@ -1,6 +1,7 @@
 #include "GltfReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
