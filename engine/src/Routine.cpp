@@ -95,8 +95,11 @@ bool Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
     if (self.Empty()) return false;
     // The child runs on the same owner as the awaiting routine.
     started = s.Start(nullptr, std::move(child));
+    // The child's first step may have stopped this routine (deactivating the object, say): suspend
+    // so that the scheduler ends it instead of letting it run on.
+    if (!s.IsRunning(self)) return true;
     if (!started.IsRunning()) return false;  // finished in its first step: carry on at once
-    s.SetWait(RoutineScheduler::Wait::Routine, 0, started);
+    s.SetWaitForChild(started);
     return true;
 }
 
@@ -114,8 +117,9 @@ RoutineHandle RoutineScheduler::Current() const {
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     if (!owner) {
-        if (current < 0) return {};
-        owner = slots[size_t(current)].owner;  // a nested routine belongs to its parent's owner
+        // A nested routine belongs to its parent's owner; a parent that is being stopped starts none.
+        if (current < 0 || slots[size_t(current)].stopRequested) return {};
+        owner = slots[size_t(current)].owner;
     }
     int32_t index;
     if (freeHead >= 0) {
@@ -136,6 +140,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     s.waiter = -1;
     s.op = nullptr;
     s.target = {};
+    s.ownsTarget = false;
     // Link into the owner's list before the first step, so the routine may stop itself safely.
     s.prevOwned = -1;
     s.nextOwned = owner->routineHead;
@@ -153,10 +158,16 @@ void RoutineScheduler::SetWait(Wait kind, double seconds, RoutineHandle target, 
     s.wait = kind;
     s.yieldFrame = Time::frameCount();
     s.target = target;
+    s.ownsTarget = false;
     s.op = op;
     if (kind == Wait::Scaled) s.resumeAt = Time::timeAsDouble() + seconds;
     if (kind == Wait::Real) s.resumeAt = Time::unscaledTimeAsDouble() + seconds;
     if (kind == Wait::Routine && target.slot >= 0) slots[size_t(target.slot)].waiter = current;
+}
+
+void RoutineScheduler::SetWaitForChild(RoutineHandle child) {
+    SetWait(Wait::Routine, 0, child);
+    if (current >= 0) slots[size_t(current)].ownsTarget = true;
 }
 
 void RoutineScheduler::Resume(int32_t index) {
@@ -180,6 +191,7 @@ void RoutineScheduler::Finish(int32_t index, bool completed) {
     if (!s.active) return;
     const int32_t waiter = s.waiter;
     const RoutineHandle self{index, s.generation};
+    const RoutineHandle child = s.wait == Wait::Routine && s.ownsTarget ? s.target : RoutineHandle{};
     s.active = false;
     Routine::Handle h = s.handle;
     s.handle = {};
@@ -195,6 +207,8 @@ void RoutineScheduler::Finish(int32_t index, bool completed) {
     freeHead = index;
     --running;
     h.destroy();
+    // A routine awaited through `co_await SomeRoutine()` is part of the one that started it.
+    if (!completed && !child.Empty()) Stop(child);
     // A routine awaiting this one carries on in the same frame when it completed normally; after a
     // stop the awaiting routine sees the end on its next resume check.
     if (completed && waiter >= 0) {

@@ -1,5 +1,7 @@
 #include "engine/World.h"
 
+#include <deque>
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RoutineScheduler.h"
@@ -10,8 +12,9 @@ namespace {
 World* currentWorld = nullptr;
 
 // Lifecycle callbacks may activate or destroy other objects; each nesting level gets its own list
-// so that none of them allocates once the levels have grown.
-std::vector<std::vector<GameObject*>> scratchLevels;
+// so that none of them allocates once the levels have grown. A deque, because adding a deeper level
+// must not move the lists that outer levels are still walking.
+std::deque<std::vector<GameObject*>> scratchLevels;
 int scratchDepth = 0;
 
 struct Scratch {
@@ -92,7 +95,8 @@ void World::RefreshActivation(GameObject* root) {
         for (size_t k = 0; k < o->components.size(); ++k) {
             auto* b = dynamic_cast<Behaviour*>(o->components[k].get());
             if (!b || !b->IsAlive()) continue;
-            if (now) {
+            // A callback may have flipped the object again; the later components follow its state now.
+            if (o->activeCache) {
                 if (!b->awoken) {
                     b->awoken = true;
                     b->Awake();
@@ -130,6 +134,13 @@ void World::RefreshBehaviour(Behaviour* b) {
     }
 }
 
+void World::NotifyDestroy(Behaviour* b) {
+    // OnDestroy may destroy its own object or component again; it still runs once.
+    if (!b->awoken || b->destroyCalled) return;
+    b->destroyCalled = true;
+    b->OnDestroy();
+}
+
 void World::DestroyObject(GameObject* object) {
     if (!object || !object->IsAlive()) return;
     Scratch scratch;
@@ -145,7 +156,7 @@ void World::DestroyObject(GameObject* object) {
                     b->OnDisable();
                 }
                 RoutineScheduler::Instance().StopAll(b);
-                if (b->awoken) b->OnDestroy();
+                NotifyDestroy(b);
             }
         }
     }
@@ -170,7 +181,7 @@ void World::DestroyComponent(Component* c) {
             b->OnDisable();
         }
         RoutineScheduler::Instance().StopAll(b);
-        if (b->awoken) b->OnDestroy();
+        NotifyDestroy(b);
     }
     c->MarkDead();
     pendingFree = true;

@@ -58,6 +58,7 @@ private:
     bool awoken = false;
     bool enableCalled = false;
     bool started = false;
+    bool destroyCalled = false;
     int32_t routineHead = -1;
 };
 

@@ -153,6 +153,12 @@ struct FieldCodec<R, void> {
     }
 };
 
+}  // namespace eng
+
+#include "engine/GameObject.h"
+
+namespace eng {
+
 template <class T>
 T* CastReferenceTarget(GameObject* object, Object* live) {
     if (live) return dynamic_cast<T*>(live);
@@ -166,5 +172,3 @@ T* CastReferenceTarget(GameObject* object, Object* live) {
 }
 
 }  // namespace eng
-
-#include "engine/GameObject.h"

@@ -27,6 +27,8 @@ public:
     enum class Wait : uint8_t { None, Frame, Scaled, Real, Routine, Async };
     void SetWait(Wait kind, double seconds = 0, RoutineHandle target = {}, const AsyncOperation* op = nullptr);
     RoutineHandle Current() const;
+    /// Waits for a routine the running one started by awaiting it; stopping the parent stops it too.
+    void SetWaitForChild(RoutineHandle child);
 
 private:
     struct Slot {
@@ -40,7 +42,7 @@ private:
         int32_t waiter = -1;
         int32_t prevOwned = -1, nextOwned = -1, nextFree = -1;
         Wait wait = Wait::None;
-        bool active = false, inside = false, stopRequested = false;
+        bool active = false, inside = false, stopRequested = false, ownsTarget = false;
     };
     void Resume(int32_t slot);
     void Finish(int32_t slot, bool completed);

@@ -64,6 +64,7 @@ public:
 
 private:
     void CollectBehaviours(GameObject* o);
+    void NotifyDestroy(Behaviour* b);
     void FreeDestroyed(std::vector<std::unique_ptr<GameObject>>& list);
 
     std::vector<std::unique_ptr<GameObject>> roots;
