@@ -1,0 +1,257 @@
+#include "engine/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioClip.h"
+
+namespace eng {
+namespace {
+
+// Which opening of SDL_mixer is live (0: none). Converted clips remember the opening they were made
+// for, so a buffer from a closed device is neither played nor handed back to SDL_mixer.
+uint32_t liveGeneration = 0;
+uint32_t nextGeneration = 1;
+
+struct MixerChunk {
+    std::vector<uint8_t> bytes;
+    Mix_Chunk* chunk = nullptr;
+    uint32_t generation = 0;
+    ~MixerChunk() {
+        if (!chunk) return;
+        // While its device is open, Mix_FreeChunk first halts every channel still reading the samples.
+        if (generation == liveGeneration)
+            Mix_FreeChunk(chunk);
+        else
+            SDL_free(chunk);
+    }
+};
+
+bool TryOpen(int channelCount, std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(channelCount);
+    return true;
+}
+
+int ToMixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(int channelCount) {
+    if (liveGeneration != 0) {
+        Log::Error("Audio: the mixer is already open; a second mixer device was not made");
+        return nullptr;
+    }
+    channelCount = std::max(channelCount, 1);
+    std::string why;
+    if (!TryOpen(channelCount, why)) {
+        Log::Warning("Audio: cannot open the sound device (" + why + "); the game runs without sound");
+        // The environment's driver choice would win over a plain hint; this one must not.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!TryOpen(channelCount, why)) {
+            Log::Error("Audio: SDL's dummy audio driver failed as well (" + why + ")");
+            return nullptr;
+        }
+    }
+    int freq = 0, outChannels = 0;
+    Uint16 fmt = 0;
+    Mix_QuerySpec(&freq, &fmt, &outChannels);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    auto device = std::unique_ptr<MixerAudioDevice>(
+        new MixerAudioDevice(Mix_AllocateChannels(-1), freq, fmt, outChannels, driver ? driver : "unknown"));
+    if (!device->audible) Log::Info("Audio: SDL's dummy audio driver is in use; the game runs without sound");
+    Log::Info("Audio: " + device->name + ", " + std::to_string(freq) + " Hz, " + std::to_string(outChannels) +
+              " channels out, " + std::to_string(device->channels.size()) + " voices");
+    return device;
+}
+
+MixerAudioDevice::MixerAudioDevice(int channelCount, int frequency, uint16_t format, int outputChannels,
+                                   std::string driver)
+    : channels(size_t(channelCount)),
+      frequency(frequency),
+      format(format),
+      outputChannels(outputChannels),
+      audible(driver != "dummy" && driver != "disk"),
+      name("mixer (" + driver + ")"),
+      generation(nextGeneration++),
+      lastTime(Time::unscaledTimeAsDouble()) {
+    liveGeneration = generation;
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    liveGeneration = 0;
+}
+
+void* MixerAudioDevice::Prepare(const AudioClip& clip) {
+    if (clip.deviceBufferOwner == generation && clip.deviceBuffer)
+        return static_cast<MixerChunk*>(clip.deviceBuffer.get())->chunk;
+    if (clip.samples() == 0) return nullptr;
+
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip.channels), clip.frequency, format,
+                                        Uint8(outputChannels), frequency);
+    if (built < 0) {
+        Log::Error("Audio: cannot convert " + clip.name() + " to the device format (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    auto converted = std::make_shared<MixerChunk>();
+    const size_t inBytes = clip.data.size() * sizeof(int16_t);
+    converted->bytes.resize(inBytes * size_t(std::max(cvt.len_mult, 1)));
+    std::memcpy(converted->bytes.data(), clip.data.data(), inBytes);
+    size_t outBytes = inBytes;
+    if (built == 1) {
+        cvt.buf = converted->bytes.data();
+        cvt.len = int(inBytes);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Error("Audio: cannot convert " + clip.name() + " (" + SDL_GetError() + ")");
+            return nullptr;
+        }
+        outBytes = size_t(cvt.len_cvt);
+    }
+    converted->bytes.resize(outBytes);
+    converted->chunk = Mix_QuickLoad_RAW(converted->bytes.data(), Uint32(outBytes));
+    if (!converted->chunk) {
+        Log::Error("Audio: SDL_mixer refused " + clip.name() + " (" + Mix_GetError() + ")");
+        return nullptr;
+    }
+    converted->generation = generation;
+    clip.deviceBuffer = converted;
+    clip.deviceBufferOwner = generation;
+    return converted->chunk;
+}
+
+void MixerAudioDevice::Sync() {
+    const double now = Time::unscaledTimeAsDouble();
+    const double dt = now > lastTime ? now - lastTime : 0.0;
+    lastTime = now;
+    if (dt == 0.0) return;
+    for (Channel& c : channels)
+        if (!c.paused && !groupPaused[int(c.group)]) c.elapsed += dt;
+}
+
+MixerAudioDevice::Channel* MixerAudioDevice::Find(Voice voice) {
+    Sync();
+    if (voice.channel < 0 || voice.channel >= int(channels.size())) return nullptr;
+    Channel& c = channels[size_t(voice.channel)];
+    if (c.serial != voice.serial || !Mix_Playing(voice.channel)) return nullptr;
+    return &c;
+}
+
+void MixerAudioDevice::Apply(int channel) {
+    const Channel& c = channels[size_t(channel)];
+    const bool want = c.paused || groupPaused[int(c.group)];
+    if (want && !Mix_Paused(channel))
+        Mix_Pause(channel);
+    else if (!want && Mix_Paused(channel))
+        Mix_Resume(channel);
+}
+
+Voice MixerAudioDevice::Play(const AudioClip& clip, const PlayRequest& request) {
+    Sync();
+    auto* chunk = static_cast<Mix_Chunk*>(Prepare(clip));
+    if (!chunk) return {};
+    int free = -1;
+    // Mix_Playing stays set while a channel is paused, so a paused voice keeps its channel.
+    for (int i = 0; i < int(channels.size()); ++i)
+        if (!Mix_Playing(i)) {
+            free = i;
+            break;
+        }
+    if (free < 0) {
+        Log::Warning("Audio: every channel is busy; " + clip.name() + " was not played");
+        return {};
+    }
+    Channel& c = channels[size_t(free)];
+    c.serial = NextSerial();
+    c.paused = false;
+    c.group = request.group;
+    c.loops = request.loops;
+    c.length = clip.length();
+    c.elapsed = 0.0;
+    const Voice voice{free, c.serial};
+    SetVolume(voice, request.left, request.right);  // before the start, so the first samples are right
+    if (Mix_PlayChannel(free, chunk, request.loops < 0 ? -1 : request.loops) < 0) {
+        Log::Error("Audio: cannot play " + clip.name() + " (" + Mix_GetError() + ")");
+        return {};
+    }
+    if (groupPaused[int(c.group)]) Mix_Pause(free);
+    return voice;
+}
+
+void MixerAudioDevice::Stop(Voice voice) {
+    if (Find(voice)) Mix_HaltChannel(voice.channel);
+}
+
+void MixerAudioDevice::SetVolume(Voice voice, float left, float right) {
+    if (voice.channel < 0 || voice.channel >= int(channels.size()) ||
+        channels[size_t(voice.channel)].serial != voice.serial)
+        return;
+    left = std::clamp(left, 0.0f, 1.0f);
+    right = std::clamp(right, 0.0f, 1.0f);
+    const float loud = std::max(left, right);
+    Mix_Volume(voice.channel, ToMixVolume(loud));
+    // Balance goes through SDL_mixer's panning effect; equal sides remove the effect again.
+    if (loud > 0 && left != right)
+        Mix_SetPanning(voice.channel, Uint8(std::lround(255 * left / loud)), Uint8(std::lround(255 * right / loud)));
+    else
+        Mix_SetPanning(voice.channel, 255, 255);
+}
+
+void MixerAudioDevice::Pause(Voice voice) {
+    if (Channel* c = Find(voice)) {
+        c->paused = true;
+        Apply(voice.channel);
+    }
+}
+
+void MixerAudioDevice::Resume(Voice voice) {
+    if (Channel* c = Find(voice)) {
+        c->paused = false;
+        Apply(voice.channel);
+    }
+}
+
+void MixerAudioDevice::PauseAll(AudioGroup group) {
+    Sync();
+    groupPaused[int(group)] = true;
+    for (int i = 0; i < int(channels.size()); ++i)
+        if (channels[size_t(i)].group == group && Mix_Playing(i)) Apply(i);
+}
+
+void MixerAudioDevice::ResumeAll(AudioGroup group) {
+    Sync();
+    groupPaused[int(group)] = false;
+    for (int i = 0; i < int(channels.size()); ++i)
+        if (channels[size_t(i)].group == group && Mix_Playing(i)) Apply(i);
+}
+
+void MixerAudioDevice::SetMasterVolume(float volume) { Mix_MasterVolume(ToMixVolume(volume)); }
+
+bool MixerAudioDevice::IsActive(Voice voice) { return Find(voice) != nullptr; }
+
+bool MixerAudioDevice::IsPaused(Voice voice) { return Find(voice) && Mix_Paused(voice.channel); }
+
+float MixerAudioDevice::Position(Voice voice) {
+    Channel* c = Find(voice);
+    if (!c || c->length <= 0) return 0.0f;
+    return float(std::fmod(c->elapsed, c->length));
+}
+
+}  // namespace eng
