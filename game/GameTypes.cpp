@@ -1,11 +1,28 @@
 #include "game/GameTypes.h"
 
+#include "engine/Reflection.h"
 #include "framework/FrameworkTypes.h"
+#include "game/pricking/Dalgona.h"
+#include "game/pricking/DalgonaPath.h"
+#include "game/pricking/Focus.h"
+#include "game/pricking/Needle.h"
+#include "game/stage/Actor.h"
+#include "game/stage/TransformCloner.h"
+#include "game/stage/Weapon.h"
+#include "game/stage/World.h"
 
 namespace game {
 
 void RegisterGameTypes() {
     fw::RegisterFrameworkTypes();
+    eng::TypeRegistry::Add<DalgonaPath>();
+    eng::TypeRegistry::Add<Dalgona>();
+    eng::TypeRegistry::Add<Focus>();
+    eng::TypeRegistry::Add<Needle>();
+    eng::TypeRegistry::Add<Actor>();
+    eng::TypeRegistry::Add<TransformCloner>();
+    eng::TypeRegistry::Add<Weapon>();
+    eng::TypeRegistry::Add<World>();
 }
 
 }  // namespace game

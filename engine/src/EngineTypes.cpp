@@ -2,6 +2,7 @@
 
 #include "engine/Reflection.h"
 #include "engine/RectTransform.h"
+#include "engine/render/Primitives.h"
 
 namespace eng {
 
@@ -19,6 +20,7 @@ void RegisterEngineTypes() {
     RegisterPhysicsTypes();
     RegisterAudioTypes();
     RegisterAnimTypes();
+    Primitives::RegisterBuiltinMeshes();
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "game/stage/Weapon.h"
 
-#include "engine/anim/ParticleSystem.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace game {
 

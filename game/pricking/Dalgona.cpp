@@ -1,0 +1,105 @@
+#include "game/pricking/Dalgona.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/MeshFracture.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/scene/SimpleMoveAnimation.h"
+#include "game/pricking/DalgonaPath.h"
+
+namespace game {
+
+DALGONA_DEFINE_COMPONENT(Dalgona)
+
+void Dalgona::Describe(eng::Fields<Dalgona>& f) {
+    f.Field("modelTemplates", &Dalgona::modelTemplates).Field("fragmentCount", &Dalgona::fragmentCount);
+}
+
+void Dalgona::Awake() {
+    initLocalPos = transform()->localPosition();
+    moveAnimation = GetComponent<fw::SimpleMoveAnimation>();
+}
+
+void Dalgona::LoadModel(int shapeIndex) {
+    if (modelRef) DestroyModel();
+    if (shapeIndex < 0 || size_t(shapeIndex) >= modelTemplates.size() || !modelTemplates[size_t(shapeIndex)]) {
+        eng::Log::Error("Dalgona: no candy model for shape " + std::to_string(shapeIndex));
+        return;
+    }
+    currentModel = shapeIndex;
+    eng::GameObject* m = eng::Instantiate(*modelTemplates[size_t(shapeIndex)], transform());
+    if (!m) return;
+    m->transform()->SetLocalPosition(eng::Vec3(0));
+    m->transform()->SetLocalRotation(eng::Quat(1, 0, 0, 0));
+    modelRef = m;
+    eng::Transform* t = m->transform();
+    if (t->childCount() < 3) {
+        eng::Log::Error("Dalgona: a candy model needs its shape, left and right pieces as children 0, 1, 2. (" +
+                        m->name + ")");
+        return;
+    }
+    shapePieceRef = t->GetChild(0);
+    leftPieceRef = t->GetChild(1);
+    rightPieceRef = t->GetChild(2);
+    pathRef = m->GetComponentInChildren<DalgonaPath>();
+    if (!pathRef) eng::Log::Error("Dalgona: the candy model has no outline path. (" + m->name + ")");
+    for (eng::Transform* piece : {leftPieceRef.Get(), rightPieceRef.Get()}) {
+        piece->SetLocalPosition(eng::Vec3(0));
+        piece->SetLocalRotation(eng::Quat(1, 0, 0, 0));
+    }
+}
+
+void Dalgona::Show() {
+    gameObject()->SetActive(true);
+    if (moveAnimation) moveAnimation->StartAnimation(false);
+}
+
+void Dalgona::ResetRound() {
+    transform()->SetLocalPosition(initLocalPos);
+    if (modelRef) DestroyModel();
+    for (auto& f : fragments)
+        if (eng::GameObject* o = f.Get()) eng::Destroy(o);
+    fragments.clear();
+}
+
+void Dalgona::DestroyModel() {
+    // The pieces go by reference: after a won round they sit in the player's hands, not in the model.
+    for (auto* piece : {&leftPieceRef, &rightPieceRef, &shapePieceRef}) {
+        if (eng::Transform* p = piece->Get()) eng::Destroy(p->gameObject());
+        piece->Reset();
+    }
+    if (eng::GameObject* m = modelRef.Get()) eng::Destroy(m);
+    modelRef.Reset();
+    pathRef.Reset();
+}
+
+void Dalgona::Shatter() {
+    int count = 0;
+    count += ShatterPiece(leftPieceRef.Get());
+    count += ShatterPiece(shapePieceRef.Get());
+    count += ShatterPiece(rightPieceRef.Get());
+    for (auto* piece : {&leftPieceRef, &shapePieceRef, &rightPieceRef})
+        if (eng::Transform* p = piece->Get()) p->gameObject()->SetActive(false);
+    lastShatterFragments = count;
+    ShatterAction.Invoke(count);
+}
+
+int Dalgona::ShatterPiece(eng::Transform* piece) {
+    if (!piece) return 0;
+    auto* shatter = piece->gameObject()->AddComponent<eng::MeshFracture>();
+    shatter->voronoiSettings.fragmentCount = fragmentCount;
+    const std::vector<eng::GameObject*> made = shatter->Fracture();
+    for (eng::GameObject* fragment : made) {
+        auto* collider = fragment->AddComponent<eng::MeshCollider>();
+        collider->SetConvex(true);
+        auto* body = fragment->AddComponent<eng::Rigidbody>();
+        body->AddForce(eng::Random::insideUnitSphere() * eng::Random::Range(1.0f, 2.0f), eng::ForceMode::VelocityChange);
+        fragments.push_back(fragment);
+    }
+    return int(made.size());
+}
+
+}  // namespace game
