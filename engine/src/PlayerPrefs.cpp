@@ -152,7 +152,7 @@ struct Store {
             return false;
         }
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name, type, notnull, pk FROM pragma_table_info('prefs')", -1, &s,
+        if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &s,
                                nullptr) != SQLITE_OK) {
             why = sqlite3_errmsg(db);
             return false;
@@ -180,6 +180,8 @@ struct Store {
         return true;
     }
 
+    // On NotAStore the connection is left open: closing it would delete a WAL file SQLite could not use,
+    // and the caller wants to keep that file aside with the database.
     OpenResult OpenFile(const std::string& file, std::string& why) {
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
@@ -207,7 +209,6 @@ struct Store {
         sqlite3_finalize(check);
         int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
-            Shut();
             return OpenResult::NotAStore;
         }
         if (rc != SQLITE_OK) {
@@ -216,10 +217,20 @@ struct Store {
         }
         if (verdict != "ok") {
             why = "integrity check failed: " + verdict;
-            Shut();
             return OpenResult::NotAStore;
         }
 
+        long long objects = 0;
+        if (!PragmaInt("SELECT count(*) FROM sqlite_schema", objects)) {
+            why = sqlite3_errmsg(db);
+            Shut();
+            return OpenResult::Unusable;
+        }
+        // Only a file known to be ours is touched: switching to WAL rewrites the header of a foreign one.
+        if (objects != 0 && (objects != 1 || !SchemaMatches(why))) {
+            if (why.empty()) why = "unexpected schema objects";
+            return OpenResult::NotAStore;
+        }
         // WAL with synchronous=FULL makes every committed Set survive a crash or power loss.
         sqlite3_stmt* mode = nullptr;
         std::string journal;
@@ -237,21 +248,11 @@ struct Store {
             return OpenResult::Unusable;
         }
 
-        long long objects = 0;
-        if (!PragmaInt("SELECT count(*) FROM sqlite_schema", objects)) {
-            why = sqlite3_errmsg(db);
-            Shut();
-            return OpenResult::NotAStore;
-        }
         if (objects == 0) {
             if (!CreateSchema(why)) {
                 Shut();
                 return OpenResult::Unusable;
             }
-        } else if (objects != 1 || !SchemaMatches(why)) {
-            if (why.empty()) why = "unexpected schema objects";
-            Shut();
-            return OpenResult::NotAStore;
         }
         if (!Prepare(why)) {
             Shut();
@@ -353,7 +354,9 @@ bool PlayerPrefs::Open(const std::string& dbPath) {
     OpenResult result = store.OpenFile(dbPath, why);
     if (result == OpenResult::NotAStore) {
         std::string aside, error;
-        if (!MoveAside(dbPath, aside, error)) {
+        bool moved = MoveAside(dbPath, aside, error);
+        store.Shut();
+        if (!moved) {
             Log::Error("PlayerPrefs: " + dbPath + " is not a readable preference store (" + why +
                        ") and cannot be moved aside (" + error + "); preferences are kept in memory only.");
             return false;
@@ -364,6 +367,7 @@ bool PlayerPrefs::Open(const std::string& dbPath) {
         result = store.OpenFile(dbPath, why);
     }
     if (result != OpenResult::Ok) {
+        store.Shut();
         Log::Error("PlayerPrefs: cannot open " + dbPath + ": " + why + "; preferences are kept in memory only.");
         return false;
     }

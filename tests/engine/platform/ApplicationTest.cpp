@@ -1,0 +1,194 @@
+#include "engine/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
+
+#include "engine/Asset.h"
+#include "engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Application;
+using eng::LogCapture;
+using eng::LogLevel;
+
+// Records what would have been opened instead of starting a browser.
+class OpenURLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetStderrEnabled(false);
+        Application::ClearOpenedUrls();
+        Application::SetUrlOpener([this](const std::string& url) {
+            handed.push_back(url);
+            return openerSucceeds;
+        });
+    }
+    void TearDown() override {
+        Application::SetUrlOpener({});
+        Application::ClearOpenedUrls();
+        eng::Log::SetStderrEnabled(true);
+    }
+    std::vector<std::string> handed;
+    bool openerSucceeds = true;
+};
+
+struct UrlCase {
+    const char* url;
+    const char* opened;  // what the opener receives; null when the URL is refused
+};
+
+class OpenURLTableTest : public OpenURLTest, public ::testing::WithParamInterface<UrlCase> {};
+
+TEST_P(OpenURLTableTest, OpensOnlyWebAndMailLinks) {
+    const UrlCase& c = GetParam();
+    LogCapture log;
+    bool opened = Application::OpenURL(c.url);
+    if (c.opened) {
+        EXPECT_TRUE(opened);
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(handed[0], c.opened);
+        EXPECT_EQ(Application::OpenedUrls(), handed);
+    } else {
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(handed.empty());
+        EXPECT_TRUE(Application::OpenedUrls().empty());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused to open URL"));
+        for (auto& line : log.Lines()) EXPECT_EQ(line.text.find('\n'), std::string::npos) << "log line forged";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, OpenURLTableTest,
+    ::testing::Values(
+        UrlCase{"https://example.com/store/apps/details?id=com.example.game",
+                "https://example.com/store/apps/details?id=com.example.game"},
+        UrlCase{"http://example.com", "http://example.com"},
+        UrlCase{"HTTP://x", "http://x"},
+        UrlCase{"HtTpS://Example.com:8443/a#frag", "https://Example.com:8443/a#frag"},
+        UrlCase{"http://[::1]:8080/", "http://[::1]:8080/"},
+        UrlCase{"mailto:help@example.com?subject=My Game&body=Nice%20game",
+                "mailto:help@example.com?subject=My%20Game&body=Nice%20game"},
+        UrlCase{"MAILTO:a@b.c", "mailto:a@b.c"},
+        UrlCase{"https://example.com/caf\xC3\xA9 \"x\"", "https://example.com/caf%C3%A9%20%22x%22"},
+        UrlCase{"javascript:alert(1)", nullptr}, UrlCase{"JavaScript://example.com/%0aalert(1)", nullptr},
+        UrlCase{"file:///etc/passwd", nullptr}, UrlCase{"data:text/html,hi", nullptr},
+        UrlCase{"ftp://example.com", nullptr}, UrlCase{"httpx://example.com", nullptr},
+        UrlCase{"", nullptr}, UrlCase{"example.com", nullptr}, UrlCase{":http://x", nullptr},
+        UrlCase{" http://example.com", nullptr}, UrlCase{"-http://example.com", nullptr},
+        UrlCase{"http:example.com", nullptr}, UrlCase{"http://", nullptr}, UrlCase{"http:///etc/passwd", nullptr},
+        UrlCase{"http://a b.com", nullptr}, UrlCase{"http://good.com@evil.com/", nullptr},
+        UrlCase{"http://example.com:80x/", nullptr}, UrlCase{"http://example.com\\@evil.com", nullptr},
+        UrlCase{"http://example.com/\nX-Injected: 1", nullptr}, UrlCase{"http://example.com/\r", nullptr},
+        UrlCase{"mailto:a@b.c?body=line\nline", nullptr}, UrlCase{"http://example.com/\x7f", nullptr},
+        UrlCase{"mailto:", nullptr}));
+
+TEST_F(OpenURLTest, AFailingOpenerIsNotRecorded) {
+    openerSucceeds = false;
+    EXPECT_FALSE(Application::OpenURL("https://example.com"));
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_TRUE(Application::OpenedUrls().empty());
+}
+
+TEST_F(OpenURLTest, OverlongURLsAreRefused) {
+    std::string url = "https://example.com/" + std::string(20000, 'a');
+    EXPECT_FALSE(Application::OpenURL(url));
+    EXPECT_TRUE(handed.empty());
+}
+
+TEST(ApplicationQuit, TheHandlerMayRefuse) {
+    Application::ResetQuit();
+    int asked = 0;
+    bool allow = false;
+    Application::wantsToQuit = [&] {
+        ++asked;
+        return allow;
+    };
+    EXPECT_FALSE(Application::Quit());
+    EXPECT_FALSE(Application::QuitRequested());
+    allow = true;
+    EXPECT_TRUE(Application::Quit());
+    EXPECT_TRUE(Application::QuitRequested());
+    EXPECT_EQ(asked, 2);
+    Application::wantsToQuit = nullptr;
+    Application::ResetQuit();
+    EXPECT_TRUE(Application::Quit());
+    Application::ResetQuit();
+}
+
+TEST(ApplicationReachability, TheOverrideWins) {
+    Application::SetInternetReachabilityOverride(eng::NetworkReachability::NotReachable);
+    EXPECT_EQ(Application::internetReachability(), eng::NetworkReachability::NotReachable);
+    Application::SetInternetReachabilityOverride(eng::NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(Application::internetReachability(), eng::NetworkReachability::ReachableViaCarrierDataNetwork);
+    Application::SetInternetReachabilityOverride(std::nullopt);
+}
+
+// Environment variables are process-wide: each case restores what it changed.
+class ApplicationFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetStderrEnabled(false);
+        root = fs::temp_directory_path() / ("dalgona-app-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        Save("XDG_DATA_HOME");
+        Save("XDG_CACHE_HOME");
+        Save("HOME");
+    }
+    void TearDown() override {
+        for (auto& [name, value] : saved)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+        Application::SetDataDirectory("");
+        fs::remove_all(root);
+        eng::Log::SetStderrEnabled(true);
+    }
+    void Save(const std::string& name) {
+        const char* v = std::getenv(name.c_str());
+        saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    fs::path root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(ApplicationFoldersTest, FollowTheXdgVariablesAndCreateTheFolders) {
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    EXPECT_EQ(Application::persistentDataPath(), (root / "data" / "dalgona").string());
+    EXPECT_EQ(Application::temporaryCachePath(), (root / "cache" / "dalgona").string());
+    EXPECT_TRUE(fs::is_directory(root / "data" / "dalgona"));
+    EXPECT_TRUE(fs::is_directory(root / "cache" / "dalgona"));
+}
+
+TEST_F(ApplicationFoldersTest, RelativeXdgValuesAreIgnored) {
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(Application::XdgDataHome(), (root / "home" / ".local" / "share").string());
+    EXPECT_EQ(Application::XdgCacheHome(), (root / "home" / ".cache").string());
+}
+
+TEST_F(ApplicationFoldersTest, ADataDirectoryHoldsDataAndCache) {
+    Application::SetDataDirectory((root / "dd").string());
+    EXPECT_EQ(Application::persistentDataPath(), (root / "dd").string());
+    EXPECT_EQ(Application::temporaryCachePath(), (root / "dd" / "cache").string());
+}
+
+TEST_F(ApplicationFoldersTest, AFolderThatCannotBeCreatedIsLoggedAndEmpty) {
+    fs::create_directories(root);
+    std::ofstream(root / "file") << "x";
+    Application::SetDataDirectory((root / "file").string());
+    LogCapture log;
+    EXPECT_EQ(Application::temporaryCachePath(), "");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, (root / "file").string()));
+}
+
+TEST(ApplicationPaths, StreamingAssetsIsTheContentFolder) {
+    EXPECT_EQ(Application::streamingAssetsPath(), eng::Assets::ContentRoot());
+}
+
+}  // namespace
