@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Reflection.h"
+#include "engine/physics/VoronoiSettings.h"
+#include "engine/render/Mesh.h"
+
+namespace eng {
+
+class GameObject;
+
+/// Breaks an object's MeshFilter mesh into Voronoi fragments, each a new root object at the source's
+/// world pose with its own mesh, MeshFilter and MeshRenderer (the source's material). The source is left
+/// as it is. Flat extrusions (a possibly concave outline extruded along one axis) are cut exactly along
+/// their outline; any other mesh is cut as its convex hull, so its concavities fill in.
+class MeshFracture : public Component {
+    DALGONA_COMPONENT(MeshFracture, Component)
+public:
+    VoronoiSettings voronoiSettings;
+
+    static void Describe(Fields<MeshFracture>& f) { f.Field("voronoiSettings", &MeshFracture::voronoiSettings); }
+
+    /// Fractures this component's object; returns the fragment objects.
+    std::vector<GameObject*> Fracture();
+    /// Fractures any object with a MeshFilter; empty (with a warning) when it has no usable mesh.
+    static std::vector<GameObject*> Fracture(GameObject& source, const VoronoiSettings& settings);
+    /// Only the geometry: fragment meshes in the mesh's own space.
+    static std::vector<std::shared_ptr<Mesh>> FractureMesh(const Mesh& mesh, const VoronoiSettings& settings);
+};
+
+}  // namespace eng

@@ -1,0 +1,516 @@
+#include "engine/physics/MeshFracture.h"
+
+#include <LinearMath/btConvexHullComputer.h>
+
+#include <algorithm>
+#include <clipper.hpp>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace eng {
+
+DALGONA_DEFINE_COMPONENT(MeshFracture)
+
+namespace {
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+using D2 = glm::dvec2;
+using D3 = glm::dvec3;
+
+constexpr int kMaxFragments = 256;
+
+// ---------------------------------------------------------------------------------------------
+// Flat extrusions. Clipper works on integers, so the footprint is scaled into a large integer grid.
+
+struct Flat {
+    int k = 1, u = 2, v = 0;  // thin axis and the footprint's two axes (cyclic, so u x v = k)
+    double tmin = 0, tmax = 0;
+    D2 centre{0};
+    double scale = 1;  // grid units per mesh unit
+    D2 ToPlane(const IntPoint& p) const { return centre + D2(double(p.X), double(p.Y)) / scale; }
+    IntPoint ToGrid(const D2& p) const {
+        return IntPoint(ClipperLib::cInt(std::llround((p.x - centre.x) * scale)),
+                        ClipperLib::cInt(std::llround((p.y - centre.y) * scale)));
+    }
+};
+
+// A mesh is a flat extrusion along an axis when every vertex lies on one of two planes across it.
+bool FindFlatAxis(const Mesh& m, Flat& f) {
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Vec3& p : m.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const Vec3 ext = hi - lo;
+    const float size = std::max(ext.x, std::max(ext.y, ext.z));
+    if (!(size > 0)) return false;
+    for (int k : {1, 0, 2}) {  // local Y first: our pieces are extruded along it
+        const float thick = ext[k];
+        if (!(thick > 1e-6f * size)) continue;
+        const float tol = std::max(1e-4f * size, 1e-3f * thick);
+        bool ok = true;
+        for (const Vec3& p : m.positions)
+            if (std::abs(p[k] - lo[k]) > tol && std::abs(p[k] - hi[k]) > tol) {
+                ok = false;
+                break;
+            }
+        if (!ok) continue;
+        f.k = k;
+        f.u = (k + 1) % 3;
+        f.v = (k + 2) % 3;
+        f.tmin = lo[k];
+        f.tmax = hi[k];
+        f.centre = D2((lo[f.u] + hi[f.u]) * 0.5, (lo[f.v] + hi[f.v]) * 0.5);
+        const double half = std::max(ext[f.u], ext[f.v]) * 0.5;
+        if (!(half > 0)) return false;
+        f.scale = double(1 << 30) / half;
+        return true;
+    }
+    return false;
+}
+
+Paths Footprint(const Mesh& m, const Flat& f) {
+    Paths tris;
+    tris.reserve(m.indices.size() / 3);
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        Path t(3);
+        bool valid = true;
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t idx = m.indices[i + size_t(c)];
+            if (idx >= m.positions.size()) {
+                valid = false;
+                break;
+            }
+            const Vec3& p = m.positions[idx];
+            t[size_t(c)] = f.ToGrid(D2(p[f.u], p[f.v]));
+        }
+        if (!valid) continue;
+        const double a = ClipperLib::Area(t);
+        if (std::abs(a) < 1.0) continue;  // side walls project to lines
+        if (a < 0) std::reverse(t.begin(), t.end());
+        tris.push_back(std::move(t));
+    }
+    ClipperLib::Clipper c;
+    c.AddPaths(tris, ClipperLib::ptSubject, true);
+    Paths out;
+    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    ClipperLib::CleanPolygons(out);
+    return out;
+}
+
+bool InsideFootprint(const Paths& footprint, const IntPoint& p) {
+    int winding = 0;
+    for (const Path& path : footprint)
+        if (ClipperLib::PointInPolygon(p, path) != 0) winding += ClipperLib::Orientation(path) ? 1 : -1;
+    return winding > 0;
+}
+
+struct Polygon {
+    Path outer;
+    Paths holes;
+};
+
+void CollectPolygons(const ClipperLib::PolyNode& node, std::vector<Polygon>& out) {
+    for (const ClipperLib::PolyNode* child : node.Childs) {
+        if (child->IsHole()) continue;
+        Polygon p;
+        p.outer = child->Contour;
+        for (const ClipperLib::PolyNode* hole : child->Childs) {
+            p.holes.push_back(hole->Contour);
+            CollectPolygons(*hole, out);  // islands inside the hole
+        }
+        out.push_back(std::move(p));
+    }
+}
+
+std::vector<Polygon> Intersect(const Paths& subject, const Path& clip) {
+    ClipperLib::Clipper c;
+    c.AddPaths(subject, ClipperLib::ptSubject, true);
+    c.AddPath(clip, ClipperLib::ptClip, true);
+    ClipperLib::PolyTree tree;
+    c.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    std::vector<Polygon> out;
+    CollectPolygons(tree, out);
+    return out;
+}
+
+// Ear clipping wants simple polygons. A vertical cut strictly inside a hole's x range always runs
+// through the hole, opening it into a notch of both halves, so cutting repeatedly removes every hole.
+void RemoveHoles(const Polygon& poly, std::vector<Path>& out, int depth = 0) {
+    if (poly.holes.empty()) {
+        out.push_back(poly.outer);
+        return;
+    }
+    ClipperLib::cInt hx0 = INT64_MAX, hx1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN, x0 = INT64_MAX,
+                     x1 = INT64_MIN;
+    for (const IntPoint& p : poly.holes.front()) hx0 = std::min(hx0, p.X), hx1 = std::max(hx1, p.X);
+    for (const IntPoint& p : poly.outer) {
+        x0 = std::min(x0, p.X), x1 = std::max(x1, p.X);
+        y0 = std::min(y0, p.Y), y1 = std::max(y1, p.Y);
+    }
+    if (hx1 - hx0 < 2 || depth > 64) {  // a sliver of a hole: fill it in
+        Polygon rest{poly.outer, Paths(poly.holes.begin() + 1, poly.holes.end())};
+        RemoveHoles(rest, out, depth + 1);
+        return;
+    }
+    const ClipperLib::cInt mid = hx0 + (hx1 - hx0) / 2;
+    Paths subject{poly.outer};
+    subject.insert(subject.end(), poly.holes.begin(), poly.holes.end());
+    const Path left{{x0 - 1, y0 - 1}, {mid, y0 - 1}, {mid, y1 + 1}, {x0 - 1, y1 + 1}};
+    const Path right{{mid, y0 - 1}, {x1 + 1, y0 - 1}, {x1 + 1, y1 + 1}, {mid, y1 + 1}};
+    for (const Path* half : {&left, &right})
+        for (const Polygon& piece : Intersect(subject, *half)) RemoveHoles(piece, out, depth + 1);
+}
+
+double Cross(const D2& a, const D2& b, const D2& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+bool InTriangle(const D2& p, const D2& a, const D2& b, const D2& c) {
+    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
+
+// Triangles (index triples into pts) of a simple counter-clockwise polygon.
+void EarClip(const std::vector<D2>& pts, std::vector<uint32_t>& tris) {
+    std::vector<uint32_t> ring(pts.size());
+    for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint32_t(i);
+    while (ring.size() > 3) {
+        const size_t n = ring.size();
+        size_t ear = n;
+        for (size_t i = 0; i < n && ear == n; ++i) {
+            const D2 &a = pts[ring[(i + n - 1) % n]], &b = pts[ring[i]], &c = pts[ring[(i + 1) % n]];
+            if (Cross(a, b, c) <= 0) continue;
+            bool empty = true;
+            for (size_t j = 0; j < n && empty; ++j) {
+                const uint32_t q = ring[j];
+                if (q == ring[(i + n - 1) % n] || q == ring[i] || q == ring[(i + 1) % n]) continue;
+                if (pts[q] == a || pts[q] == b || pts[q] == c) continue;
+                if (InTriangle(pts[q], a, b, c)) empty = false;
+            }
+            if (empty) ear = i;
+        }
+        if (ear == n) {
+            // Only rounding can leave no clean ear; take the most convex corner and go on.
+            double best = -1e300;
+            for (size_t i = 0; i < n; ++i) {
+                const double cr = Cross(pts[ring[(i + n - 1) % n]], pts[ring[i]], pts[ring[(i + 1) % n]]);
+                if (cr > best) best = cr, ear = i;
+            }
+        }
+        const double area = Cross(pts[ring[(ear + n - 1) % n]], pts[ring[ear]], pts[ring[(ear + 1) % n]]);
+        if (area > 0) tris.insert(tris.end(), {ring[(ear + n - 1) % n], ring[ear], ring[(ear + 1) % n]});
+        ring.erase(ring.begin() + long(ear));
+    }
+    if (ring.size() == 3 && Cross(pts[ring[0]], pts[ring[1]], pts[ring[2]]) > 0)
+        tris.insert(tris.end(), {ring[0], ring[1], ring[2]});
+}
+
+struct MeshBuilder {
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    uint32_t Add(const Vec3& p, const Vec3& n, const Vec2& uv) {
+        mesh->positions.push_back(p);
+        mesh->normals.push_back(n);
+        mesh->uvs.push_back(uv);
+        return uint32_t(mesh->positions.size() - 1);
+    }
+    void Tri(uint32_t a, uint32_t b, uint32_t c) { mesh->indices.insert(mesh->indices.end(), {a, b, c}); }
+    // Outward normals are what cross(b - a, c - a) gives; turn the mesh over if it came out inside-out.
+    std::shared_ptr<Mesh> Finish(const std::string& name) {
+        Mesh& m = *mesh;
+        double vol = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+            vol += glm::dot(D3(m.positions[m.indices[i]]),
+                            glm::cross(D3(m.positions[m.indices[i + 1]]), D3(m.positions[m.indices[i + 2]])));
+        if (vol < 0) {
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+            for (Vec3& n : m.normals) n = -n;
+        }
+        m.name = name;
+        m.RecalculateBounds();
+        ++m.version;
+        return mesh;
+    }
+};
+
+std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const D2& uvMin, const D2& uvSize,
+                              const std::string& name) {
+    std::vector<D2> pts;
+    pts.reserve(outline.size());
+    for (const IntPoint& p : outline) pts.push_back(f.ToPlane(p));
+    if (pts.size() < 3) return nullptr;
+    double area = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const D2 &a = pts[i], &b = pts[(i + 1) % pts.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) std::reverse(pts.begin(), pts.end());
+    std::vector<uint32_t> capTris;
+    EarClip(pts, capTris);
+    if (capTris.empty()) return nullptr;
+
+    auto to3 = [&](const D2& p, double t) {
+        Vec3 r;
+        r[f.k] = float(t);
+        r[f.u] = float(p.x);
+        r[f.v] = float(p.y);
+        return r;
+    };
+    auto axis = [&](int a, float s) {
+        Vec3 r(0);
+        r[a] = s;
+        return r;
+    };
+    auto capUv = [&](const D2& p) { return Vec2((p - uvMin) / uvSize); };
+
+    MeshBuilder b;
+    const uint32_t top = uint32_t(b.mesh->positions.size());
+    for (const D2& p : pts) b.Add(to3(p, f.tmax), axis(f.k, 1), capUv(p));
+    const uint32_t bottom = uint32_t(b.mesh->positions.size());
+    for (const D2& p : pts) b.Add(to3(p, f.tmin), axis(f.k, -1), capUv(p));
+    // A counter-clockwise outline in (u, v) faces +k, so the top keeps its order and the bottom flips.
+    for (size_t i = 0; i + 2 < capTris.size(); i += 3) {
+        b.Tri(top + capTris[i], top + capTris[i + 1], top + capTris[i + 2]);
+        b.Tri(bottom + capTris[i], bottom + capTris[i + 2], bottom + capTris[i + 1]);
+    }
+    double perimeter = 0, run = 0;
+    for (size_t i = 0; i < pts.size(); ++i) perimeter += glm::length(pts[(i + 1) % pts.size()] - pts[i]);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const D2 &a = pts[i], &c = pts[(i + 1) % pts.size()];
+        const D2 d = c - a;
+        const double len = glm::length(d);
+        if (len <= 0) continue;
+        Vec3 n(0);
+        n[f.u] = float(d.y / len);
+        n[f.v] = float(-d.x / len);
+        const float s0 = float(run / perimeter), s1 = float((run + len) / perimeter);
+        run += len;
+        const uint32_t a0 = b.Add(to3(a, f.tmin), n, Vec2(s0, 0)), c0 = b.Add(to3(c, f.tmin), n, Vec2(s1, 0));
+        const uint32_t c1 = b.Add(to3(c, f.tmax), n, Vec2(s1, 1)), a1 = b.Add(to3(a, f.tmax), n, Vec2(s0, 1));
+        b.Tri(a0, c0, c1);
+        b.Tri(a0, c1, a1);
+    }
+    return b.Finish(name);
+}
+
+std::vector<D2> ClipHalfPlane(const std::vector<D2>& poly, const D2& point, const D2& normal) {
+    std::vector<D2> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const D2 &a = poly[i], &b = poly[(i + 1) % poly.size()];
+        const double da = glm::dot(a - point, normal), db = glm::dot(b - point, normal);
+        if (da <= 0) out.push_back(a);
+        if ((da < 0 && db > 0) || (da > 0 && db < 0)) out.push_back(a + (b - a) * (da / (da - db)));
+    }
+    return out;
+}
+
+std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f, int count) {
+    std::vector<std::shared_ptr<Mesh>> result;
+    const Paths footprint = Footprint(mesh, f);
+    if (footprint.empty()) return result;
+    ClipperLib::cInt x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
+    for (const Path& p : footprint)
+        for (const IntPoint& q : p) {
+            x0 = std::min(x0, q.X), x1 = std::max(x1, q.X);
+            y0 = std::min(y0, q.Y), y1 = std::max(y1, q.Y);
+        }
+    std::vector<D2> seeds;
+    for (int attempt = 0; int(seeds.size()) < count && attempt < count * 1000; ++attempt) {
+        const D2 s(double(x0) + double(x1 - x0) * Random::value(), double(y0) + double(y1 - y0) * Random::value());
+        if (!InsideFootprint(footprint, IntPoint(ClipperLib::cInt(s.x), ClipperLib::cInt(s.y)))) continue;
+        if (std::find(seeds.begin(), seeds.end(), s) != seeds.end()) continue;
+        seeds.push_back(s);
+    }
+    if (seeds.empty()) seeds.push_back(D2(double(x0 + x1) * 0.5, double(y0 + y1) * 0.5));
+
+    const D2 uvMin = f.ToPlane(IntPoint(x0, y0));
+    const D2 uvSize = glm::max(f.ToPlane(IntPoint(x1, y1)) - uvMin, D2(1e-9));
+    const double w = double(x1 - x0) + 1, h = double(y1 - y0) + 1;
+    const std::vector<D2> box{{double(x0) - w, double(y0) - h}, {double(x1) + w, double(y0) - h},
+                              {double(x1) + w, double(y1) + h}, {double(x0) - w, double(y1) + h}};
+    int index = 0;
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        std::vector<D2> cell = box;
+        for (size_t j = 0; j < seeds.size() && cell.size() >= 3; ++j)
+            if (j != i) cell = ClipHalfPlane(cell, (seeds[i] + seeds[j]) * 0.5, seeds[j] - seeds[i]);
+        if (cell.size() < 3) continue;
+        Path clip;
+        for (const D2& p : cell) clip.push_back(IntPoint(ClipperLib::cInt(std::llround(p.x)), ClipperLib::cInt(std::llround(p.y))));
+        std::vector<Path> simple;
+        for (const Polygon& piece : Intersect(footprint, clip)) RemoveHoles(piece, simple);
+        for (Path& outline : simple) {
+            ClipperLib::CleanPolygon(outline);
+            if (outline.size() < 3 || std::abs(ClipperLib::Area(outline)) < 4.0) continue;
+            if (auto m = Extrude(outline, f, uvMin, uvSize, mesh.name + "_fragment_" + std::to_string(index)))
+                result.push_back(m), ++index;
+        }
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Anything else: Voronoi cells of the convex hull, as convex polyhedra clipped plane by plane.
+
+using Face = std::vector<D3>;
+
+void ClipPolyhedron(std::vector<Face>& faces, const D3& n, double d) {
+    std::vector<Face> kept;
+    std::vector<D3> cut;
+    for (const Face& face : faces) {
+        Face out;
+        for (size_t i = 0; i < face.size(); ++i) {
+            const D3 &a = face[i], &b = face[(i + 1) % face.size()];
+            const double da = glm::dot(n, a) - d, db = glm::dot(n, b) - d;
+            if (da <= 0) out.push_back(a);
+            if (da <= 0 && std::abs(da) < 1e-12) cut.push_back(a);
+            if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+                const D3 p = a + (b - a) * (da / (da - db));
+                out.push_back(p);
+                cut.push_back(p);
+            }
+        }
+        if (out.size() >= 3) kept.push_back(std::move(out));
+    }
+    if (cut.size() >= 3) {
+        D3 c(0);
+        for (const D3& p : cut) c += p;
+        c /= double(cut.size());
+        const D3 t = glm::normalize(std::abs(n.x) < 0.9 ? glm::cross(n, D3(1, 0, 0)) : glm::cross(n, D3(0, 1, 0)));
+        const D3 s = glm::cross(n, t);
+        std::sort(cut.begin(), cut.end(), [&](const D3& a, const D3& b) {
+            return std::atan2(glm::dot(a - c, s), glm::dot(a - c, t)) < std::atan2(glm::dot(b - c, s), glm::dot(b - c, t));
+        });
+        Face cap;
+        for (const D3& p : cut)
+            if (cap.empty() || glm::length(p - cap.back()) > 1e-9) cap.push_back(p);
+        if (cap.size() > 1 && glm::length(cap.front() - cap.back()) <= 1e-9) cap.pop_back();
+        if (cap.size() >= 3) kept.push_back(std::move(cap));
+    }
+    faces = std::move(kept);
+}
+
+std::vector<std::shared_ptr<Mesh>> FractureHull(const Mesh& mesh, int count) {
+    std::vector<std::shared_ptr<Mesh>> result;
+    btConvexHullComputer hull;
+    hull.compute(&mesh.positions[0].x, int(sizeof(Vec3)), int(mesh.positions.size()), 0.0f, 0.0f);
+    std::vector<Face> faces;
+    D3 centre(0);
+    for (int i = 0; i < hull.vertices.size(); ++i)
+        centre += D3(hull.vertices[i].x(), hull.vertices[i].y(), hull.vertices[i].z());
+    if (hull.vertices.size() < 4) return result;
+    centre /= double(hull.vertices.size());
+    std::vector<std::pair<D3, double>> planes;
+    for (int i = 0; i < hull.faces.size(); ++i) {
+        Face face;
+        const btConvexHullComputer::Edge* start = &hull.edges[hull.faces[i]];
+        const btConvexHullComputer::Edge* e = start;
+        do {
+            const btVector3& p = hull.vertices[e->getTargetVertex()];
+            face.push_back(D3(p.x(), p.y(), p.z()));
+            e = e->getNextEdgeOfFace();
+        } while (e != start && face.size() < 4096);
+        if (face.size() < 3) continue;
+        D3 n = glm::cross(face[1] - face[0], face[2] - face[0]);
+        if (glm::length(n) <= 0) continue;
+        n = glm::normalize(n);
+        if (glm::dot(n, face[0] - centre) < 0) n = -n;
+        planes.push_back({n, glm::dot(n, face[0])});
+        faces.push_back(std::move(face));
+    }
+    D3 lo(1e300), hi(-1e300);
+    for (const Face& face : faces)
+        for (const D3& p : face) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    std::vector<D3> seeds;
+    for (int attempt = 0; int(seeds.size()) < count && attempt < count * 1000; ++attempt) {
+        const D3 s = lo + (hi - lo) * D3(Random::value(), Random::value(), Random::value());
+        bool inside = true;
+        for (auto& [n, d] : planes) inside = inside && glm::dot(n, s) < d;
+        if (inside) seeds.push_back(s);
+    }
+    if (seeds.empty()) seeds.push_back(centre);
+    const D3 boxSize = glm::max(hi - lo, D3(1e-9));
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        std::vector<Face> cell = faces;
+        for (size_t j = 0; j < seeds.size() && !cell.empty(); ++j) {
+            if (j == i) continue;
+            const D3 n = glm::normalize(seeds[j] - seeds[i]);
+            ClipPolyhedron(cell, n, glm::dot(n, (seeds[i] + seeds[j]) * 0.5));
+        }
+        if (cell.size() < 4) continue;
+        MeshBuilder b;
+        for (const Face& face : cell) {
+            D3 n(0);  // Newell's normal, then pointed away from the cell's inside
+            for (size_t k = 0; k < face.size(); ++k) n += glm::cross(face[k], face[(k + 1) % face.size()]);
+            if (glm::length(n) <= 0) continue;
+            n = glm::normalize(n);
+            const bool reverse = glm::dot(n, face[0] - seeds[i]) < 0;
+            if (reverse) n = -n;
+            const int major = std::abs(n.x) > std::abs(n.y) ? (std::abs(n.x) > std::abs(n.z) ? 0 : 2)
+                                                             : (std::abs(n.y) > std::abs(n.z) ? 1 : 2);
+            const uint32_t first = uint32_t(b.mesh->positions.size());
+            for (const D3& p : face) {
+                const D3 q = (p - lo) / boxSize;
+                b.Add(Vec3(p), Vec3(n), Vec2(float(q[(major + 1) % 3]), float(q[(major + 2) % 3])));
+            }
+            for (uint32_t k = 1; k + 1 < face.size(); ++k)
+                reverse ? b.Tri(first, first + k + 1, first + k) : b.Tri(first, first + k, first + k + 1);
+        }
+        if (b.mesh->indices.empty()) continue;
+        result.push_back(b.Finish(mesh.name + "_fragment_" + std::to_string(result.size())));
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Mesh>> MeshFracture::FractureMesh(const Mesh& mesh, const VoronoiSettings& settings) {
+    const int count = std::clamp(settings.fragmentCount, 1, kMaxFragments);
+    if (mesh.positions.size() < 3 || mesh.indices.size() < 3) return {};
+    Flat flat;
+    if (FindFlatAxis(mesh, flat)) return FractureFlat(mesh, flat, count);
+    return FractureHull(mesh, count);
+}
+
+std::vector<GameObject*> MeshFracture::Fracture() {
+    return gameObject() ? Fracture(*gameObject(), voronoiSettings) : std::vector<GameObject*>{};
+}
+
+std::vector<GameObject*> MeshFracture::Fracture(GameObject& source, const VoronoiSettings& settings) {
+    std::vector<GameObject*> fragments;
+    auto* filter = source.GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh) {
+        Log::Warning("MeshFracture: the object has no mesh to break. (" + source.Path() + ")");
+        return fragments;
+    }
+    const auto meshes = FractureMesh(*filter->mesh, settings);
+    if (meshes.empty()) {
+        Log::Warning("MeshFracture: the mesh gave no fragments. (" + source.Path() + ")");
+        return fragments;
+    }
+    const Transform* from = source.transform();
+    const auto* renderer = source.GetComponent<MeshRenderer>();
+    fragments.reserve(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        GameObject* g = GameObject::Create(source.name + "_fragment_" + std::to_string(i));
+        g->layer = source.layer;
+        Transform* t = g->transform();
+        t->SetPosition(from->position());
+        t->SetRotation(from->rotation());
+        t->SetLocalScale(from->lossyScale());
+        g->AddComponent<MeshFilter>()->mesh = meshes[i];
+        auto* r = g->AddComponent<MeshRenderer>();
+        if (renderer) {
+            r->material = renderer->material;
+            r->castShadows = renderer->castShadows;
+            r->receiveShadows = renderer->receiveShadows;
+            r->tint = renderer->tint;
+        }
+        fragments.push_back(g);
+    }
+    return fragments;
+}
+
+}  // namespace eng
