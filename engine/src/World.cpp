@@ -204,6 +204,7 @@ void World::CollectBehaviours(GameObject* o) {
 }
 
 void World::Step(double realStep) {
+    stepping = true;
     Time::Advance(realStep);
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->PreUpdate();
 
@@ -234,6 +235,7 @@ void World::Step(double realStep) {
         FreeDestroyed(roots);
     }
     Input::EndFrame();
+    stepping = false;
 }
 
 void World::Run(int frames, double step) {
@@ -259,6 +261,9 @@ GameObject* World::Find(const std::string& path) const {
 void World::UnloadScene() {
     for (size_t i = 0; i < roots.size(); ++i)
         if (roots[i]->IsAlive() && !roots[i]->dontDestroyOnLoad) DestroyObject(roots[i].get());
+    // Inside a frame, a callback or a routine, the caller's stack and the frame's behaviour list may
+    // still point into the old scene: it goes at the end of the frame like any destroyed object.
+    if (stepping || scratchDepth > 0 || !RoutineScheduler::Instance().Current().Empty()) return;
     FreeDestroyed(roots);
     pendingFree = false;
 }

@@ -72,6 +72,7 @@ private:
     std::vector<Behaviour*> frameBehaviours;
     std::vector<Ref<GameObject>> activationScratch;
     bool pendingFree = false;
+    bool stepping = false;  // inside Step: nothing may be freed before the frame's end
     World* previous = nullptr;
 };
 
