@@ -1,0 +1,137 @@
+// Generates every candy asset from the shapes' outline descriptions: per shape a glTF model with the
+// three pieces, a template in the scene format, four sprites; and a manifest of all shapes in order.
+//
+//   candygen --out <content>/generated shapes/circle.json shapes/heart.json ...
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "CandyMesh.h"
+#include "GltfWriter.h"
+#include "Outline.h"
+#include "Sprites.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using namespace candygen;
+
+namespace {
+
+constexpr double kPathSpacing = 0.02;
+constexpr double kMaxOutlineRadius = 0.34;
+
+/// Where each output of a shape goes, as content paths (relative to the content folder).
+struct ShapeFiles {
+    std::string model, templ, button, preview, crown, crownLit;
+    explicit ShapeFiles(const Outline& o)
+        : model("generated/models/candy_" + o.name + ".gltf"),
+          templ("generated/templates/candy/Candy" + o.title + ".json"),
+          button("generated/ui/shapes/" + o.name + "_button.png"),
+          preview("generated/ui/shapes/" + o.name + "_preview.png"),
+          crown("generated/ui/shapes/" + o.name + "_crown.png"),
+          crownLit("generated/ui/shapes/" + o.name + "_crown_lit.png") {}
+};
+
+Json Piece(const char* name, const std::string& model, const char* mesh, const char* material) {
+    return {{"name", name},
+            {"components", Json::array({{{"type", "MeshFilter"}, {"mesh", model + "#" + mesh}},
+                                        {{"type", "MeshRenderer"}, {"material", material}}})}};
+}
+
+Json CandyTemplate(const Outline& o, const ShapeFiles& f, double topY) {
+    Json points = Json::array();
+    for (size_t i = 0; i < o.path.size(); ++i) {
+        // Our world has +Z away from the player, which is "up" in the outline's drawing.
+        const P2 p = o.path[i];
+        points.push_back({{"name", "P" + std::to_string(i)},
+                          {"transform", {{"position", {float(p.x), float(topY), float(p.y)}}}}});
+    }
+    return {{"name", "Candy" + o.title},
+            {"children", Json::array({Piece("ShapePiece", f.model, "Shape", "materials/candy_shape.json"),
+                                      Piece("LeftPiece", f.model, "Left", "materials/candy.json"),
+                                      Piece("RightPiece", f.model, "Right", "materials/candy.json"),
+                                      {{"name", "Path"},
+                                       {"components", Json::array({{{"type", "DalgonaPath"}}})},
+                                       {"children", points}}})}};
+}
+
+bool WriteJson(const fs::path& file, const Json& j, std::string& error) {
+    std::ofstream out(file, std::ios::trunc);
+    out << j.dump(1) << "\n";
+    if (!out) {
+        error = file.string() + ": cannot write";
+        return false;
+    }
+    return true;
+}
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "candygen: %s\n", why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path outDir;
+    std::vector<std::string> shapeFiles;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc)
+            outDir = argv[++i];
+        else if (a == "--help" || a == "-h") {
+            std::printf("usage: candygen --out <content>/generated <shape.json>...\n");
+            return 0;
+        } else
+            shapeFiles.push_back(a);
+    }
+    if (outDir.empty() || shapeFiles.empty()) return Fail("usage: candygen --out <content>/generated <shape.json>...");
+    // Outputs are named "<content>/generated/..." in every path the game reads.
+    const fs::path content = outDir.parent_path();
+
+    std::error_code ec;
+    for (const char* sub : {"models", "templates/candy", "ui/shapes", "candy"}) {
+        fs::create_directories(outDir / sub, ec);
+        if (ec) return Fail((outDir / sub).string() + ": " + ec.message());
+    }
+
+    const CandySize size;
+    Json manifest = {{"shapes", Json::array()}};
+    std::vector<std::string> seen;
+    for (const std::string& file : shapeFiles) {
+        std::string error;
+        Outline o;
+        if (!LoadOutline(file, kPathSpacing, kMaxOutlineRadius, o, error)) return Fail(error);
+        for (const std::string& s : seen)
+            if (s == o.name) return Fail(file + ": shape '" + o.name + "' is listed twice");
+        seen.push_back(o.name);
+
+        const ShapeFiles f(o);
+        std::vector<MeshData> meshes;
+        if (!BuildCandyMeshes(o, size, meshes, error)) return Fail(error);
+        if (!WriteGltf(meshes, (content / f.model).string(), error)) return Fail(error);
+        if (!WriteJson(content / f.templ, CandyTemplate(o, f, size.thickness), error)) return Fail(error);
+        if (!WriteButtonSprite(o.coarse, 256, (content / f.button).string(), error) ||
+            !WritePreviewSprite(o.coarse, 128, (content / f.preview).string(), error) ||
+            !WriteCrownSprite(o.coarse, 128, false, (content / f.crown).string(), error) ||
+            !WriteCrownSprite(o.coarse, 128, true, (content / f.crownLit).string(), error))
+            return Fail(error);
+
+        manifest["shapes"].push_back({{"name", o.name},
+                                      {"title", o.title},
+                                      {"template", f.templ},
+                                      {"model", f.model},
+                                      {"buttonSprite", f.button},
+                                      {"previewSprite", f.preview},
+                                      {"crownSprite", f.crown},
+                                      {"crownLitSprite", f.crownLit},
+                                      {"outlineLength", ClosedLength(o.fine)},
+                                      {"pathPointCount", o.path.size()}});
+    }
+    std::string error;
+    if (!WriteJson(outDir / "candy/shapes.json", manifest, error)) return Fail(error);
+    return 0;
+}
