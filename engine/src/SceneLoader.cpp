@@ -37,6 +37,13 @@ public:
     void DeferReference(const Json& value, std::function<std::string(GameObject*, Object*)> assign) override {
         deferred.push_back({value, std::move(assign), objectPath, field});
     }
+    std::shared_ptr<Asset> LiveAsset(const Json& value) override {
+        if (!liveAssets || !value.contains("$asset") || !value["$asset"].is_number_unsigned()) return nullptr;
+        const size_t i = value["$asset"].get<size_t>();
+        return i < liveAssets->size() ? (*liveAssets)[i] : nullptr;
+    }
+    /// Assets a cloning saver kept, named by index in the data.
+    const std::vector<std::shared_ptr<Asset>>* liveAssets = nullptr;
 
 private:
     void ApplyTransform(GameObject& o, const Json& t, bool rect);
@@ -311,7 +318,14 @@ namespace {
 
 class Saver : public SaveContext {
 public:
-    explicit Saver(const GameObject* root) : root(root) {}
+    explicit Saver(const GameObject* root, std::vector<std::shared_ptr<Asset>>* keepAssets = nullptr)
+        : root(root), keepAssets(keepAssets) {}
+    // A clone shares the original's assets, whether or not they were loaded from a path.
+    Json WriteAsset(const std::shared_ptr<Asset>& asset) override {
+        if (!keepAssets || !asset) return SaveContext::WriteAsset(asset);
+        keepAssets->push_back(asset);
+        return Json{{"$asset", keepAssets->size() - 1}, {"path", asset->path}};
+    }
     Json WriteReference(const Object* target) override {
         if (!target) return nullptr;
         const GameObject* object = dynamic_cast<const GameObject*>(target);
@@ -321,15 +335,19 @@ public:
         std::string path;
         for (const GameObject* o = object; o; o = o->parent()) {
             if (o == root) return "#0" + path;
-            int index = -1;
+            // Counted among live siblings only: destroyed ones are not saved.
+            int index = -1, live = 0;
             const auto& siblings = o->parent() ? o->parent()->Children() : World::Current().Roots();
-            for (size_t i = 0; i < siblings.size(); ++i)
-                if (siblings[i].get() == o) index = int(i);
+            for (size_t i = 0; i < siblings.size(); ++i) {
+                if (siblings[i].get() == o) index = live;
+                if (siblings[i]->IsAlive()) ++live;
+            }
             path = "/#" + std::to_string(index) + path;
         }
         return Json{{"$live", target->Id().Packed()}};
     }
     const GameObject* root;
+    std::vector<std::shared_ptr<Asset>>* keepAssets;
 };
 
 Json SaveRecursive(const GameObject* o, Saver& saver) {
@@ -379,9 +397,11 @@ Json SaveRecursive(const GameObject* o, Saver& saver) {
     return j;
 }
 
-std::unique_ptr<GameObject> BuildDetached(const Json& data, const std::string& label, std::string& error) {
+std::unique_ptr<GameObject> BuildDetached(const Json& data, const std::string& label, std::string& error,
+                                          const std::vector<std::shared_ptr<Asset>>* liveAssets = nullptr) {
     try {
         SceneBuilder builder(label);
+        builder.liveAssets = liveAssets;
         auto o = builder.Build(data, "", false);
         builder.top = {o.get()};
         builder.Resolve();
@@ -477,7 +497,10 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         return nullptr;
     }
     std::string error;
-    auto o = BuildDetached(SceneLoader::SaveObject(original), "clone of " + original->Path(), error);
+    std::vector<std::shared_ptr<Asset>> assets;
+    Saver saver(original, &assets);
+    const Json data = SaveRecursive(original, saver);
+    auto o = BuildDetached(data, "clone of " + original->Path(), error, &assets);
     if (!o) {
         Log::Error("Instantiate: " + error);
         return nullptr;

@@ -27,6 +27,8 @@ public:
     /// object the reference names (a game object, or a live object for references out of a clone)
     /// and returns an error text, empty on success.
     virtual void DeferReference(const Json& value, std::function<std::string(GameObject*, Object*)> assign) = 0;
+    /// The asset a cloning saver handed over in place of a path (assets made in code have none).
+    virtual std::shared_ptr<Asset> LiveAsset(const Json& value) { return nullptr; }
 };
 
 /// What a field writer needs from the saver.
@@ -34,6 +36,8 @@ class SaveContext {
 public:
     virtual ~SaveContext() = default;
     virtual Json WriteReference(const Object* target) = 0;
+    /// How an asset field is written: its content path, unless the saver keeps the asset itself.
+    virtual Json WriteAsset(const std::shared_ptr<Asset>& asset) { return asset ? Json(asset->path) : Json(nullptr); }
 };
 
 template <class M, class Enable = void>
@@ -204,17 +208,23 @@ template <class A>
 struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
     static constexpr bool isReference = false;
     /// A path under the content folder, or null.
-    static void Read(std::shared_ptr<A>& dst, const Json& j, BuildContext&) {
+    static void Read(std::shared_ptr<A>& dst, const Json& j, BuildContext& ctx) {
         if (j.is_null()) {
             dst.reset();
             return;
+        }
+        if (j.is_object()) {
+            if (auto live = std::dynamic_pointer_cast<A>(ctx.LiveAsset(j))) {
+                dst = std::move(live);
+                return;
+            }
         }
         if (!j.is_string()) throw std::runtime_error("expected an asset path, got " + JsonKind(j));
         std::string error;
         dst = Assets::Load<A>(j.get<std::string>(), &error);
         if (!dst) throw std::runtime_error(error);
     }
-    static Json Write(const std::shared_ptr<A>& a, SaveContext&) { return a ? Json(a->path) : Json(nullptr); }
+    static Json Write(const std::shared_ptr<A>& a, SaveContext& ctx) { return ctx.WriteAsset(a); }
 };
 
 template <class T>
