@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/Asset.h"
+#include "engine/ui/CharacterInfo.h"
+
+namespace eng {
+
+class Texture;
+
+/// A font face with a dynamic glyph atlas. Glyphs are rasterised on request (FreeType) into `texture`
+/// as white pixels whose alpha is the coverage. When the atlas is full it grows and is repacked (or,
+/// at its largest, restarted with only the newest request); every user must then fetch its character
+/// info again, which `textureRebuiltAction` announces.
+///
+/// Content paths: a font file ("fonts/Foo.ttf"), a JSON file {"family": "DejaVu Sans"} or
+/// {"file": "Foo.ttf"} (relative to the JSON's folder), or "fonts/<installed name>" when no such file
+/// exists, e.g. "fonts/DejaVu Sans" or "fonts/DejaVu Sans Bold", found through fontconfig.
+class Font : public Asset {
+public:
+    Font();
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    /// The glyph atlas.
+    std::shared_ptr<Texture> texture;
+    /// Raised after the atlas was rebuilt; character info fetched before is stale.
+    Action<> textureRebuiltAction;
+
+    /// Family and style names of the face.
+    const std::string& familyName() const { return family; }
+    const std::string& styleName() const { return style; }
+    /// The font file in use.
+    const std::string& filePath() const { return file; }
+
+    /// Puts every character of a UTF-8 string into the atlas at a pixel size and style.
+    void RequestCharactersInTexture(std::string_view text, int size, FontStyle fontStyle = FontStyle::Normal);
+    /// Puts code points into the atlas.
+    void RequestCharactersInTexture(const std::vector<char32_t>& codePoints, int size, FontStyle fontStyle);
+    /// Character info of a glyph already in the atlas; false when it was not requested (or was dropped
+    /// by a rebuild since).
+    bool GetCharacterInfo(char32_t ch, CharacterInfo& info, int size, FontStyle fontStyle = FontStyle::Normal) const;
+    /// Metrics of a glyph without putting it in the atlas (uvs left zero); false when the face has no
+    /// outline for it and no fallback glyph.
+    bool GetGlyphMetrics(char32_t ch, CharacterInfo& info, int size, FontStyle fontStyle = FontStyle::Normal);
+
+    /// Baseline-to-baseline distance at a pixel size.
+    float LineHeight(int size);
+    /// Distance from the baseline up to the face's top at a pixel size.
+    float Ascent(int size);
+    /// Distance from the baseline down to the face's bottom (negative) at a pixel size.
+    float Descent(int size);
+    /// How many times the atlas was rebuilt.
+    int atlasRebuildCount() const { return rebuildCount; }
+
+    /// Opens a font file; null with a reason on failure.
+    static std::shared_ptr<Font> FromFile(const std::string& path, std::string& error);
+    /// Finds an installed font by family or full name ("DejaVu Sans", "DejaVu Sans Bold"); null with a
+    /// reason when nothing installed has that name.
+    static std::shared_ptr<Font> FromName(const std::string& name, std::string& error);
+    static std::shared_ptr<Font> LoadAsset(const std::string& fullPath, std::string& error);
+    /// Decodes UTF-8 into code points (invalid bytes become U+FFFD), reusing out's storage.
+    static void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
+
+private:
+    struct Glyph {
+        CharacterInfo info;
+        bool inAtlas = false;
+        int x = 0, y = 0, w = 0, h = 0;  // atlas pixels
+    };
+    static uint64_t Key(char32_t ch, int size, FontStyle s) {
+        return (uint64_t(ch) << 24) | (uint64_t(size & 0xFFFFF) << 4) | uint64_t(s);
+    }
+    bool SetSize(int size);
+    bool LoadGlyph(char32_t ch, int size, FontStyle s, bool render);
+    Glyph* Measure(char32_t ch, int size, FontStyle s);
+    bool Place(Glyph& g, char32_t ch);
+    void Rebuild(bool grow);
+    void UpdateUvs(Glyph& g) const;
+
+    void* face = nullptr;  // FT_Face
+    int currentSize = -1;
+    std::string family, style, file;
+    std::unordered_map<uint64_t, Glyph> glyphs;
+    std::vector<char32_t> scratch;
+    std::vector<uint8_t> bitmapScratch;
+    int penX = 1, penY = 1, rowHeight = 0;
+    int rebuildCount = 0;
+    bool inRebuild = false;
+};
+
+}  // namespace eng
