@@ -28,7 +28,8 @@ bool InsideFolder(const std::string& file, const std::string& folder, fs::path& 
 
 bool SafeFileExists(const std::string& file, void* folder) {
     fs::path resolved;
-    if (!InsideFolder(file, *static_cast<std::string*>(folder), resolved)) return false;
+    // Claimed to exist so that the read below refuses it by name instead of a bare "not found".
+    if (!InsideFolder(file, *static_cast<std::string*>(folder), resolved)) return true;
     std::error_code ec;
     return fs::is_regular_file(resolved, ec);
 }
