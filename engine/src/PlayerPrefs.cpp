@@ -5,7 +5,9 @@
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -66,12 +68,20 @@ void BindKey(sqlite3_stmt* s, int index, std::string_view key) {
 
 std::string Quoted(std::string_view key) { return "(" + std::string(key) + ")"; }
 
+using Value = decltype(PrefEntry::value);
+static_assert(std::is_same_v<std::variant_alternative_t<kInt, Value>, std::int32_t> &&
+                  std::is_same_v<std::variant_alternative_t<kFloat, Value>, float> &&
+                  std::is_same_v<std::variant_alternative_t<kString, Value>, std::string>,
+              "the kind column stores the variant's index");
+
+// Reads are served from a mirror of the table: this SQLite build has no lookaside allocator, so every
+// statement step would reach malloc, and the game reads preferences in its frame loop. Writes go to the
+// database first, each its own transaction, and the mirror follows.
 struct Store {
     sqlite3* db = nullptr;
     std::string path;
-    sqlite3_stmt* get = nullptr;
+    std::map<std::string, Value, std::less<>> mirror;
     sqlite3_stmt* set = nullptr;
-    sqlite3_stmt* has = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* all = nullptr;
@@ -79,13 +89,14 @@ struct Store {
     ~Store() { Shut(); }
 
     void Shut() {
-        for (sqlite3_stmt** s : {&get, &set, &has, &del, &delAll, &all}) {
+        for (sqlite3_stmt** s : {&set, &del, &delAll, &all}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
         if (db) sqlite3_close_v2(db);
         db = nullptr;
         path.clear();
+        mirror.clear();
     }
 
     bool Exec(const char* sql, std::string& error) {
@@ -111,12 +122,10 @@ struct Store {
             sqlite3_stmt** stmt;
             const char* sql;
         } const statements[] = {
-            {&get, "SELECT kind, ival, fval, sval FROM prefs WHERE key = ?1"},
             {&set,
              "INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
              "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
              "fval = excluded.fval, sval = excluded.sval"},
-            {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
             {&del, "DELETE FROM prefs WHERE key = ?1"},
             {&delAll, "DELETE FROM prefs"},
             {&all, "SELECT key, kind, ival, fval, sval FROM prefs ORDER BY key"},
@@ -254,7 +263,7 @@ struct Store {
                 return OpenResult::Unusable;
             }
         }
-        if (!Prepare(why)) {
+        if (!Prepare(why) || !Load(why)) {
             Shut();
             return OpenResult::Unusable;
         }
@@ -262,18 +271,28 @@ struct Store {
         return OpenResult::Ok;
     }
 
-    bool OpenMemory() {
-        std::string why;
-        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-            CreateSchema(why) && Prepare(why))
-            return true;
-        Log::Error("PlayerPrefs: cannot create the in-memory store: " + (why.empty() ? "out of memory" : why));
-        Shut();
+    bool Load(std::string& why) {
+        StatementUse use(all);
+        int rc;
+        while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)),
+                            size_t(sqlite3_column_bytes(all, 0)));
+            Value value;
+            switch (sqlite3_column_int(all, 1)) {
+                case kInt: value = std::int32_t(sqlite3_column_int64(all, 2)); break;
+                case kFloat: value = float(sqlite3_column_double(all, 3)); break;
+                default: {
+                    const unsigned char* t = sqlite3_column_text(all, 4);
+                    value = t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(all, 4)))
+                              : std::string();
+                }
+            }
+            mirror.insert_or_assign(std::move(key), std::move(value));
+        }
+        if (rc == SQLITE_DONE) return true;
+        why = sqlite3_errmsg(db);
         return false;
     }
-
-    // Every call goes through here, so the store works before Open and after Close.
-    bool Ready() { return db || OpenMemory(); }
 
     bool Step(sqlite3_stmt* s, std::string_view what, std::string_view key) {
         int rc = sqlite3_step(s);
@@ -282,26 +301,28 @@ struct Store {
         return false;
     }
 
-    void Write(std::string_view key, Kind kind, std::int32_t i, float f, std::string_view s) {
-        if (!Ready()) return;
-        StatementUse use(set);
-        BindKey(set, 1, key);
-        sqlite3_bind_int(set, 2, kind);
-        if (kind == kInt) sqlite3_bind_int(set, 3, i);
-        // SQLite turns NaN into NULL, which then reads back as 0.
-        if (kind == kFloat) sqlite3_bind_double(set, 4, f);
-        if (kind == kString) sqlite3_bind_text(set, 5, s.data() ? s.data() : "", int(s.size()), SQLITE_STATIC);
-        Step(set, "write", key);
+    // A failed write is logged and still kept in the mirror, so the running session sees the new value.
+    void Write(std::string_view key, Value value) {
+        if (db) {
+            StatementUse use(set);
+            BindKey(set, 1, key);
+            sqlite3_bind_int(set, 2, int(value.index()));
+            if (auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int(set, 3, *i);
+            // SQLite turns NaN into NULL, which reads back as 0 after a restart.
+            if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(set, 4, *f);
+            if (auto* t = std::get_if<std::string>(&value)) sqlite3_bind_text(set, 5, t->data(), int(t->size()), SQLITE_STATIC);
+            Step(set, "write", key);
+        }
+        if (auto it = mirror.find(key); it != mirror.end())
+            it->second = std::move(value);
+        else
+            mirror.emplace(std::string(key), std::move(value));
     }
 
-    // Positions the get statement on key's row when it holds the wanted kind.
-    bool Find(std::string_view key, Kind kind) {
-        BindKey(get, 1, key);
-        int rc = sqlite3_step(get);
-        if (rc == SQLITE_ROW) return sqlite3_column_int(get, 0) == kind;
-        if (rc != SQLITE_DONE)
-            Log::Error("PlayerPrefs: read failed " + Quoted(key) + ": " + sqlite3_errmsg(db));
-        return false;
+    template <class T>
+    const T* Find(std::string_view key) const {
+        auto it = mirror.find(key);
+        return it == mirror.end() ? nullptr : std::get_if<T>(&it->second);
     }
 };
 
@@ -384,77 +405,49 @@ std::string PlayerPrefs::DefaultPath() {
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t def) {
-    if (!store.Ready()) return def;
-    StatementUse use(store.get);
-    if (!store.Find(key, kInt)) return def;
-    return std::int32_t(sqlite3_column_int64(store.get, 1));
+    const std::int32_t* v = store.Find<std::int32_t>(key);
+    return v ? *v : def;
 }
 
-void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { store.Write(key, kInt, value, 0, {}); }
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { store.Write(key, value); }
 
 float PlayerPrefs::GetFloat(std::string_view key, float def) {
-    if (!store.Ready()) return def;
-    StatementUse use(store.get);
-    if (!store.Find(key, kFloat)) return def;
-    return float(sqlite3_column_double(store.get, 2));
+    const float* v = store.Find<float>(key);
+    return v ? *v : def;
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { store.Write(key, kFloat, 0, value, {}); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { store.Write(key, value); }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
-    if (!store.Ready()) return std::string(def);
-    StatementUse use(store.get);
-    if (!store.Find(key, kString)) return std::string(def);
-    const unsigned char* text = sqlite3_column_text(store.get, 3);
-    int bytes = sqlite3_column_bytes(store.get, 3);
-    return text ? std::string(reinterpret_cast<const char*>(text), size_t(bytes)) : std::string();
+    const std::string* v = store.Find<std::string>(key);
+    return v ? *v : std::string(def);
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    store.Write(key, kString, 0, 0, value);
-}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { store.Write(key, std::string(value)); }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
-    if (!store.Ready()) return false;
-    StatementUse use(store.has);
-    BindKey(store.has, 1, key);
-    return sqlite3_step(store.has) == SQLITE_ROW;
-}
+bool PlayerPrefs::HasKey(std::string_view key) { return store.mirror.find(key) != store.mirror.end(); }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    if (!store.Ready()) return;
-    StatementUse use(store.del);
-    BindKey(store.del, 1, key);
-    store.Step(store.del, "delete", key);
+    if (store.db) {
+        StatementUse use(store.del);
+        BindKey(store.del, 1, key);
+        store.Step(store.del, "delete", key);
+    }
+    if (auto it = store.mirror.find(key); it != store.mirror.end()) store.mirror.erase(it);
 }
 
 void PlayerPrefs::DeleteAll() {
-    if (!store.Ready()) return;
-    StatementUse use(store.delAll);
-    store.Step(store.delAll, "delete all", "*");
+    if (store.db) {
+        StatementUse use(store.delAll);
+        store.Step(store.delAll, "delete all", "*");
+    }
+    store.mirror.clear();
 }
 
 std::vector<PrefEntry> PlayerPrefs::AllEntries() {
     std::vector<PrefEntry> entries;
-    if (!store.Ready()) return entries;
-    sqlite3_stmt* s = store.all;
-    StatementUse use(s);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        PrefEntry e;
-        e.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), size_t(sqlite3_column_bytes(s, 0)));
-        switch (sqlite3_column_int(s, 1)) {
-            case kInt: e.value = std::int32_t(sqlite3_column_int64(s, 2)); break;
-            case kFloat: e.value = float(sqlite3_column_double(s, 3)); break;
-            default: {
-                const unsigned char* t = sqlite3_column_text(s, 4);
-                e.value = t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(s, 4)))
-                            : std::string();
-            }
-        }
-        entries.push_back(std::move(e));
-    }
-    if (rc != SQLITE_DONE) Log::Error(std::string("PlayerPrefs: listing failed: ") + sqlite3_errmsg(store.db));
+    entries.reserve(store.mirror.size());
+    for (auto& [key, value] : store.mirror) entries.push_back({key, value});
     return entries;
 }
 
