@@ -8,6 +8,7 @@ namespace eng {
 
 DALGONA_DEFINE_COMPONENT(Collider)
 
+Collider::Collider() = default;
 Collider::~Collider() = default;
 
 void Collider::OnEnable() {

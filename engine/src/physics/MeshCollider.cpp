@@ -9,6 +9,7 @@ namespace eng {
 
 DALGONA_DEFINE_COMPONENT(MeshCollider)
 
+MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetMesh(std::shared_ptr<Mesh> mesh) {

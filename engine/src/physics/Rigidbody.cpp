@@ -20,6 +20,7 @@ float DampingFor(float drag) {
 }
 }  // namespace
 
+Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() {

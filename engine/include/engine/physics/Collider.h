@@ -19,6 +19,7 @@ class Collider : public Behaviour {
     DALGONA_COMPONENT(Collider, Behaviour)
 public:
     ~Collider() override;
+    Collider();  // out of line: the Bullet members are incomplete here
 
     /// Reported by queries but never pushes bodies.
     bool isTrigger = false;

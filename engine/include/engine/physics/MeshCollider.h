@@ -13,6 +13,7 @@ namespace eng {
 class MeshCollider : public Collider {
     DALGONA_COMPONENT(MeshCollider, Collider)
 public:
+    MeshCollider();  // out of line: the Bullet members are incomplete here
     ~MeshCollider() override;
 
     bool convex = false;

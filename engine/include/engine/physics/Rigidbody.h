@@ -19,6 +19,7 @@ class Collider;
 class Rigidbody : public Behaviour {
     DALGONA_COMPONENT(Rigidbody, Behaviour)
 public:
+    Rigidbody();  // out of line: the Bullet members are incomplete here
     ~Rigidbody() override;
 
     float mass = 1;
