@@ -27,7 +27,8 @@ std::string DescribeError(const std::string& file, const std::string& objectPath
 /// Builds detached objects from data; references resolve once everything exists.
 class SceneBuilder : public BuildContext {
 public:
-    explicit SceneBuilder(std::string file) : file(std::move(file)) {}
+    explicit SceneBuilder(std::string file, const SceneBuilder* outer = nullptr)
+        : file(std::move(file)), outer(outer) {}
 
     std::unique_ptr<GameObject> Build(const Json& data, const std::string& parentPath, bool parentIsRect);
     void Resolve();
@@ -59,6 +60,7 @@ private:
         std::string objectPath, field;
     };
     std::string file;
+    const SceneBuilder* outer;  // the file that instantiates this template, if any
     std::string objectPath, field;
     std::vector<Deferred> deferred;
 };
@@ -95,10 +97,18 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const Json& data, const std::str
         std::string error;
         auto t = Assets::Load<TemplateAsset>(data["template"].get<std::string>(), &error);
         if (!t) Fail(error);
-        SceneBuilder nested(t->path);
-        o = nested.Build(t->data, "", parentIsRect);
-        nested.top = {o.get()};
-        nested.Resolve();
+        if (!data.contains("name")) objectPath = parentPath.empty() ? t->Name() : parentPath + "/" + t->Name();
+        for (const SceneBuilder* b = this; b; b = b->outer)
+            if (b->file == t->path) Fail("template '" + t->path + "' contains itself");
+        // An error inside the template names the template's own file and object as well as ours.
+        try {
+            SceneBuilder nested(t->path, this);
+            o = nested.Build(t->data, "", parentIsRect);
+            nested.top = {o.get()};
+            nested.Resolve();
+        } catch (const BuildError& e) {
+            Fail(e.what());
+        }
         objectPath = myPath;
         if (data.contains("name")) o->name = name;
     } else {
@@ -222,6 +232,7 @@ void SceneBuilder::ReadComponent(GameObject& o, const Json& c, bool overrideExis
     const std::string typeName = c["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type) Fail("unknown component '" + typeName + "'");
+    if (type->IsA(Transform::StaticType())) Fail("the transform is set with \"transform\" or \"rect\", not as a component");
     Component* comp = nullptr;
     if (overrideExisting)
         for (auto& existing : o.Components())
@@ -273,7 +284,8 @@ GameObject* SceneBuilder::ResolvePath(const std::string& path) const {
         if (end == std::string::npos) end = path.size();
         const std::string part = path.substr(start, end - start);
         found = nullptr;
-        if (!part.empty() && part[0] == '#') {
+        if (part.size() > 1 && part[0] == '#' &&
+            part.find_first_not_of("0123456789", 1) == std::string::npos) {
             const size_t i = size_t(std::stoul(part.substr(1)));
             if (i < level->size()) found = (*level)[i];
         } else {

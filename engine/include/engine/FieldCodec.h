@@ -117,7 +117,8 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
         if constexpr (N == 4) {
             if (j.is_string()) {
                 const std::string s = j.get<std::string>();
-                if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+                if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
                     const uint32_t v = uint32_t(std::stoul(s.substr(1), nullptr, 16));
                     if (s.size() == 7)
                         dst = V((v >> 16 & 255) / 255.0f, (v >> 8 & 255) / 255.0f, (v & 255) / 255.0f, 1.0f);
