@@ -31,9 +31,11 @@ Vec3 QuatToEuler(const Quat& qIn) {
     // glm is column-major: m[col][row].
     const float m12 = m[2][1];
     float x, y, z;
-    const float sx = glm::clamp(-m12, -1.0f, 1.0f);
-    x = std::asin(sx);
-    if (std::abs(sx) < 0.9999f) {
+    // cos(x) from the column's other entries keeps x accurate near +-90 degrees, where asin is not,
+    // and lets the lock case start only where Y and Z truly cannot be told apart.
+    const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    x = std::atan2(-m12, cx);
+    if (cx > 1e-4f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
