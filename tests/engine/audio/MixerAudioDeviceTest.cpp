@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTestSupport.h"
+#include "engine/audio/MixerAudioDevice.h"
+#include "engine/audio/SoundPool.h"
+
+using namespace eng;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+struct ScopedEnv {
+    std::string name;
+    std::optional<std::string> old;
+    ScopedEnv(const char* n, const char* value) : name(n) {
+        if (const char* v = std::getenv(n)) old = v;
+        setenv(n, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old)
+            setenv(name.c_str(), old->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+TEST(MixerAudioDevice, OpensOnTheDummyDriverAndPlaysAGeneratedClip) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    audiotest::AudioFixture f;
+    LogCapture log;
+    std::unique_ptr<MixerAudioDevice> opened = MixerAudioDevice::Open(8);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->Audible());
+    EXPECT_EQ(opened->ChannelCount(), 8);
+    EXPECT_TRUE(log.Contains("runs without sound"));
+    EXPECT_FALSE(MixerAudioDevice::Open());  // SDL_mixer is process-wide: one at a time
+    log.Clear();
+
+    AudioDevice& mixer = Audio::UseDevice(std::move(opened));
+    // 22.05 kHz mono is converted to the device format on the first play
+    std::vector<int16_t> samples(22050 * 2);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t((i % 100) * 300 - 15000);
+    auto clip = AudioClip::Create("saw", std::move(samples), 1, 22050);
+    PlayRequest request;
+    request.loops = -1;
+    request.left = 0.5f;
+    request.right = 0.25f;
+    const Voice voice = mixer.Play(*clip, request);
+    ASSERT_TRUE(voice.valid());
+    EXPECT_TRUE(mixer.IsActive(voice));
+    mixer.Pause(voice);
+    EXPECT_TRUE(mixer.IsPaused(voice));
+    EXPECT_TRUE(mixer.IsActive(voice));  // a paused voice keeps its channel
+    mixer.PauseAll(AudioGroup::Sources);
+    mixer.Resume(voice);
+    EXPECT_TRUE(mixer.IsPaused(voice));  // still held by its group
+    mixer.ResumeAll(AudioGroup::Sources);
+    EXPECT_FALSE(mixer.IsPaused(voice));
+    mixer.SetVolume(voice, 1.0f, 1.0f);
+    mixer.Stop(voice);
+    EXPECT_FALSE(mixer.IsActive(voice));
+
+    // the engine's source and the sound pool run on it too
+    GameObject* o = GameObject::Create("Speaker");
+    auto* source = o->AddComponent<AudioSource>();
+    source->clip = clip;
+    source->loop = true;
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    audiotest::WriteWav(f.File("tick.wav"), 4410, 1, 44100, 16);
+    SoundPool::Make(2);
+    const int stream = SoundPool::Play(SoundPool::Load("tick.wav"), 0.5f);
+    EXPECT_NE(stream, 0);
+    EXPECT_TRUE(SoundPool::IsPlaying(stream));
+    SoundPool::Release();
+    Destroy(o);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "Audio"));
+}
+
+TEST(MixerAudioDevice, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    audiotest::AudioFixture f;
+    LogCapture log;
+    std::unique_ptr<MixerAudioDevice> opened = MixerAudioDevice::Open(4);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot open the sound device"));
+    EXPECT_STREQ(opened->Name(), "mixer (dummy)");
+    auto clip = audiotest::ToneClip("tone", 0.2);
+    const Voice voice = opened->Play(*clip, PlayRequest{});
+    EXPECT_TRUE(opened->IsActive(voice));
+    clip.reset();  // freeing a clip halts the channels still reading it
+    EXPECT_FALSE(opened->IsActive(voice));
+}
+
+}  // namespace
