@@ -18,7 +18,8 @@ struct PrefEntry {
 
 /// The persistent key-value store of 32-bit integers, 32-bit floats and UTF-8 strings.
 /// Every Set is its own committed, durable SQLite transaction, so a crash keeps every value whose
-/// Set returned. Until Open is called (and again after Close) the store lives in memory only.
+/// Set returned. Reads come from memory, so a value another process writes is seen after the next Open.
+/// Until Open is called (and again after Close) the store lives in memory only.
 class PlayerPrefs {
 public:
     /// Opens (creating folders and file as needed) the database at dbPath and makes it the store.

@@ -102,6 +102,7 @@ TEST_F(OpenURLTest, OverlongURLsAreRefused) {
 }
 
 TEST(ApplicationQuit, TheHandlerMayRefuse) {
+    eng::Log::SetStderrEnabled(false);
     Application::ResetQuit();
     int asked = 0;
     bool allow = false;
@@ -119,6 +120,7 @@ TEST(ApplicationQuit, TheHandlerMayRefuse) {
     Application::ResetQuit();
     EXPECT_TRUE(Application::Quit());
     Application::ResetQuit();
+    eng::Log::SetStderrEnabled(true);
 }
 
 TEST(ApplicationReachability, TheOverrideWins) {
