@@ -76,6 +76,18 @@ std::shared_ptr<Mesh> CShape(float& area) {
     return Prism(o, 0, 0.1f, rects);
 }
 
+// A square with a square hole, capped by four bars around the hole (walls only outside: the footprint
+// comes from the caps).
+std::shared_ptr<Mesh> Ring(float& area) {
+    const Outline o{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    area = 4 - 1;
+    const std::vector<Outline> bars{{{0, 0}, {2, 0}, {2, 0.5f}, {0, 0.5f}},
+                                    {{0, 1.5f}, {2, 1.5f}, {2, 2}, {0, 2}},
+                                    {{0, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.5f}, {0, 1.5f}},
+                                    {{1.5f, 0.5f}, {2, 0.5f}, {2, 1.5f}, {1.5f, 1.5f}}};
+    return Prism(o, 0, 0.1f, bars);
+}
+
 // Closed and outward: every edge is met once in each direction, and the enclosed volume is positive.
 void ExpectClosedOutward(const Mesh& m, const std::string& what) {
     auto key = [&](uint32_t i) {
@@ -144,9 +156,10 @@ TEST_P(FlatFractureTest, FragmentsTileTheFootprintAsClosedPrisms) {
 INSTANTIATE_TEST_SUITE_P(Shapes, FlatFractureTest,
                          ::testing::Values(ShapeCase{"star", Star, 0.05f, 5, 1}, ShapeCase{"star", Star, 0.05f, 12, 7},
                                            ShapeCase{"C", CShape, 0.1f, 5, 3}, ShapeCase{"C", CShape, 0.1f, 9, 11},
-                                           ShapeCase{"C", CShape, 0.1f, 1, 5}));
+                                           ShapeCase{"C", CShape, 0.1f, 1, 5},
+                                           ShapeCase{"ring", Ring, 0.1f, 1, 4}, ShapeCase{"ring", Ring, 0.1f, 4, 8}));
 
-TEST(MeshFractureHull, ASolidThatIsNotFlatIsCutAsItsHull) {
+TEST(MeshFractureHullTest, ASolidThatIsNotFlatIsCutAsItsHull) {
     Random::InitState(2);
     const auto parts = MeshFracture::FractureMesh(*Primitives::Sphere(16, 12), VoronoiSettings{6});
     ASSERT_EQ(parts.size(), 6u);
@@ -158,9 +171,9 @@ TEST(MeshFractureHull, ASolidThatIsNotFlatIsCutAsItsHull) {
     EXPECT_NEAR(sum, std::abs(Volume(*Primitives::Sphere(16, 12))), 0.01);
 }
 
-struct FractureObjects : testsupport::WorldFixture, ::testing::Test {};
+struct MeshFractureObjectTest : testsupport::WorldFixture, ::testing::Test {};
 
-TEST_F(FractureObjects, FragmentsAreRootsAtThePiecesWorldPoseWithItsMaterial) {
+TEST_F(MeshFractureObjectTest, FragmentsAreRootsAtThePiecesWorldPoseWithItsMaterial) {
     GameObject* candy = GameObject::Create("Candy");
     candy->transform()->SetPosition(Vec3(1, 2, 3));
     candy->transform()->SetLocalEulerAngles(Vec3(10, 30, 0));
@@ -195,7 +208,7 @@ TEST_F(FractureObjects, FragmentsAreRootsAtThePiecesWorldPoseWithItsMaterial) {
     for (GameObject* f : fragments) EXPECT_TRUE(f->IsAlive());
 }
 
-TEST_F(FractureObjects, FragmentsBecomeFallingConvexBodies) {
+TEST_F(MeshFractureObjectTest, FragmentsBecomeFallingConvexBodies) {
     Random::InitState(9);
     GameObject* piece = GameObject::Create("Piece");
     piece->transform()->SetPosition(Vec3(0, 3, 0));
@@ -216,7 +229,7 @@ TEST_F(FractureObjects, FragmentsBecomeFallingConvexBodies) {
     for (Rigidbody* b : bodies) EXPECT_LT(b->worldCenterOfMass().y, 2.5f);
 }
 
-TEST_F(FractureObjects, ObjectWithoutAMeshGivesNothingAndSaysSo) {
+TEST_F(MeshFractureObjectTest, ObjectWithoutAMeshGivesNothingAndSaysSo) {
     eng::LogCapture log;
     GameObject* empty = GameObject::Create("Empty");
     EXPECT_TRUE(MeshFracture::Fracture(*empty, VoronoiSettings{5}).empty());

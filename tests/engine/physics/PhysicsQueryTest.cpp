@@ -13,9 +13,9 @@ using namespace eng;
 namespace {
 
 // Eight unit boxes in a row along +x (x = 0..7), on layer 3 when odd and layer 0 when even.
-struct QueryFixture : testsupport::WorldFixture, ::testing::Test {
+struct PhysicsQueryTest : testsupport::WorldFixture, ::testing::Test {
     BoxCollider* boxes[8] = {};
-    QueryFixture() {
+    PhysicsQueryTest() {
         for (int i = 0; i < 8; ++i) {
             GameObject* g = GameObject::Create("Box" + std::to_string(i));
             g->layer = i % 2 ? 3 : 0;
@@ -42,7 +42,7 @@ struct OverlapCase {
     std::vector<int> expected;  // box indices, any order
 };
 
-class OverlapTest : public QueryFixture, public ::testing::WithParamInterface<OverlapCase> {};
+class OverlapTest : public PhysicsQueryTest, public ::testing::WithParamInterface<OverlapCase> {};
 
 TEST_P(OverlapTest, FindsTheCollidersInsideTheVolume) {
     const OverlapCase& c = GetParam();
@@ -69,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"sphere on one box", true, {5, 0.6f, 0}, {0.4f, 0, 0}, id, Physics::AllLayers, 16, {5}},
         OverlapCase{"sphere missing a box corner", true, {5.5f, 0.5f, 0}, {0.3f, 0, 0}, id, Physics::AllLayers, 16, {}}));
 
-TEST_F(QueryFixture, CapacityLimitsTheCountAndNothingBeyondIsWritten) {
+TEST_F(PhysicsQueryTest, CapacityLimitsTheCountAndNothingBeyondIsWritten) {
     Collider* found[8] = {};
     EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vec3(3.5f, 0, 0), Vec3(4, 1, 1), found, 5), 5);
     EXPECT_EQ(found[5], nullptr);
     EXPECT_EQ(Physics::OverlapBoxNonAlloc(Vec3(3.5f, 0, 0), Vec3(4, 1, 1), found, 0), 0);
 }
 
-TEST_F(QueryFixture, RaycastReportsPointNormalDistanceAndCollider) {
+TEST_F(PhysicsQueryTest, RaycastReportsPointNormalDistanceAndCollider) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vec3(-5, 0, 0), Vec3(2, 0, 0), hit));
     EXPECT_EQ(hit.collider.Get(), boxes[0]);
@@ -90,7 +90,7 @@ TEST_F(QueryFixture, RaycastReportsPointNormalDistanceAndCollider) {
     EXPECT_FALSE(Physics::Raycast(Vec3(-5, 0, 0), Vec3(0, 0, 0), hit));
 }
 
-TEST_F(QueryFixture, RaycastNonAllocFillsUpToCapacityOnTheMaskedLayers) {
+TEST_F(PhysicsQueryTest, RaycastNonAllocFillsUpToCapacityOnTheMaskedLayers) {
     RaycastHit hits[8];
     EXPECT_EQ(Physics::RaycastNonAlloc(Vec3(-1, 0, 0), Vec3(1, 0, 0), hits, 8), 8);
     EXPECT_EQ(Physics::RaycastNonAlloc(Vec3(-1, 0, 0), Vec3(1, 0, 0), hits, 3), 3);
@@ -99,7 +99,7 @@ TEST_F(QueryFixture, RaycastNonAllocFillsUpToCapacityOnTheMaskedLayers) {
     EXPECT_EQ(Physics::RaycastNonAlloc(Vec3(-1, 0, 0), Vec3(1, 0, 0), hits, 8, 3.0f), 3);
 }
 
-TEST_F(QueryFixture, TriggersAndConcaveMeshesAreFound) {
+TEST_F(PhysicsQueryTest, TriggersAndConcaveMeshesAreFound) {
     GameObject* t = GameObject::Create("Trigger");
     t->transform()->SetPosition(Vec3(0, 5, 0));
     auto* trigger = t->AddComponent<SphereCollider>();
@@ -121,7 +121,7 @@ TEST_F(QueryFixture, TriggersAndConcaveMeshesAreFound) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
 }
 
-TEST_F(QueryFixture, StaticCollidersFollowTheirObjectsAfterAFrame) {
+TEST_F(PhysicsQueryTest, StaticCollidersFollowTheirObjectsAfterAFrame) {
     boxes[0]->transform()->SetPosition(Vec3(0, 0, 20));
     Frames(1);
     RaycastHit hit;
@@ -129,7 +129,7 @@ TEST_F(QueryFixture, StaticCollidersFollowTheirObjectsAfterAFrame) {
     EXPECT_EQ(hit.collider.Get(), boxes[0]);
 }
 
-TEST_F(QueryFixture, ScaledObjectsScaleTheirColliders) {
+TEST_F(PhysicsQueryTest, ScaledObjectsScaleTheirColliders) {
     boxes[0]->transform()->SetLocalScale(Vec3(4, 1, 1));
     boxes[0]->SetSize(Vec3(0.5f));  // refresh picks up the new scale
     Collider* found[4] = {};

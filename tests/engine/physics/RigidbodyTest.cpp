@@ -16,8 +16,8 @@ using namespace eng;
 
 namespace {
 
-struct PhysicsFixture : testsupport::WorldFixture, ::testing::Test {
-    ~PhysicsFixture() override { Time::SetTimeScale(1); }
+struct RigidbodyTest : testsupport::WorldFixture, ::testing::Test {
+    ~RigidbodyTest() override { Time::SetTimeScale(1); }
 
     GameObject* Ground() {
         GameObject* g = GameObject::Create("Ground");
@@ -33,7 +33,7 @@ struct PhysicsFixture : testsupport::WorldFixture, ::testing::Test {
     }
 };
 
-TEST_F(PhysicsFixture, DynamicBodyFallsAndComesToRestOnStaticBox) {
+TEST_F(RigidbodyTest, DynamicBodyFallsAndComesToRestOnStaticBox) {
     Ground();
     Rigidbody* ball = Ball(Vec3(0, 3, 0));
     Frames(10);
@@ -44,7 +44,7 @@ TEST_F(PhysicsFixture, DynamicBodyFallsAndComesToRestOnStaticBox) {
     EXPECT_NEAR(glm::length(ball->velocity()), 0.0f, 0.05f);
 }
 
-TEST_F(PhysicsFixture, ChildBodyWritesItsWorldPoseUnderAMovedParent) {
+TEST_F(RigidbodyTest, ChildBodyWritesItsWorldPoseUnderAMovedParent) {
     Ground();
     GameObject* parent = GameObject::Create("Parent");
     parent->transform()->SetPosition(Vec3(3, 1, 0));
@@ -63,7 +63,7 @@ struct ForceCase {
     Vec3 expected;  // velocity after one frame
 };
 
-class ForceModeTest : public PhysicsFixture, public ::testing::WithParamInterface<ForceCase> {};
+class ForceModeTest : public RigidbodyTest, public ::testing::WithParamInterface<ForceCase> {};
 
 TEST_P(ForceModeTest, ChangesVelocityAsItsModeSays) {
     const ForceCase c = GetParam();
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                                            ForceCase{ForceMode::Force, 2, {60, 0, 0}, {0.5f, 0, 0}},
                                            ForceCase{ForceMode::Acceleration, 2, {60, 0, 0}, {1, 0, 0}}));
 
-TEST_F(PhysicsFixture, VelocityChangeShowsAtOnceWhateverTheMass) {
+TEST_F(RigidbodyTest, VelocityChangeShowsAtOnceWhateverTheMass) {
     for (float mass : {0.1f, 1.0f, 50.0f}) {
         Rigidbody* body = Ball(Vec3(mass * 10, 10, 0));
         body->mass = mass;
@@ -93,7 +93,7 @@ TEST_F(PhysicsFixture, VelocityChangeShowsAtOnceWhateverTheMass) {
     }
 }
 
-TEST_F(PhysicsFixture, ExplosionPushesAwayAndFadesWithDistance) {
+TEST_F(RigidbodyTest, ExplosionPushesAwayAndFadesWithDistance) {
     Rigidbody* nearBody = Ball(Vec3(1, 0, 0));
     Rigidbody* farBody = Ball(Vec3(-3, 0, 0));
     Rigidbody* outside = Ball(Vec3(0, 0, 6));
@@ -107,7 +107,7 @@ TEST_F(PhysicsFixture, ExplosionPushesAwayAndFadesWithDistance) {
     EXPECT_EQ(outside->velocity(), Vec3(0));
 }
 
-TEST_F(PhysicsFixture, KinematicBodyFollowsItsTransformAndIgnoresGravity) {
+TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndIgnoresGravity) {
     Rigidbody* body = Ball(Vec3(0, 2, 0));
     body->isKinematic = true;
     Frames(30);
@@ -120,7 +120,7 @@ TEST_F(PhysicsFixture, KinematicBodyFollowsItsTransformAndIgnoresGravity) {
     EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
 }
 
-TEST_F(PhysicsFixture, KinematicBodyCarriesADynamicOneResting) {
+TEST_F(RigidbodyTest, KinematicBodyCarriesADynamicOneResting) {
     GameObject* platform = GameObject::Create("Platform");
     platform->AddComponent<BoxCollider>()->SetSize(Vec3(4, 0.2f, 4));
     platform->AddComponent<Rigidbody>()->isKinematic = true;
@@ -137,7 +137,7 @@ struct AddOrder {
     bool bodyFirst;
 };
 
-class RuntimeAddTest : public PhysicsFixture, public ::testing::WithParamInterface<AddOrder> {};
+class RuntimeAddTest : public RigidbodyTest, public ::testing::WithParamInterface<AddOrder> {};
 
 TEST_P(RuntimeAddTest, BodyAddedAtRunTimeMovesFromAPushInTheSameFrame) {
     Frames(1);
@@ -160,7 +160,7 @@ TEST_P(RuntimeAddTest, BodyAddedAtRunTimeMovesFromAPushInTheSameFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, RuntimeAddTest, ::testing::Values(AddOrder{false}, AddOrder{true}));
 
-TEST_F(PhysicsFixture, DestroyedOrInactiveObjectsLeaveTheSimulation) {
+TEST_F(RigidbodyTest, DestroyedOrInactiveObjectsLeaveTheSimulation) {
     Ground();
     Rigidbody* a = Ball(Vec3(0, 2, 0));
     Rigidbody* b = Ball(Vec3(4, 2, 0));
@@ -178,7 +178,7 @@ TEST_F(PhysicsFixture, DestroyedOrInactiveObjectsLeaveTheSimulation) {
     EXPECT_LT(b->transform()->position().y, y);
 }
 
-TEST_F(PhysicsFixture, SimulationGoesWithTheLastPhysicalObject) {
+TEST_F(RigidbodyTest, SimulationGoesWithTheLastPhysicalObject) {
     GameObject* g = Ground();
     EXPECT_NE(PhysicsWorld::Find(world), nullptr);
     Destroy(g);
@@ -188,7 +188,7 @@ TEST_F(PhysicsFixture, SimulationGoesWithTheLastPhysicalObject) {
     EXPECT_NE(PhysicsWorld::Find(world), nullptr);
 }
 
-TEST_F(PhysicsFixture, WorldTeardownWithBodiesLeavesNoSimulationBehind) {
+TEST_F(RigidbodyTest, WorldTeardownWithBodiesLeavesNoSimulationBehind) {
     {
         World inner;
         GameObject::Create("Box")->AddComponent<BoxCollider>();
@@ -199,7 +199,7 @@ TEST_F(PhysicsFixture, WorldTeardownWithBodiesLeavesNoSimulationBehind) {
     EXPECT_EQ(PhysicsWorld::Current(), nullptr);
 }
 
-TEST_F(PhysicsFixture, TimeScaleZeroFreezesBodies) {
+TEST_F(RigidbodyTest, TimeScaleZeroFreezesBodies) {
     Rigidbody* body = Ball(Vec3(0, 5, 0));
     body->AddForce(Vec3(1, 0, 0), ForceMode::VelocityChange);
     Frames(3);
@@ -212,7 +212,7 @@ TEST_F(PhysicsFixture, TimeScaleZeroFreezesBodies) {
     EXPECT_LT(body->transform()->position().y, before.y);
 }
 
-TEST_F(PhysicsFixture, MovingADynamicObjectTeleportsItsBody) {
+TEST_F(RigidbodyTest, MovingADynamicObjectTeleportsItsBody) {
     Rigidbody* body = Ball(Vec3(0, 5, 0));
     body->useGravity = false;
     Frames(2);
