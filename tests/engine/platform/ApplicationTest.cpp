@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <unistd.h>
 
 #include "engine/Asset.h"
@@ -19,7 +20,7 @@ using eng::LogCapture;
 using eng::LogLevel;
 
 // Records what would have been opened instead of starting a browser.
-class OpenURLTest : public ::testing::Test {
+class ApplicationOpenURLTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Log::SetStderrEnabled(false);
@@ -43,9 +44,14 @@ struct UrlCase {
     const char* opened;  // what the opener receives; null when the URL is refused
 };
 
-class OpenURLTableTest : public OpenURLTest, public ::testing::WithParamInterface<UrlCase> {};
+// Keeps test names printable: some cases carry control characters on purpose.
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    for (const char* p = c.url; *p; ++p) *os << (*p > 0x20 && *p < 0x7f ? *p : '?');
+}
 
-TEST_P(OpenURLTableTest, OpensOnlyWebAndMailLinks) {
+class ApplicationOpenURLTableTest : public ApplicationOpenURLTest, public ::testing::WithParamInterface<UrlCase> {};
+
+TEST_P(ApplicationOpenURLTableTest, OpensOnlyWebAndMailLinks) {
     const UrlCase& c = GetParam();
     LogCapture log;
     bool opened = Application::OpenURL(c.url);
@@ -64,7 +70,7 @@ TEST_P(OpenURLTableTest, OpensOnlyWebAndMailLinks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Schemes, OpenURLTableTest,
+    Schemes, ApplicationOpenURLTableTest,
     ::testing::Values(
         UrlCase{"https://example.com/store/apps/details?id=com.example.game",
                 "https://example.com/store/apps/details?id=com.example.game"},
@@ -88,14 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"mailto:a@b.c?body=line\nline", nullptr}, UrlCase{"http://example.com/\x7f", nullptr},
         UrlCase{"mailto:", nullptr}));
 
-TEST_F(OpenURLTest, AFailingOpenerIsNotRecorded) {
+TEST_F(ApplicationOpenURLTest, AFailingOpenerIsNotRecorded) {
     openerSucceeds = false;
     EXPECT_FALSE(Application::OpenURL("https://example.com"));
     EXPECT_EQ(handed.size(), 1u);
     EXPECT_TRUE(Application::OpenedUrls().empty());
 }
 
-TEST_F(OpenURLTest, OverlongURLsAreRefused) {
+TEST_F(ApplicationOpenURLTest, OverlongURLsAreRefused) {
     std::string url = "https://example.com/" + std::string(20000, 'a');
     EXPECT_FALSE(Application::OpenURL(url));
     EXPECT_TRUE(handed.empty());

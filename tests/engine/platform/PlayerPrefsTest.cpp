@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <thread>
 
@@ -46,7 +47,7 @@ std::vector<std::string> AsideFiles(const fs::path& dir) {
 }
 
 // The store in a folder of its own that is removed afterwards.
-class PrefsFileTest : public ::testing::Test {
+class PlayerPrefsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Log::SetStderrEnabled(false);
@@ -68,17 +69,17 @@ protected:
 };
 
 // The same behaviour is expected of the in-memory store and of the file.
-class PrefsValuesTest : public PrefsFileTest, public ::testing::WithParamInterface<bool> {
+class PlayerPrefsValuesTest : public PlayerPrefsFileTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        PrefsFileTest::SetUp();
+        PlayerPrefsFileTest::SetUp();
         if (GetParam()) {
             ASSERT_TRUE(PlayerPrefs::Open(db.string()));
         }
     }
 };
 
-TEST_P(PrefsValuesTest, ValuesRoundTripInTheirOwnType) {
+TEST_P(PlayerPrefsValuesTest, ValuesRoundTripInTheirOwnType) {
     const float floats[] = {0.5f, -0.0f, 1e-38f, std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::infinity(), 0.1f};
     const std::int32_t ints[] = {0, 1, -1, INT32_MIN, INT32_MAX};
@@ -99,7 +100,7 @@ TEST_P(PrefsValuesTest, ValuesRoundTripInTheirOwnType) {
     }
 }
 
-TEST_P(PrefsValuesTest, MissingKeysReadTheDefault) {
+TEST_P(PlayerPrefsValuesTest, MissingKeysReadTheDefault) {
     EXPECT_FALSE(PlayerPrefs::HasKey("LevelNum"));
     EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("LevelNum", 1), 1);
@@ -111,7 +112,7 @@ TEST_P(PrefsValuesTest, MissingKeysReadTheDefault) {
     EXPECT_FALSE(PlayerPrefs::HasKey("LevelNum"));
 }
 
-TEST_P(PrefsValuesTest, AKeyOfAnotherTypeReadsTheDefault) {
+TEST_P(PlayerPrefsValuesTest, AKeyOfAnotherTypeReadsTheDefault) {
     PlayerPrefs::SetInt("K", 5);
     EXPECT_EQ(PlayerPrefs::GetFloat("K", 2.5f), 2.5f);
     EXPECT_EQ(PlayerPrefs::GetString("K", "d"), "d");
@@ -126,7 +127,7 @@ TEST_P(PrefsValuesTest, AKeyOfAnotherTypeReadsTheDefault) {
     EXPECT_EQ(PlayerPrefs::GetFloat("K"), 1.5f);
 }
 
-TEST_P(PrefsValuesTest, DeleteRemovesKeys) {
+TEST_P(PlayerPrefsValuesTest, DeleteRemovesKeys) {
     PlayerPrefs::SetInt("A", 1);
     PlayerPrefs::SetFloat("B", 2.f);
     PlayerPrefs::SetString("C", "3");
@@ -139,7 +140,7 @@ TEST_P(PrefsValuesTest, DeleteRemovesKeys) {
     EXPECT_TRUE(PlayerPrefs::AllEntries().empty());
 }
 
-TEST_P(PrefsValuesTest, AllEntriesAndJsonKeepTypes) {
+TEST_P(PlayerPrefsValuesTest, AllEntriesAndJsonKeepTypes) {
     PlayerPrefs::SetString("Name", "Mi\xC3\xB1o");
     PlayerPrefs::SetInt("LevelNum", 3);
     PlayerPrefs::SetFloat("VolumeLoop", 0.1f);
@@ -153,10 +154,10 @@ TEST_P(PrefsValuesTest, AllEntriesAndJsonKeepTypes) {
     EXPECT_EQ(PlayerPrefs::ToJson().dump(), "{\"LevelNum\":3,\"Name\":\"Mi\xC3\xB1o\",\"VolumeLoop\":0.1}");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backing, PrefsValuesTest, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Backing, PlayerPrefsValuesTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "File" : "Memory"; });
 
-TEST_F(PrefsFileTest, ReopenKeepsValuesAndCloseFallsBackToMemory) {
+TEST_F(PlayerPrefsFileTest, ReopenKeepsValuesAndCloseFallsBackToMemory) {
     ASSERT_TRUE(PlayerPrefs::Open(db.string()));
     EXPECT_EQ(PlayerPrefs::CurrentPath(), db.string());
     PlayerPrefs::SetInt("LevelNum", 12);
@@ -177,7 +178,7 @@ TEST_F(PrefsFileTest, ReopenKeepsValuesAndCloseFallsBackToMemory) {
     EXPECT_TRUE(AsideFiles(db.parent_path()).empty());
 }
 
-TEST_F(PrefsFileTest, WritesAreVisibleToAnotherConnectionAtOnce) {
+TEST_F(PlayerPrefsFileTest, WritesAreVisibleToAnotherConnectionAtOnce) {
     ASSERT_TRUE(PlayerPrefs::Open(db.string()));
     PlayerPrefs::SetInt("LevelNum", 4);
     sqlite3* other = nullptr;
@@ -191,7 +192,7 @@ TEST_F(PrefsFileTest, WritesAreVisibleToAnotherConnectionAtOnce) {
     sqlite3_close(other);
 }
 
-TEST_F(PrefsFileTest, AnUnusablePathKeepsTheStoreInMemory) {
+TEST_F(PlayerPrefsFileTest, AnUnusablePathKeepsTheStoreInMemory) {
     fs::create_directories(dir);
     WriteBytes(dir / "file", "x");
     LogCapture log;
@@ -240,9 +241,11 @@ void MakeDamagedPages(const fs::path& db) {
     WriteBytes(db, bytes);
 }
 
-class PrefsBadFileTest : public PrefsFileTest, public ::testing::WithParamInterface<BadFile> {};
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(PrefsBadFileTest, IsLoggedKeptAsideAndReplacedByAnEmptyStore) {
+class PlayerPrefsBadFileTest : public PlayerPrefsFileTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(PlayerPrefsBadFileTest, IsLoggedKeptAsideAndReplacedByAnEmptyStore) {
     fs::create_directories(db.parent_path());
     GetParam().make(db);
     if (HasFatalFailure()) return;
@@ -269,14 +272,14 @@ TEST_P(PrefsBadFileTest, IsLoggedKeptAsideAndReplacedByAnEmptyStore) {
     EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrefsBadFileTest,
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsBadFileTest,
                          ::testing::Values(BadFile{"Garbage", MakeGarbage},
                                            BadFile{"ForeignDatabase", MakeForeignDatabase},
                                            BadFile{"WrongColumns", MakeWrongColumns},
                                            BadFile{"DamagedPages", MakeDamagedPages}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrefsFileTest, AnEmptyFileBecomesAStoreWithoutComplaint) {
+TEST_F(PlayerPrefsFileTest, AnEmptyFileBecomesAStoreWithoutComplaint) {
     fs::create_directories(db.parent_path());
     WriteBytes(db, "");
     LogCapture log;
@@ -315,7 +318,7 @@ std::string IntegrityOf(const fs::path& db) {
     }
 }
 
-TEST_F(PrefsFileTest, AKilledWriterNeverLosesACommittedValue) {
+TEST_F(PlayerPrefsFileTest, AKilledWriterNeverLosesACommittedValue) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -16,19 +17,21 @@ struct LocaleCase {
     const char* name;
 };
 
-class CountryTest : public ::testing::TestWithParam<LocaleCase> {
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << (*c.locale ? c.locale : "(none)"); }
+
+class SystemInfoCountryTest : public ::testing::TestWithParam<LocaleCase> {
 protected:
     void TearDown() override { SystemInfo::SetLocaleOverride(std::nullopt); }
 };
 
-TEST_P(CountryTest, ComesFromTheLocaleRegionInEnglish) {
+TEST_P(SystemInfoCountryTest, ComesFromTheLocaleRegionInEnglish) {
     SystemInfo::SetLocaleOverride(GetParam().locale);
     EXPECT_EQ(SystemInfo::CountryCode(), GetParam().code);
     EXPECT_EQ(SystemInfo::CountryName(), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Locales, CountryTest,
+    Locales, SystemInfoCountryTest,
     ::testing::Values(LocaleCase{"fr_CI", "CI", "C\xC3\xB4te d\xE2\x80\x99Ivoire"},  // U+2019, not an apostrophe
                       LocaleCase{"de_DE", "DE", "Germany"}, LocaleCase{"de_DE.UTF-8", "DE", "Germany"},
                       LocaleCase{"en_US.UTF-8@euro", "US", "United States"},
@@ -39,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"en_ZZ", "ZZ", ""}));
 
 // Environment variables are process-wide: the test restores them.
-TEST(CountryFromEnvironment, FollowsPosixPrecedence) {
+TEST(SystemInfoCountryEnvTest, FollowsPosixPrecedence) {
     std::vector<std::pair<const char*, std::optional<std::string>>> saved;
     for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(v);
@@ -56,7 +59,7 @@ TEST(CountryFromEnvironment, FollowsPosixPrecedence) {
     for (auto& [name, value] : saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
 }
 
-TEST(CountryNames, KnownNamesAreUniqueAndIncludeTheUsualOnes) {
+TEST(SystemInfoCountryNamesTest, KnownNamesAreUniqueAndIncludeTheUsualOnes) {
     auto names = SystemInfo::KnownCountryNames();
     for (const char* n : {"Germany", "South Korea", "C\xC3\xB4te d\xE2\x80\x99Ivoire"})
         EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
@@ -67,7 +70,7 @@ TEST(CountryNames, KnownNamesAreUniqueAndIncludeTheUsualOnes) {
     EXPECT_EQ(SystemInfo::CountryNameOf("KOR"), "");
 }
 
-TEST(Vibration, GoesThroughTheWiredHandlerOnly) {
+TEST(SystemInfoVibrationTest, GoesThroughTheWiredHandlerOnly) {
     SystemInfo::SetVibrationHandler({});
     EXPECT_FALSE(SystemInfo::supportsVibration());
     SystemInfo::Vibrate(300);  // nothing wired: nothing happens
@@ -82,7 +85,7 @@ TEST(Vibration, GoesThroughTheWiredHandlerOnly) {
     SystemInfo::SetVibrationHandler({});
 }
 
-TEST(DeviceStrings, AreNeverEmpty) {
+TEST(SystemInfoStringsTest, AreNeverEmpty) {
     EXPECT_FALSE(SystemInfo::deviceModel().empty());
     EXPECT_EQ(SystemInfo::operatingSystem().rfind("Linux ", 0), 0u) << SystemInfo::operatingSystem();
     EXPECT_FALSE(SystemInfo::IsAppInstalled("com.example.other"));
