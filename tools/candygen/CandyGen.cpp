@@ -23,16 +23,19 @@ namespace {
 constexpr double kPathSpacing = 0.02;
 constexpr double kMaxOutlineRadius = 0.34;
 
+/// The generated folder's place under the content folder: every path the game reads starts so.
+const std::string kGenerated = "generated/";
+
 /// Where each output of a shape goes, as content paths (relative to the content folder).
 struct ShapeFiles {
     std::string model, templ, button, preview, crown, crownLit;
     explicit ShapeFiles(const Outline& o)
-        : model("generated/models/candy_" + o.name + ".gltf"),
-          templ("generated/templates/candy/Candy" + o.title + ".json"),
-          button("generated/ui/shapes/" + o.name + "_button.png"),
-          preview("generated/ui/shapes/" + o.name + "_preview.png"),
-          crown("generated/ui/shapes/" + o.name + "_crown.png"),
-          crownLit("generated/ui/shapes/" + o.name + "_crown_lit.png") {}
+        : model(kGenerated + "models/candy_" + o.name + ".gltf"),
+          templ(kGenerated + "templates/candy/Candy" + o.title + ".json"),
+          button(kGenerated + "ui/shapes/" + o.name + "_button.png"),
+          preview(kGenerated + "ui/shapes/" + o.name + "_preview.png"),
+          crown(kGenerated + "ui/shapes/" + o.name + "_crown.png"),
+          crownLit(kGenerated + "ui/shapes/" + o.name + "_crown_lit.png") {}
 };
 
 Json Piece(const char* name, const std::string& model, const char* mesh, const char* material) {
@@ -58,11 +61,11 @@ Json CandyTemplate(const Outline& o, const ShapeFiles& f, double topY) {
                                        {"children", points}}})}};
 }
 
-bool WriteJson(const fs::path& file, const Json& j, std::string& error) {
+bool WriteJson(const std::string& file, const Json& j, std::string& error) {
     std::ofstream out(file, std::ios::trunc);
     out << j.dump(1) << "\n";
     if (!out) {
-        error = file.string() + ": cannot write";
+        error = file + ": cannot write";
         return false;
     }
     return true;
@@ -89,8 +92,8 @@ int main(int argc, char** argv) {
             shapeFiles.push_back(a);
     }
     if (outDir.empty() || shapeFiles.empty()) return Fail("usage: candygen --out <content>/generated <shape.json>...");
-    // Outputs are named "<content>/generated/..." in every path the game reads.
-    const fs::path content = outDir.parent_path();
+    // A content path "generated/x" is written to <out>/x.
+    auto target = [&](const std::string& contentPath) { return (outDir / contentPath.substr(kGenerated.size())).string(); };
 
     std::error_code ec;
     for (const char* sub : {"models", "templates/candy", "ui/shapes", "candy"}) {
@@ -112,12 +115,12 @@ int main(int argc, char** argv) {
         const ShapeFiles f(o);
         std::vector<MeshData> meshes;
         if (!BuildCandyMeshes(o, size, meshes, error)) return Fail(error);
-        if (!WriteGltf(meshes, (content / f.model).string(), error)) return Fail(error);
-        if (!WriteJson(content / f.templ, CandyTemplate(o, f, size.thickness), error)) return Fail(error);
-        if (!WriteButtonSprite(o.coarse, 256, (content / f.button).string(), error) ||
-            !WritePreviewSprite(o.coarse, 128, (content / f.preview).string(), error) ||
-            !WriteCrownSprite(o.coarse, 128, false, (content / f.crown).string(), error) ||
-            !WriteCrownSprite(o.coarse, 128, true, (content / f.crownLit).string(), error))
+        if (!WriteGltf(meshes, target(f.model), error)) return Fail(error);
+        if (!WriteJson(target(f.templ), CandyTemplate(o, f, size.thickness), error)) return Fail(error);
+        if (!WriteButtonSprite(o.coarse, 256, target(f.button), error) ||
+            !WritePreviewSprite(o.coarse, 128, target(f.preview), error) ||
+            !WriteCrownSprite(o.coarse, 128, false, target(f.crown), error) ||
+            !WriteCrownSprite(o.coarse, 128, true, target(f.crownLit), error))
             return Fail(error);
 
         manifest["shapes"].push_back({{"name", o.name},
@@ -132,6 +135,6 @@ int main(int argc, char** argv) {
                                       {"pathPointCount", o.path.size()}});
     }
     std::string error;
-    if (!WriteJson(outDir / "candy/shapes.json", manifest, error)) return Fail(error);
+    if (!WriteJson((outDir / "candy/shapes.json").string(), manifest, error)) return Fail(error);
     return 0;
 }

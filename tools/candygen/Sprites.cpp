@@ -62,6 +62,16 @@ private:
 /// Antialiased coverage of a signed distance in pixels (negative inside).
 float Cover(double sd) { return float(std::clamp(0.5 - sd, 0.0, 1.0)); }
 
+/// A distance per pixel centre of a square canvas; reads outside it clamp to the border.
+struct Field {
+    int size = 0;
+    std::vector<double> d;
+    double At(double x, double y) const {
+        const int ix = std::clamp(int(x), 0, size - 1), iy = std::clamp(int(y), 0, size - 1);
+        return d[size_t(iy) * size + ix];
+    }
+};
+
 /// Distance fields of a closed outline placed on a canvas: the outline's box centred, scaled to fit.
 class Placed {
 public:
@@ -77,10 +87,11 @@ public:
         for (P2& p : poly) p = Pixel(p);
     }
 
-    /// Distance in pixels from a pixel position to the outline line.
-    double LineDistance(double x, double y) const {
+    /// Distance in pixels from a pixel position to the outline line; `bound`, if known, is a value
+    /// it cannot exceed (a neighbour's distance plus the step), which lets most segments be skipped.
+    double LineDistance(double x, double y, double bound = 1e18) const {
         const P2 q{x, y};
-        double best = 1e18;
+        double best = bound;
         for (size_t i = 0, n = poly.size(); i < n; ++i) {
             const P2 a = poly[i], b = poly[(i + 1) % n];
             // Cheap box reject before the exact distance.
@@ -100,7 +111,23 @@ public:
         return in;
     }
     /// Signed distance in pixels, negative inside the shape.
-    double Signed(double x, double y) const { return Inside(x, y) ? -LineDistance(x, y) : LineDistance(x, y); }
+    double Signed(double x, double y, double bound = 1e18) const {
+        const double d = LineDistance(x, y, bound);
+        return Inside(x, y) ? -d : d;
+    }
+    /// The distance (signed or to the line) at every pixel centre, computed once per sprite.
+    Field Distances(int size, bool isSigned) const {
+        Field f{size, std::vector<double>(size_t(size) * size)};
+        for (int y = 0; y < size; ++y) {
+            double bound = 1e18;
+            for (int x = 0; x < size; ++x) {
+                const double d = isSigned ? Signed(x + 0.5, y + 0.5, bound) : LineDistance(x + 0.5, y + 0.5, bound);
+                f.d[size_t(y) * size + x] = d;
+                bound = std::abs(d) + 1.001;  // the distance grows by at most one per pixel step
+            }
+        }
+        return f;
+    }
 
 private:
     P2 Pixel(P2 p) const { return {cx + (p.x - mid.x) * scale, cy - (p.y - mid.y) * scale}; }
@@ -134,20 +161,15 @@ bool WriteButtonSprite(const Polygon& outline, int size, const std::string& file
     const double s = size / 256.0;
     const double stroke = 12 * s, border = 4 * s, margin = 10 * s;
     const Placed shape(outline, size / 2.0, size / 2.0 - 2 * s, size - 2 * (stroke + border + margin));
-    std::vector<double> dist(size_t(size) * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) dist[size_t(y) * size + x] = shape.LineDistance(x + 0.5, y + 0.5);
-    auto at = [&](double x, double y) {
-        const int ix = std::clamp(int(x), 0, size - 1), iy = std::clamp(int(y), 0, size - 1);
-        return dist[size_t(iy) * size + ix];
-    };
-    const double drop = 5 * s;
-    auto shadowAt = [&](double x, double y) { return shape.LineDistance(x, y - drop); };
-    c.Layer([&](double x, double y) { return float(std::clamp((stroke + border + 3 * s - shadowAt(x, y)) / (6 * s), 0.0, 1.0)); },
+    const Field dist = shape.Distances(size, false);
+    const int drop = int(std::lround(5 * s));
+    c.Layer([&](double x, double y) {
+                return float(std::clamp((stroke + border + 3 * s - dist.At(x, y - drop)) / (6 * s), 0.0, 1.0));
+            },
             [](double, double) { return Hex(0x2A1606, 0.35f); });
-    c.Layer([&](double x, double y) { return Cover(at(x, y) - stroke - border); },
+    c.Layer([&](double x, double y) { return Cover(dist.At(x, y) - stroke - border); },
             [](double, double) { return Hex(0x5B3412); });
-    c.Layer([&](double x, double y) { return Cover(at(x, y) - stroke); },
+    c.Layer([&](double x, double y) { return Cover(dist.At(x, y) - stroke); },
             [&](double, double y) { return Lerp(Hex(0xFFFBF0), Hex(0xF6DDAE), y / size); });
     return c.Write(file, error);
 }
@@ -156,10 +178,11 @@ bool WritePreviewSprite(const Polygon& outline, int size, const std::string& fil
     Canvas c(size);
     const double s = size / 128.0;
     const Placed shape(outline, size / 2.0, size / 2.0, size - 14 * s);
+    const Field sd = shape.Distances(size, true);
     const double edge = 3 * s;
-    c.Layer([&](double x, double y) { return Cover(shape.Signed(x, y) - 1.5 * s); },
+    c.Layer([&](double x, double y) { return Cover(sd.At(x, y) - 1.5 * s); },
             [](double, double) { return Hex(0x6E3A0E); });
-    c.Layer([&](double x, double y) { return Cover(shape.Signed(x, y) + edge - 1.5 * s); },
+    c.Layer([&](double x, double y) { return Cover(sd.At(x, y) + edge - 1.5 * s); },
             [&](double, double y) { return Lerp(Hex(0xF5BE62), Hex(0xC9771F), y / size); });
     return c.Write(file, error);
 }
@@ -173,7 +196,11 @@ bool WriteCrownSprite(const Polygon& outline, int size, bool lit, const std::str
     const Rgba rim = lit ? Hex(0x8C5205) : Hex(0x555555);
     const Rgba mark = lit ? Hex(0x8A3F08) : Hex(0x5E5E5E);
     if (lit)
-        c.Layer([&](double x, double y) { return float(std::exp(-std::max(0.0, badge(x, y)) / (0.09 * unit)) * 0.75); },
+        c.Layer([&](double x, double y) {
+                    // Faded out to nothing well inside the canvas, so the sprite's edge stays clear.
+                    const double d = std::max(0.0, badge(x, y)) / unit;
+                    return float(std::exp(-d / 0.09) * 0.75 * std::max(0.0, 1 - d / 0.4));
+                },
                 [](double, double) { return Hex(0xFFC23A); });
     c.Layer([&](double x, double y) { return Cover(badge(x, y)); }, [&](double, double) { return rim; });
     c.Layer([&](double x, double y) { return Cover(badge(x, y) + 0.06 * unit); },
@@ -186,7 +213,8 @@ bool WriteCrownSprite(const Polygon& outline, int size, bool lit, const std::str
             },
             [](double, double) { return Hex(0xFFFFFF); });
     const Placed shape(outline, half, half + 0.16 * unit, 0.80 * unit);
-    c.Layer([&](double x, double y) { return Cover(shape.Signed(x, y)); }, [&](double, double) { return mark; });
+    const Field sd = shape.Distances(size, true);
+    c.Layer([&](double x, double y) { return Cover(sd.At(x, y)); }, [&](double, double) { return mark; });
     return c.Write(file, error);
 }
 
