@@ -8,6 +8,7 @@
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "framework/scene/SimpleRotateAnimation.h"
 #include "framework/scene/SimpleScaleAnimation.h"
+#include "framework/ui/UIMoveAnimation.h"
 
 namespace fw {
 
@@ -18,6 +19,7 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<SimpleMoveAnimation>();
     eng::TypeRegistry::Add<SimpleScaleAnimation>();
     eng::TypeRegistry::Add<SimpleRotateAnimation>();
+    eng::TypeRegistry::Add<UIMoveAnimation>();
 }
 
 }  // namespace fw

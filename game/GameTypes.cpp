@@ -2,6 +2,12 @@
 
 #include "engine/Reflection.h"
 #include "framework/FrameworkTypes.h"
+#include "game/flow/LoseScreen.h"
+#include "game/flow/MainScene.h"
+#include "game/flow/MainUI.h"
+#include "game/flow/PlayScreen.h"
+#include "game/flow/TitleScreen.h"
+#include "game/flow/WinScreen.h"
 #include "game/pricking/Dalgona.h"
 #include "game/pricking/DalgonaPath.h"
 #include "game/pricking/Focus.h"
@@ -23,6 +29,12 @@ void RegisterGameTypes() {
     eng::TypeRegistry::Add<TransformCloner>();
     eng::TypeRegistry::Add<Weapon>();
     eng::TypeRegistry::Add<World>();
+    eng::TypeRegistry::Add<MainScene>();
+    eng::TypeRegistry::Add<MainUI>();
+    eng::TypeRegistry::Add<TitleScreen>();
+    eng::TypeRegistry::Add<PlayScreen>();
+    eng::TypeRegistry::Add<WinScreen>();
+    eng::TypeRegistry::Add<LoseScreen>();
 }
 
 }  // namespace game

@@ -1,10 +1,12 @@
 #pragma once
+#include "engine/Action.h"
 #include <memory>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
 #include "engine/SceneLoader.h"
+#include "game/pricking/DalgonaPath.h"
 
 namespace fw {
 class SimpleMoveAnimation;
@@ -12,7 +14,6 @@ class SimpleMoveAnimation;
 
 namespace game {
 
-class DalgonaPath;
 
 /// The honeycomb candy on the table: loads the model of the chosen shape, shows it, hands its pieces
 /// and outline to the pricking controller and bursts it into fragments on a lost round.

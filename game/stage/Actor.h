@@ -5,13 +5,11 @@
 #include "engine/Reflection.h"
 #include "engine/SceneLoader.h"
 
-namespace eng {
-class Animator;
-}
+#include "engine/anim/Animator.h"
+#include "game/stage/Weapon.h"
 
 namespace game {
 
-class Weapon;
 
 /// An animated character: back to its start pose, dance, attack, die with a delayed blood effect, and
 /// take a candy piece into its hand.

@@ -5,9 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
 
-namespace eng {
-class Camera;
-}
+#include "engine/render/Camera.h"
 namespace fw {
 class ChasingCameraUnit;
 class SimpleMoveAnimation;

@@ -1,0 +1,92 @@
+#include "game/flow/MainScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "framework/scene/BehaviourExtensions.h"
+#include "game/flow/LoseScreen.h"
+#include "game/flow/MainUI.h"
+#include "game/flow/PlayScreen.h"
+#include "game/flow/TitleScreen.h"
+#include "game/flow/WinScreen.h"
+#include "game/pricking/Focus.h"
+#include "game/stage/World.h"
+
+namespace game {
+
+DALGONA_DEFINE_COMPONENT(MainScene)
+
+using fw::BehaviourExtensions;
+
+void MainScene::Awake() {
+    worldRef = gameObject()->GetComponentInChildren<World>();
+    mainUIRef = gameObject()->GetComponentInChildren<MainUI>();
+    if (!worldRef || !mainUIRef) eng::Log::Error("MainScene: the stage and the game UI must sit below the scene controller");
+}
+
+void MainScene::Start() { StartRoutine(InitRoutine()); }
+
+eng::Routine MainScene::InitRoutine() {
+    co_await eng::NextFrame{};
+    World* w = worldRef.Get();
+    MainUI* ui = mainUIRef.Get();
+    if (!w || !ui || !w->focus || !ui->titleScreen || !ui->playScreen || !ui->winScreen || !ui->loseScreen) {
+        eng::Log::Error("MainScene: the stage, its pricking controller or a screen is missing");
+        co_return;
+    }
+    Focus* focus = w->focus.Get();
+    ui->titleScreen->StartAction.Add([this] { ReadyToStart(); }, this);
+    ui->playScreen->SelectShapeAction.Add([focus](int shape) { focus->SelectShape(shape); }, focus);
+    ui->playScreen->FinishAction.Add([focus] { focus->Finish(); }, focus);
+    PlayScreen* play = ui->playScreen;
+    focus->PrickStartAction.Add([play] { play->StartTimer(); }, play);
+    focus->FirstPrickAction.Add([play] { play->ShowFinishButton(); }, play);
+    focus->ProgressAction.Add([play](float v) { play->SetProgress(v); }, play);
+    focus->WinAction.Add([this] { Win(); }, this);
+    focus->LoseAction.Add([this] { Lose(); }, this);
+    ui->winScreen->NextAction.Add([this] { BackToTitle(); }, this);
+    ui->loseScreen->NextAction.Add([this] { BackToTitle(); }, this);
+    ResetRound();
+    ui->titleScreen->Show();
+}
+
+void MainScene::ResetRound() {
+    worldRef->ResetRound();
+    mainUIRef->Init();
+    level = eng::PlayerPrefs::GetInt(kLevelKey, 1);
+    mainUIRef->playScreen->ResetRound(level);
+}
+
+void MainScene::ReadyToStart() {
+    worldRef->ReadyToStart(eng::Action<>([this] { StartPlay(); }));
+}
+
+void MainScene::StartPlay() {
+    mainUIRef->titleScreen->Hide();
+    mainUIRef->playScreen->Show();
+    worldRef->StartPlay();
+}
+
+void MainScene::Win() {
+    worldRef->Win();
+    mainUIRef->playScreen->Hide();
+    BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { ShowWinScreen(); }));
+    eng::PlayerPrefs::SetInt(kLevelKey, level + 1);
+    LevelStoredAction.Invoke(level + 1);
+}
+
+void MainScene::Lose() {
+    worldRef->Lose();
+    mainUIRef->playScreen->Hide();
+    BehaviourExtensions::DelayExecute(this, 2.0f, eng::Action<>([this] { ShowLoseScreen(); }));
+}
+
+void MainScene::ShowWinScreen() { mainUIRef->winScreen->Show(); }
+void MainScene::ShowLoseScreen() { mainUIRef->loseScreen->Show(); }
+
+void MainScene::BackToTitle() {
+    ResetRound();
+    mainUIRef->titleScreen->Show();
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/Action.h"
+#include "engine/Behaviour.h"
+#include "engine/Reflection.h"
+
+namespace game {
+
+class World;
+class MainUI;
+
+/// The owner of the round: wires the screens, the pricking controller and itself, keeps the level in
+/// the preference store and drives title, ready, play, won or lost, and back to the title.
+class MainScene : public eng::Behaviour {
+    DALGONA_COMPONENT(MainScene, eng::Behaviour)
+public:
+    /// Preference key of the level number.
+    static constexpr const char* kLevelKey = "LevelNum";
+
+    void Awake() override;
+    void Start() override;
+
+    World* world() const { return worldRef.Get(); }
+    MainUI* mainUI() const { return mainUIRef.Get(); }
+    int levelNum() const { return level; }
+
+    /// Raised after the level is stored on a win, with the stored value (for traces).
+    eng::Action<int> LevelStoredAction;
+
+private:
+    eng::Routine InitRoutine();
+    void ReadyToStart();
+    void StartPlay();
+    void Win();
+    void Lose();
+    void ShowWinScreen();
+    void ShowLoseScreen();
+    void BackToTitle();
+    void ResetRound();
+
+    eng::Ref<World> worldRef;
+    eng::Ref<MainUI> mainUIRef;
+    int level = 1;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/flow/MainUI.h"
+
+#include "game/flow/LoseScreen.h"
+#include "game/flow/PlayScreen.h"
+#include "game/flow/TitleScreen.h"
+#include "game/flow/WinScreen.h"
+
+namespace game {
+
+DALGONA_DEFINE_COMPONENT(MainUI)
+
+void MainUI::Start() {
+    titleScreen = GetScreen<TitleScreen>();
+    playScreen = GetScreen<PlayScreen>();
+    winScreen = GetScreen<WinScreen>();
+    loseScreen = GetScreen<LoseScreen>();
+}
+
+}  // namespace game
