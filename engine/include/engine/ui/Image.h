@@ -19,6 +19,7 @@ public:
     enum Origin { OriginLeft = 0, OriginRight = 1, OriginBottom = 0, OriginTop = 1 };
 
     std::shared_ptr<Sprite> sprite;
+    /// Scene files name it "imageType": "type" already names a component's class there.
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
@@ -32,7 +33,7 @@ public:
 
     static void Describe(Fields<Image>& f) {
         f.Field("sprite", &Image::sprite)
-            .Field("type", &Image::type)
+            .Field("imageType", &Image::type)
             .Field("fillMethod", &Image::fillMethod)
             .Field("fillOrigin", &Image::fillOrigin)
             .Field("fillAmount", &Image::fillAmount)
