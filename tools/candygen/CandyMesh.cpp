@@ -24,12 +24,25 @@ constexpr double kPi = 3.14159265358979323846;
 IntPoint ToInt(P2 p) { return IntPoint(cInt(std::llround(p.x * kScale)), cInt(std::llround(p.y * kScale))); }
 P2 ToP2(const IntPoint& p) { return {double(p.X) / kScale, double(p.Y) / kScale}; }
 
+/// Vertex i of a circle of `segments` sides; every user goes through here so shared edges match exactly.
+IntPoint CirclePoint(double r, int i, int segments) {
+    i = ((i % segments) + segments) % segments;
+    const double a = 2 * kPi * i / segments;
+    return ToInt({r * std::cos(a), r * std::sin(a)});
+}
+
 Path Circle(double r, int segments) {
     Path p;
-    for (int i = 0; i < segments; ++i) {
-        const double a = 2 * kPi * i / segments;
-        p.push_back(ToInt({r * std::cos(a), r * std::sin(a)}));
-    }
+    for (int i = 0; i < segments; ++i) p.push_back(CirclePoint(r, i, segments));
+    return p;
+}
+
+/// The rim band of one half disc, between the inner and outer circles, from vertex `first` to
+/// `last` counter-clockwise: outer arc forwards, then inner arc back.
+Path RimBand(double inner, double outer, int first, int last, int segments) {
+    Path p;
+    for (int i = first; i <= last; ++i) p.push_back(CirclePoint(outer, i, segments));
+    for (int i = last; i >= first; --i) p.push_back(CirclePoint(inner, i, segments));
     return p;
 }
 
@@ -103,13 +116,32 @@ public:
         return Mix(kPlain, kRim, t * t * (3 - 2 * t));
     }
 
-    /// Top and bottom faces of one region.
+    /// Top and bottom faces of one region, ear-clipped.
     void Caps(const Path& face) {
         Polygon poly;
         for (const IntPoint& q : face) poly.push_back(ToP2(q));
         std::vector<std::array<int, 3>> tris;
         std::string why;
         if (!Triangulate(poly, tris, why)) throw std::runtime_error(m.name + ": " + why);
+        Caps(poly, tris);
+    }
+
+    /// Top and bottom faces of a rim band (see RimBand), as a strip of quads across it: ear clipping
+    /// would lay long chords along the band and smear its colour ramp.
+    void BandCaps(const Path& band) {
+        Polygon poly;
+        for (const IntPoint& q : band) poly.push_back(ToP2(q));
+        const int n = int(poly.size()) / 2;  // outer i pairs with inner 2n - 1 - i
+        std::vector<std::array<int, 3>> tris;
+        for (int i = 0; i + 1 < n; ++i) {
+            const int o0 = i, o1 = i + 1, i0 = 2 * n - 1 - i, i1 = 2 * n - 2 - i;
+            tris.push_back({o0, o1, i1});
+            tris.push_back({o0, i1, i0});
+        }
+        Caps(poly, tris);
+    }
+
+    void Caps(const Polygon& poly, const std::vector<std::array<int, 3>>& tris) {
         const uint32_t top = uint32_t(m.VertexCount());
         for (const P2& p : poly) Vertex(p, size.thickness, {0, 0}, 1, FaceColor(p));
         const uint32_t bottom = uint32_t(m.VertexCount());
@@ -173,13 +205,19 @@ private:
     const CandySize& size;
 };
 
-MeshData BuildPiece(const char* name, const Paths& faces, const CandySize& size) {
+/// A piece from its regions: ear-clipped faces plus an optional rim band; walls go round the union.
+MeshData BuildPiece(const char* name, const Paths& faces, const Path* band, const CandySize& size) {
     RequireSolid(faces, name);
     MeshData mesh;
     mesh.name = name;
     MeshBuilder b(mesh, size);
     for (const Path& f : faces) b.Caps(f);
-    b.Walls(faces, kCut);
+    Paths all = faces;
+    if (band) {
+        b.BandCaps(*band);
+        all.push_back(*band);
+    }
+    b.Walls(all, kCut);
     return mesh;
 }
 
@@ -194,22 +232,22 @@ bool BuildCandyMeshes(const Outline& outline, const CandySize& size, std::vector
         ClipperLib::SimplifyPolygon(shape, shapeFaces, ClipperLib::pftNonZero);
 
         const double inner = size.radius - size.rimWidth;
-        const Paths disc{Circle(size.radius, size.segments)};
         const Paths innerDisc{Circle(inner, size.segments)};
         const double far = 2 * size.radius;
         const Paths left{Rect(0, -far, far, far)}, right{Rect(-far, -far, 0, far)};
 
         // The rim band is its own region so its inner edge carries vertices for the colour ramp.
-        auto outerPiece = [&](const Paths& half) {
-            Paths faces = Clip(Clip(disc, half, ClipperLib::ctIntersection), innerDisc, ClipperLib::ctDifference);
-            Paths core = Clip(Clip(innerDisc, half, ClipperLib::ctIntersection), shapeFaces, ClipperLib::ctDifference);
-            faces.insert(faces.end(), core.begin(), core.end());
-            return faces;
+        // With a multiple of 4 sides both circles have vertices on x = 0, so the band ends there.
+        const int q = size.segments / 4;
+        const Path leftBand = RimBand(inner, size.radius, -q, q, size.segments);
+        const Path rightBand = RimBand(inner, size.radius, q, 3 * q, size.segments);
+        auto core = [&](const Paths& half) {
+            return Clip(Clip(innerDisc, half, ClipperLib::ctIntersection), shapeFaces, ClipperLib::ctDifference);
         };
         meshes.clear();
-        meshes.push_back(BuildPiece("Shape", shapeFaces, size));
-        meshes.push_back(BuildPiece("Left", outerPiece(left), size));
-        meshes.push_back(BuildPiece("Right", outerPiece(right), size));
+        meshes.push_back(BuildPiece("Shape", shapeFaces, nullptr, size));
+        meshes.push_back(BuildPiece("Left", core(left), &leftBand, size));
+        meshes.push_back(BuildPiece("Right", core(right), &rightBand, size));
         return true;
     } catch (const std::exception& e) {
         error = outline.name + ": " + e.what();
