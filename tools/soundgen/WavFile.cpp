@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace soundgen {
 namespace {
@@ -19,7 +22,8 @@ void Put32(std::ofstream& out, uint32_t v) {
 }  // namespace
 
 bool WriteWav(const std::string& path, const Signal& signal, std::string& error) {
-    const std::string temp = path + ".part";
+    // Several build folders may regenerate the same files at once: each writes its own part file.
+    const std::string temp = path + "." + std::to_string(::getpid()) + ".part";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
