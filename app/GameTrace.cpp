@@ -1,0 +1,68 @@
+#include "GameTrace.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "framework/ui/BaseScreen.h"
+#include "game/flow/LoseScreen.h"
+#include "game/flow/MainScene.h"
+#include "game/flow/MainUI.h"
+#include "game/flow/PlayScreen.h"
+#include "game/flow/TitleScreen.h"
+#include "game/flow/WinScreen.h"
+#include "game/pricking/Dalgona.h"
+#include "game/pricking/Focus.h"
+#include "game/stage/World.h"
+
+namespace app {
+
+void GameTrace::Emit(const char* event, const eng::Json& fields) {
+    eng::Json line = {{"frame", eng::Time::frameCount()}, {"time", eng::Time::timeAsDouble()}, {"event", event}};
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    std::fprintf(out, "%s\n", line.dump().c_str());
+    std::fflush(out);
+}
+
+bool GameTrace::Attach(game::MainScene* scene) {
+    if (!scene || !scene->world() || !scene->mainUI()) return false;
+    game::MainUI* ui = scene->mainUI();
+    game::Focus* focus = scene->world()->focus.Get();
+    auto* title = ui->GetScreen<game::TitleScreen>();
+    auto* play = ui->GetScreen<game::PlayScreen>();
+    auto* win = ui->GetScreen<game::WinScreen>();
+    auto* lose = ui->GetScreen<game::LoseScreen>();
+    if (!focus || !title || !play || !win || !lose) return false;
+
+    title->StartAction += [this] { Emit("StartAction"); };
+    play->SelectShapeAction += [this](int shape) { Emit("SelectShapeAction", {{"shapeIndex", shape}}); };
+    play->FinishAction += [this] { Emit("FinishAction"); };
+    focus->PrickStartAction += [this] { Emit("PrickStartAction"); };
+    focus->FirstPrickAction += [this] { Emit("FirstPrickAction"); };
+    focus->ProgressAction += [this](float v) { Emit("ProgressAction", {{"value", v}}); };
+    focus->WinAction += [this] { Emit("WinAction"); };
+    focus->LoseAction += [this] { Emit("LoseAction"); };
+    win->NextAction += [this] { Emit("NextAction", {{"screen", "WinScreen"}}); };
+    lose->NextAction += [this] { Emit("NextAction", {{"screen", "LoseScreen"}}); };
+    scene->LevelStoredAction += [this](int v) { Emit("LevelStored", {{"value", v}}); };
+    if (game::Dalgona* candy = focus->dalgona.Get())
+        candy->ShatterAction += [this](int n) { Emit("Shatter", {{"fragments", n}}); };
+
+    screens.clear();
+    for (auto& s : ui->Screens())
+        if (fw::BaseScreen* screen = s.Get()) screens.push_back({screen, screen->GetType().name, false});
+    return true;
+}
+
+void GameTrace::Poll() {
+    // The scene controller hides every screen and shows the title on its second frame; screens count
+    // from then on, so the trace starts with the title shown rather than with set-up churn.
+    if (eng::Time::frameCount() < 2) return;
+    for (auto& s : screens) {
+        fw::BaseScreen* screen = s.screen.Get();
+        const bool shown = screen && screen->gameObject()->activeInHierarchy();
+        if (shown == s.shown) continue;
+        s.shown = shown;
+        Emit(shown ? "ScreenShown" : "ScreenHidden", {{"screen", s.className}});
+    }
+}
+
+}  // namespace app

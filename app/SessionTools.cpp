@@ -1,0 +1,66 @@
+#include "SessionTools.h"
+
+#include <cstdio>
+
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "game/flow/MainScene.h"
+
+namespace app {
+namespace {
+game::MainScene* FindScene() {
+    for (auto& r : eng::World::Current().Roots())
+        if (auto* s = r->GetComponentInChildren<game::MainScene>(true)) return s;
+    return nullptr;
+}
+
+void CollectLabels(eng::GameObject* o, eng::Json& out) {
+    if (!o->IsAlive() || !o->activeInHierarchy()) return;
+    if (auto* t = o->GetComponent<eng::Text>())
+        if (t->enabled()) out[o->Path()] = t->text;
+    for (auto& c : o->Children()) CollectLabels(c.get(), out);
+}
+}  // namespace
+
+bool SessionTools::Init(const Options& o, std::string& error) {
+    game::MainScene* scene = (o.trace || !o.autoplay.empty()) ? FindScene() : nullptr;
+    if (o.trace) {
+        trace = std::make_unique<GameTrace>(stdout);
+        if (!trace->Attach(scene)) {
+            error = "--trace needs the game scene (its scene controller, stage and screens)";
+            return false;
+        }
+    }
+    if (!o.script.empty()) {
+        script = std::make_unique<InputScript>();
+        if (!script->Load(o.script, error)) return false;
+    }
+    if (!o.autoplay.empty()) {
+        bot = std::make_unique<AutoplayBot>(o.autoplay, o.rounds, !o.noFinish);
+        if (!bot->Attach(scene)) {
+            error = "--autoplay needs the game scene (its scene controller, stage and pricking controller)";
+            return false;
+        }
+    }
+    return true;
+}
+
+void SessionTools::BeforeFrame() {
+    if (script) script->Feed(eng::Time::unscaledTimeAsDouble());
+    if (bot) bot->Update();
+}
+
+void SessionTools::AfterFrame() {
+    if (trace) trace->Poll();
+}
+
+std::string SessionTools::Dump() {
+    eng::Json labels = eng::Json::object();
+    for (auto& r : eng::World::Current().Roots()) CollectLabels(r.get(), labels);
+    return eng::Json{{"prefs", eng::PlayerPrefs::ToJson()}, {"labels", labels}}.dump();
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "AutoplayBot.h"
+#include "CommandLine.h"
+#include "GameTrace.h"
+#include "InputScript.h"
+
+namespace app {
+
+/// The command line's per-frame helpers (trace, input script, bot) for one run, used by both the
+/// headless and the desktop front ends.
+class SessionTools {
+public:
+    /// Builds what the options ask for after the scene loaded; false with the reason on a bad script
+    /// or when the bot or trace needs the game and the scene has none.
+    bool Init(const Options& options, std::string& error);
+    /// Before each world step: injects scripted and bot input.
+    void BeforeFrame();
+    /// After each world step: reports screen changes.
+    void AfterFrame();
+    /// True once the bot has played all its rounds.
+    bool BotDone() const { return bot && bot->Done(); }
+    bool HasBot() const { return bot != nullptr; }
+    /// The JSON line --dump prints: every preference and the text of every active label.
+    static std::string Dump();
+
+private:
+    std::unique_ptr<GameTrace> trace;
+    std::unique_ptr<InputScript> script;
+    std::unique_ptr<AutoplayBot> bot;
+};
+
+}  // namespace app
