@@ -8,8 +8,16 @@
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "framework/scene/SimpleRotateAnimation.h"
 #include "framework/scene/SimpleScaleAnimation.h"
+#include "framework/services/AccessManager.h"
 #include "framework/services/DeviceManager.h"
+#include "framework/services/GameManager.h"
+#include "framework/services/PublishManager.h"
 #include "framework/services/SoundManager.h"
+#include "framework/ui/CautionScreen.h"
+#include "framework/ui/CommonUI.h"
+#include "framework/ui/LogoScreen.h"
+#include "framework/ui/ResolutionResolver.h"
+#include "framework/ui/SettingsScreen.h"
 #include "framework/ui/UIAnimationReverser.h"
 #include "framework/ui/UIBlinkAnimation.h"
 #include "framework/ui/UIButtonAnimation.h"
@@ -18,6 +26,7 @@
 #include "framework/ui/UINumberAnimation.h"
 #include "framework/ui/UIRotateAnimation.h"
 #include "framework/ui/UIScaleAnimation.h"
+#include "framework/ui/UiRectByResolution.h"
 #include "framework/ui/Underline.h"
 
 namespace fw {
@@ -40,6 +49,15 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<Underline>();
     eng::TypeRegistry::Add<DeviceManager>();
     eng::TypeRegistry::Add<SoundManager>();
+    eng::TypeRegistry::Add<GameManager>();
+    eng::TypeRegistry::Add<PublishManager>();
+    eng::TypeRegistry::Add<AccessManager>();
+    eng::TypeRegistry::Add<CommonUI>();
+    eng::TypeRegistry::Add<CautionScreen>();
+    eng::TypeRegistry::Add<LogoScreen>();
+    eng::TypeRegistry::Add<SettingsScreen>();
+    eng::TypeRegistry::Add<ResolutionResolver>();
+    eng::TypeRegistry::Add<UiRectByResolution>();
 }
 
 }  // namespace fw

@@ -1,8 +1,14 @@
 #include "framework/services/DeviceManager.h"
 
+#include <cmath>
+
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Screen.h"
 #include "engine/SystemInfo.h"
+#include "engine/ui/CanvasScaler.h"
+#include "framework/ui/CommonUI.h"
 
 namespace fw {
 
@@ -11,12 +17,72 @@ DALGONA_DEFINE_COMPONENT(DeviceManager)
 eng::Ref<DeviceManager> DeviceManager::instance;
 
 bool DeviceManager::UseVibrate() { return eng::PlayerPrefs::GetInt("UseVibrate", 1) == 1; }
-
 void DeviceManager::SetUseVibrate(bool value) { eng::PlayerPrefs::SetInt("UseVibrate", value ? 1 : 0); }
+std::string DeviceManager::Name() { return eng::PlayerPrefs::GetString("Name", "Player"); }
+void DeviceManager::SetName(const std::string& value) { eng::PlayerPrefs::SetString("Name", value); }
+std::string DeviceManager::CountryName() { return eng::PlayerPrefs::GetString("CountryName", ""); }
+void DeviceManager::SetCountryName(const std::string& value) { eng::PlayerPrefs::SetString("CountryName", value); }
+
+// The bounds are float literals on purpose: the ratio is a float and the classes meet exactly there.
+bool DeviceManager::GalaxyScreen() { return screenRatio >= 1.9f; }
+bool DeviceManager::StandardScreen() { return screenRatio >= 1.7f && screenRatio < 1.9f; }
+bool DeviceManager::GalaxyTabScreen() { return screenRatio >= 1.45f && screenRatio < 1.7f; }
+bool DeviceManager::IpadScreen() { return screenRatio > 0.0f && screenRatio < 1.45f; }
+
+bool DeviceManager::Landscape() { return eng::Screen::width() > eng::Screen::height(); }
+
+bool DeviceManager::InternetEnabled() {
+    return eng::Application::internetReachability() != eng::NetworkReachability::NotReachable;
+}
+
+void DeviceManager::SetInternetEnabled(bool value) {
+    eng::Application::SetInternetReachabilityOverride(
+        value ? eng::NetworkReachability::ReachableViaLocalAreaNetwork : eng::NetworkReachability::NotReachable);
+}
 
 void DeviceManager::Vibrate(std::int64_t millisec) {
     if (UseVibrate()) eng::SystemInfo::Vibrate(millisec);
 }
+
+float DeviceManager::ConvertDpToPx(float dp) { return eng::Screen::dpi() * dp / 160.0f; }
+float DeviceManager::ConvertPxToDp(float px) { return px * 160.0f / eng::Screen::dpi(); }
+float DeviceManager::ConvertCanvasToScreenX(float canvasLength) {
+    return float(eng::Screen::width()) / CommonUI::RectSize().x * canvasLength;
+}
+float DeviceManager::ConvertCanvasToScreenY(float canvasLength) {
+    return float(eng::Screen::height()) / CommonUI::RectSize().y * canvasLength;
+}
+float DeviceManager::ScaleCanvasLengthReferenceToDevice(float referenceLength) {
+    eng::CanvasScaler* scaler = CommonUI::CanvasScaler();
+    if (!scaler) return referenceLength;
+    return CommonUI::RectSize().y / scaler->referenceResolution.y * referenceLength;
+}
+float DeviceManager::ConvertScreenToCanvas(float screenLength) {
+    return screenLength / (float(eng::Screen::width()) / CommonUI::RectSize().x);
+}
+
+bool DeviceManager::GetAndroidVersionNum(int& version) {
+    version = 0;
+    const std::string os = eng::SystemInfo::operatingSystem();
+    const size_t hyphen = os.find('-');
+    const std::string digits = os.substr(hyphen == std::string::npos ? 0 : hyphen + 1, 2);
+    if (digits.empty()) return false;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    version = value;
+    return true;
+}
+
+bool DeviceManager::IsPackageInstalled(const std::string& packageName) {
+    return eng::SystemInfo::IsAppInstalled(packageName);
+}
+
+std::string DeviceManager::GetCountryName() { return eng::SystemInfo::CountryName(); }
+
+std::vector<std::string> DeviceManager::GetCountryList() { return eng::SystemInfo::KnownCountryNames(); }
 
 void DeviceManager::Awake() {
     if (instance && instance.Get() != this) {
@@ -24,6 +90,25 @@ void DeviceManager::Awake() {
         return;
     }
     instance = this;
+    const int w = eng::Screen::width(), h = eng::Screen::height();
+    const int longSide = Landscape() ? w : h;
+    const int shortSide = Landscape() ? h : w;
+    screenRatio = shortSide > 0 ? float(longSide) / float(shortSide) : 0.0f;
+    // The desktop window is the display as far as the app is concerned.
+    screenWidth = float(w);
+    screenHeight = float(h);
+    const float dpi = eng::Screen::dpi();
+    diagonalInches = dpi <= 0.0f ? 0.0f : std::sqrt(screenWidth * screenWidth + screenHeight * screenHeight) / dpi;
+    eng::Application::sleepTimeout = eng::Application::NeverSleep;
+    eng::Application::targetFrameRate = 60;
+    SetCountryName(GetCountryName());
+    StartRoutine(ChangeResolution());
+}
+
+eng::Routine DeviceManager::ChangeResolution() {
+    resolutionChanged = true;
+    co_await eng::NextFrame{};
+    resolutionChanged = false;
 }
 
 void DeviceManager::OnDestroy() {
