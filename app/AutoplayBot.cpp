@@ -1,17 +1,30 @@
 #include "AutoplayBot.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 
 #include "PointerDriver.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "game/flow/MainScene.h"
 #include "game/pricking/Focus.h"
 #include "game/stage/World.h"
 
 namespace app {
 namespace {
+long ResidentKiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // A steady hand: about one prick cell of a typical outline per frame at 60 frames per second.
 constexpr float kTraceSpeed = 0.12f;
 // How long a person looks before pressing something that just appeared.
@@ -127,6 +140,10 @@ void AutoplayBot::Update() {
         case State::WaitResult:
             if (ClickWhenActive("NextButton", 1.0)) {
                 ++round;
+                // One line a round, so long runs can show that objects and memory stay flat.
+                eng::Log::Info("autoplay: round " + std::to_string(round) + " done, live objects " +
+                               std::to_string(eng::World::Current().LiveObjectCount()) + ", resident memory " +
+                               std::to_string(ResidentKiB()) + " KiB");
                 if (round >= rounds) {
                     Enter(State::Done);
                 } else {
