@@ -3,6 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/ui/BaseScreen.h"
+#include "framework/ui/CautionScreen.h"
+#include "framework/ui/CommonUI.h"
+#include "framework/ui/LogoScreen.h"
 #include "game/flow/LoseScreen.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/MainUI.h"
@@ -49,6 +52,14 @@ bool GameTrace::Attach(game::MainScene* scene) {
     screens.clear();
     for (auto& s : ui->Screens())
         if (fw::BaseScreen* screen = s.Get()) screens.push_back({screen, screen->GetType().name, false});
+    dialogs.clear();
+    if (fw::CommonUI* common = fw::CommonUI::Instance()) {
+        for (eng::Component* d : std::initializer_list<eng::Component*>{
+                 common->cautionScreen.Get(), common->internetCautionScreen.Get(), common->exitScreen.Get(),
+                 common->logoScreen.Get()})
+            if (d) dialogs.push_back({d->gameObject(), false});
+        if (eng::GameObject* blind = common->blind.Get()) dialogs.push_back({blind, false});
+    }
     return true;
 }
 
@@ -62,6 +73,13 @@ void GameTrace::Poll() {
         if (shown == s.shown) continue;
         s.shown = shown;
         Emit(shown ? "ScreenShown" : "ScreenHidden", {{"screen", s.className}});
+    }
+    for (auto& d : dialogs) {
+        eng::GameObject* o = d.dialog.Get();
+        const bool shown = o && o->activeInHierarchy();
+        if (shown == d.shown) continue;
+        d.shown = shown;
+        Emit(shown ? "DialogShown" : "DialogHidden", {{"dialog", o ? o->name : std::string()}});
     }
 }
 

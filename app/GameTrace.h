@@ -16,7 +16,8 @@ class MainScene;
 namespace app {
 
 /// Prints each game event as one JSON line ({"frame", "time", "event", ...}) on a stream: the scene
-/// controller's ten wired callbacks, screens shown and hidden, the level stored and the candy bursting.
+/// controller's ten wired callbacks, screens shown and hidden, the shared dialogs shown and hidden, the
+/// level stored and the candy bursting.
 class GameTrace {
 public:
     explicit GameTrace(std::FILE* out) : out(out) {}
@@ -35,6 +36,11 @@ private:
         bool shown = false;
     };
     std::vector<ScreenState> screens;
+    struct DialogState {
+        eng::Ref<eng::GameObject> dialog;
+        bool shown = false;
+    };
+    std::vector<DialogState> dialogs;
 };
 
 }  // namespace app
