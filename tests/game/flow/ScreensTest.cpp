@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Input.h"
+#include "engine/SceneLoader.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "game/flow/LoseScreen.h"
+#include "game/flow/MainUI.h"
+#include "game/flow/PlayScreen.h"
+#include "game/flow/TitleScreen.h"
+#include "game/flow/WinScreen.h"
+#include "support/TestSupport.h"
+
+using namespace game;
+
+namespace {
+
+/// The game's UI root from its template on a screen of the test's size, initialised like a round
+/// reset, with a player's finger to press named buttons.
+struct GameUI : testsupport::WorldFixture {
+    int savedW = eng::Screen::width(), savedH = eng::Screen::height();
+    eng::GameObject* root = nullptr;
+    MainUI* ui = nullptr;
+    int starts = 0, finishes = 0, nexts = 0;
+    std::vector<int> selected;
+
+    explicit GameUI(int w = 1080, int h = 1920) {
+        eng::Screen::SetSize(w, h);
+        std::string error;
+        auto t = eng::Assets::Load<eng::TemplateAsset>("ui/MainUI.json", &error);
+        EXPECT_TRUE(t) << error;
+        if (!t) return;
+        root = eng::Instantiate(*t);
+        ui = root->GetComponent<MainUI>();
+        Frames(1);  // the UI root caches its screens on its first frame
+        ui->titleScreen->StartAction += [this] { ++starts; };
+        ui->playScreen->SelectShapeAction += [this](int s) { selected.push_back(s); };
+        ui->playScreen->FinishAction += [this] { ++finishes; };
+        ui->winScreen->NextAction += [this] { ++nexts; };
+        ui->loseScreen->NextAction += [this] { ++nexts; };
+        ui->Init();
+    }
+    ~GameUI() {
+        eng::Screen::SetSize(savedW, savedH);
+        eng::Time::SetTimeScale(1);
+        eng::Input::Reset();
+    }
+    eng::GameObject* Object(const std::string& path) const {
+        eng::Transform* t = root->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->gameObject() : nullptr;
+    }
+    eng::Text* Label(const std::string& path) const { return Object(path)->GetComponent<eng::Text>(); }
+    void Press(const std::string& path) {
+        const glm::vec2 c = eng::RectTransformUtility::GetScreenCenter(Object(path)->rectTransform());
+        eng::Input::InjectPointerDown(c);
+        Frames(1);
+        eng::Input::InjectPointerUp(c);
+        Frames(1);
+    }
+    /// The play screen after its entrance, with a shape chosen on button `button`.
+    void ShowPlayAndChoose(int button) {
+        ui->playScreen->Show();
+        Seconds(1);
+        Press("PlayScreen/Select/SelectButton" + std::to_string(button));
+    }
+    std::string Timer() const {
+        return Label("PlayScreen/Gauge/Timer/Seconds")->text + "/" + Label("PlayScreen/Gauge/Timer/Hundredths")->text;
+    }
+};
+
+TEST(GameScreens, UIRootBuildsTheFourScreensAndInitHidesThem) {
+    GameUI g;
+    ASSERT_NE(g.ui, nullptr);
+    ASSERT_NE(g.ui->titleScreen, nullptr);
+    ASSERT_NE(g.ui->playScreen, nullptr);
+    ASSERT_NE(g.ui->winScreen, nullptr);
+    ASSERT_NE(g.ui->loseScreen, nullptr);
+    for (auto& s : g.ui->Screens()) EXPECT_FALSE(s->gameObject()->activeSelf()) << s->gameObject()->name;
+}
+
+TEST(GameScreens, StartButtonRaisesStartActionAtEveryClick) {
+    GameUI g;
+    g.ui->titleScreen->Show();
+    g.Seconds(1);
+    g.Press("TitleScreen/StartButton");
+    EXPECT_EQ(g.starts, 1);
+    g.Press("TitleScreen/StartButton");
+    EXPECT_EQ(g.starts, 2);
+}
+
+struct NextCase {
+    const char* name;
+    const char* button;
+};
+
+class ResultScreens : public ::testing::TestWithParam<NextCase> {};
+
+TEST_P(ResultScreens, NextButtonRaisesNextAction) {
+    GameUI g;
+    if (std::string(GetParam().button).starts_with("Win"))
+        g.ui->winScreen->Show();
+    else
+        g.ui->loseScreen->Show();
+    g.Seconds(1);
+    g.Press(GetParam().button);
+    EXPECT_EQ(g.nexts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResultScreens,
+                         ::testing::Values(NextCase{"Win", "WinScreen/NextButton"},
+                                           NextCase{"Lose", "LoseScreen/NextButton"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameScreens, SelectButtonsOfferDistinctShapesAndOnlyTheFirstChoiceCounts) {
+    GameUI g;
+    const auto offered = g.ui->playScreen->OfferedShapes();
+    EXPECT_EQ(std::set<int>(offered.begin(), offered.end()).size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const auto* icon = g.Object("PlayScreen/Select/SelectButton" + std::to_string(i) + "/Icon")->GetComponent<eng::Image>();
+        EXPECT_EQ(icon->sprite, g.ui->playScreen->shapeInfos[size_t(offered[size_t(i)])].ButtonSprite) << i;
+    }
+    g.ShowPlayAndChoose(1);
+    EXPECT_EQ(g.selected, std::vector<int>{offered[1]});
+    g.Press("PlayScreen/Select/SelectButton1");
+    g.Press("PlayScreen/Select/SelectButton2");
+    EXPECT_EQ(g.selected.size(), 1u);
+    const auto* preview = g.Object("PlayScreen/Gauge/Preview")->GetComponent<eng::Image>();
+    EXPECT_EQ(preview->sprite, g.ui->playScreen->shapeInfos[size_t(offered[1])].PreviewSprite);
+}
+
+TEST(GameScreens, FinishButtonRaisesFinishActionOnce) {
+    GameUI g;
+    g.ShowPlayAndChoose(0);
+    EXPECT_FALSE(g.Object("PlayScreen/FinishButton")->activeSelf());
+    g.ui->playScreen->ShowFinishButton();
+    g.Press("PlayScreen/FinishButton");
+    EXPECT_EQ(g.finishes, 1);
+    g.ui->playScreen->ShowFinishButton();
+    g.Press("PlayScreen/FinishButton");
+    EXPECT_EQ(g.finishes, 1);
+}
+
+TEST(GameScreens, CountdownStartsWithStartTimerRunsOnScaledTimeAndFinishesOnce) {
+    GameUI g;
+    g.ShowPlayAndChoose(2);
+    EXPECT_EQ(g.Timer(), "60/00");
+    g.Seconds(2);
+    EXPECT_EQ(g.Timer(), "60/00");
+    g.ui->playScreen->StartTimer();
+    g.Seconds(1.5);
+    EXPECT_EQ(g.Label("PlayScreen/Gauge/Timer/Seconds")->text, "58");
+    const std::string paused = g.Timer();
+    eng::Time::SetTimeScale(0);
+    g.Seconds(3);
+    EXPECT_EQ(g.Timer(), paused);
+    eng::Time::SetTimeScale(1);
+    g.Seconds(59);
+    EXPECT_EQ(g.Timer(), "00/00");
+    EXPECT_EQ(g.finishes, 1);
+    g.ui->playScreen->ShowFinishButton();
+    g.Press("PlayScreen/FinishButton");
+    EXPECT_EQ(g.finishes, 1);
+}
+
+TEST(GameScreens, CrownLightsOnlyAboveEightyPercent) {
+    GameUI g;
+    g.ShowPlayAndChoose(0);
+    eng::GameObject* crown = g.Object("PlayScreen/Gauge/CrownActive");
+    g.ui->playScreen->SetProgress(0.8f);
+    EXPECT_FALSE(crown->activeSelf());
+    EXPECT_FLOAT_EQ(g.Object("PlayScreen/Gauge/Bar/Fill")->GetComponent<eng::Image>()->fillAmount, 0.8f);
+    g.ui->playScreen->SetProgress(0.81f);
+    EXPECT_TRUE(crown->activeSelf());
+    g.ui->playScreen->SetProgress(0.5f);
+    EXPECT_TRUE(crown->activeSelf());  // lit until the next round
+}
+
+TEST(GameScreens, LevelLabelShowsTheLevel) {
+    GameUI g;
+    g.ui->playScreen->ResetRound(7);
+    EXPECT_EQ(g.Label("PlayScreen/Gauge/Level")->text, "LEVEL 7");
+}
+
+TEST(GameScreens, BackKeyOnTheOneButtonScreensChangesNothing) {
+    GameUI g;
+    g.ui->titleScreen->Show();
+    g.ui->winScreen->Show();
+    g.ui->OnClickBackButton();
+    g.Frames(1);
+    EXPECT_TRUE(g.ui->titleScreen->gameObject()->activeSelf());
+    EXPECT_TRUE(g.ui->winScreen->gameObject()->activeSelf());
+    EXPECT_EQ(g.starts + g.nexts, 0);
+}
+
+struct WindowCase {
+    const char* name;
+    int w, h;
+};
+
+class ScreenLayout : public ::testing::TestWithParam<WindowCase> {};
+
+// Every button lies fully on the window and none covers another, in portrait and landscape alike.
+TEST_P(ScreenLayout, ButtonsFitTheWindowWithoutOverlapping) {
+    GameUI g(GetParam().w, GetParam().h);
+    g.ui->SetScreensActive(true);
+    g.Seconds(1);
+    g.ui->playScreen->ShowFinishButton();
+    const std::vector<std::vector<std::string>> groups = {
+        {"TitleScreen/StartButton", "TitleScreen/TitlePanel"},
+        {"PlayScreen/Select/SelectButton0", "PlayScreen/Select/SelectButton1", "PlayScreen/Select/SelectButton2",
+         "PlayScreen/FinishButton", "PlayScreen/Gauge"},
+        {"WinScreen/NextButton", "WinScreen/Card"},
+        {"LoseScreen/NextButton", "LoseScreen/Card"}};
+    for (const auto& group : groups) {
+        std::vector<glm::vec4> rects;
+        for (const auto& path : group) {
+            const glm::vec4 r = eng::RectTransformUtility::GetScreenRect(g.Object(path)->rectTransform());
+            EXPECT_GE(r.x, 0.0f) << path;
+            EXPECT_GE(r.y, 0.0f) << path;
+            EXPECT_LE(r.x + r.z, float(GetParam().w) + 0.5f) << path;
+            EXPECT_LE(r.y + r.w, float(GetParam().h) + 0.5f) << path;
+            rects.push_back(r);
+        }
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const bool apart = rects[a].x + rects[a].z <= rects[b].x || rects[b].x + rects[b].z <= rects[a].x ||
+                                   rects[a].y + rects[a].w <= rects[b].y || rects[b].y + rects[b].w <= rects[a].y;
+                EXPECT_TRUE(apart) << group[a] << " overlaps " << group[b];
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenLayout,
+                         ::testing::Values(WindowCase{"Portrait", 1080, 1920}, WindowCase{"Landscape", 1920, 1080},
+                                           WindowCase{"SmallLandscape", 1280, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
