@@ -18,6 +18,9 @@ DALGONA_DEFINE_COMPONENT(MainScene)
 
 using fw::BehaviourExtensions;
 
+World* MainScene::world() const { return worldRef.Get(); }
+MainUI* MainScene::mainUI() const { return mainUIRef.Get(); }
+
 void MainScene::Awake() {
     worldRef = gameObject()->GetComponentInChildren<World>();
     mainUIRef = gameObject()->GetComponentInChildren<MainUI>();
@@ -38,7 +41,7 @@ eng::Routine MainScene::InitRoutine() {
     ui->titleScreen->StartAction.Add([this] { ReadyToStart(); }, this);
     ui->playScreen->SelectShapeAction.Add([focus](int shape) { focus->SelectShape(shape); }, focus);
     ui->playScreen->FinishAction.Add([focus] { focus->Finish(); }, focus);
-    PlayScreen* play = ui->playScreen;
+    PlayScreen* play = ui->playScreen.Get();
     focus->PrickStartAction.Add([play] { play->StartTimer(); }, play);
     focus->FirstPrickAction.Add([play] { play->ShowFinishButton(); }, play);
     focus->ProgressAction.Add([play](float v) { play->SetProgress(v); }, play);

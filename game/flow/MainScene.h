@@ -19,8 +19,8 @@ public:
     void Awake() override;
     void Start() override;
 
-    World* world() const { return worldRef.Get(); }
-    MainUI* mainUI() const { return mainUIRef.Get(); }
+    World* world() const;
+    MainUI* mainUI() const;
     int levelNum() const { return level; }
 
     /// Raised after the level is stored on a win, with the stored value (for traces).

@@ -12,10 +12,10 @@ class LoseScreen;
 class MainUI : public fw::BaseUI {
     DALGONA_COMPONENT(MainUI, fw::BaseUI)
 public:
-    TitleScreen* titleScreen = nullptr;
-    PlayScreen* playScreen = nullptr;
-    WinScreen* winScreen = nullptr;
-    LoseScreen* loseScreen = nullptr;
+    eng::Ref<TitleScreen> titleScreen;
+    eng::Ref<PlayScreen> playScreen;
+    eng::Ref<WinScreen> winScreen;
+    eng::Ref<LoseScreen> loseScreen;
     void Start() override;
 };
 

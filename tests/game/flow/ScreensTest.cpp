@@ -82,10 +82,10 @@ struct GameUI : testsupport::WorldFixture {
 TEST(GameScreens, UIRootBuildsTheFourScreensAndInitHidesThem) {
     GameUI g;
     ASSERT_NE(g.ui, nullptr);
-    ASSERT_NE(g.ui->titleScreen, nullptr);
-    ASSERT_NE(g.ui->playScreen, nullptr);
-    ASSERT_NE(g.ui->winScreen, nullptr);
-    ASSERT_NE(g.ui->loseScreen, nullptr);
+    ASSERT_NE(g.ui->titleScreen.Get(), nullptr);
+    ASSERT_NE(g.ui->playScreen.Get(), nullptr);
+    ASSERT_NE(g.ui->winScreen.Get(), nullptr);
+    ASSERT_NE(g.ui->loseScreen.Get(), nullptr);
     for (auto& s : g.ui->Screens()) EXPECT_FALSE(s->gameObject()->activeSelf()) << s->gameObject()->name;
 }
 
