@@ -14,6 +14,18 @@ namespace game {
 
 DALGONA_DEFINE_COMPONENT(Dalgona)
 
+namespace {
+
+DalgonaPath* FindActivePath(const eng::GameObject& o) {
+    if (!o.IsAlive() || !o.activeSelf()) return nullptr;
+    if (auto* p = o.GetComponent<DalgonaPath>()) return p;
+    for (auto& child : o.Children())
+        if (DalgonaPath* p = FindActivePath(*child)) return p;
+    return nullptr;
+}
+
+}  // namespace
+
 void Dalgona::Describe(eng::Fields<Dalgona>& f) {
     f.Field("modelTemplates", &Dalgona::modelTemplates).Field("fragmentCount", &Dalgona::fragmentCount);
 }
@@ -44,7 +56,9 @@ void Dalgona::LoadModel(int shapeIndex) {
     shapePieceRef = t->GetChild(0);
     leftPieceRef = t->GetChild(1);
     rightPieceRef = t->GetChild(2);
-    pathRef = m->GetComponentInChildren<DalgonaPath>();
+    // The candy is hidden while a shape is chosen, so the model is not active in the hierarchy yet:
+    // search the objects that are active within the model itself.
+    pathRef = FindActivePath(*m);
     if (!pathRef) eng::Log::Error("Dalgona: the candy model has no outline path. (" + m->name + ")");
     for (eng::Transform* piece : {leftPieceRef.Get(), rightPieceRef.Get()}) {
         piece->SetLocalPosition(eng::Vec3(0));

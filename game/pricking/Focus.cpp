@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -185,7 +186,9 @@ float Focus::LineDistance(const eng::Vec3& point, const eng::Vec3& a, const eng:
     const glm::vec2 p(point.x, point.z), s(a.x, a.z), e(b.x, b.z);
     const glm::vec2 d = e - s;
     const float len = glm::length(d);
-    if (len <= 0) return glm::length(p - s);
+    // Seen from above the ends coincide: there is no line to be near, so such a segment never
+    // gives a segment hit (the 3D projection alone would still find points "between" its ends).
+    if (len <= 0) return std::numeric_limits<float>::infinity();
     return std::abs(d.x * (p.y - s.y) - d.y * (p.x - s.x)) / len;
 }
 
@@ -220,7 +223,6 @@ bool Focus::CheckPrick(const eng::Vec3& point) {
             cell = 0;
             markPos = point;
         } else {
-            // A segment whose ends coincide seen from above never hits: the ends are not "between".
             const float d = LineDistance(point, a, b);
             const eng::Vec3 p = ProjectOnLine(point, a, b);
             if (d < checkLineRadius && IsBetween(p, a, b)) {

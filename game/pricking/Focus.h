@@ -61,7 +61,8 @@ public:
     /// Judges the covered fraction and plays the win or lose sequence.
     void Judge();
 
-    /// Perpendicular distance in the horizontal plane (x, z) from point to the line through the ends.
+    /// Perpendicular distance in the horizontal plane (x, z) from point to the line through the ends;
+    /// infinite when the ends coincide seen from above.
     static float LineDistance(const eng::Vec3& point, const eng::Vec3& lineStart, const eng::Vec3& lineEnd);
     /// Orthogonal projection of point onto the line through the ends, in 3D.
     static eng::Vec3 ProjectOnLine(const eng::Vec3& point, const eng::Vec3& lineStart, const eng::Vec3& lineEnd);
