@@ -14,7 +14,9 @@ DALGONA_DEFINE_COMPONENT(Needle)
 
 using fw::BehaviourExtensions;
 
-void Needle::Awake() {
+void Needle::Awake() { CacheParts(); }
+
+void Needle::CacheParts() {
     root = transform();
     initLocalPos = root->localPosition();
     moveAnimation = GetComponent<fw::SimpleMoveAnimation>();
@@ -37,8 +39,9 @@ eng::Routine Needle::MoveRoutine(eng::Action<> updateAction, eng::Action<> endAc
     const eng::Vec3 startPos = root->position();
     for (;;) {
         if (curTime >= maxTime) {
-            endAction.Invoke();
+            // Cleared before the end action, which may start the next glide into this variable.
             moveRoutine = {};
+            endAction.Invoke();
             co_return;
         }
         const float t = std::clamp(curve.Evaluate(curTime / maxTime), 0.0f, 1.0f);
@@ -77,6 +80,8 @@ eng::Routine Needle::PrickRoutine() {
 }
 
 void Needle::ResetRound() {
+    // A needle authored hidden has not been created yet; its pose is still the authored one.
+    if (!root) CacheParts();
     pricking = false;
     root->SetLocalPosition(initLocalPos);
     if (moveAnimation) {

@@ -31,6 +31,7 @@ public:
     bool Pricking() const { return pricking; }
 
 private:
+    void CacheParts();
     eng::Routine MoveRoutine(eng::Action<> updateAction, eng::Action<> endAction);
     eng::Routine PrickRoutine();
 
