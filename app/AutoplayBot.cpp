@@ -144,12 +144,12 @@ void AutoplayBot::Update() {
                 eng::Log::Info("autoplay: round " + std::to_string(round) + " done, live objects " +
                                std::to_string(eng::World::Current().LiveObjectCount()) + ", resident memory " +
                                std::to_string(ResidentKiB()) + " KiB");
-                if (round >= rounds) {
-                    Enter(State::Done);
-                } else {
-                    Enter(State::WaitTitle);
-                }
+                Enter(State::BackToTitle);
             }
+            break;
+        case State::BackToTitle:
+            // The round ends once the title is back, so its reset is part of the round.
+            if (PointerDriver::FindActiveUi("StartButton")) Enter(round >= rounds ? State::Done : State::WaitTitle);
             break;
         case State::Done: break;
     }

@@ -27,7 +27,7 @@ public:
     int RoundsPlayed() const { return round; }
 
 private:
-    enum class State { WaitTitle, WaitChoice, WaitPricking, Tracing, AfterTrace, WaitResult, Done };
+    enum class State { WaitTitle, WaitChoice, WaitPricking, Tracing, AfterTrace, WaitResult, BackToTitle, Done };
     void Enter(State s);
     bool ClickWhenActive(const char* name, double settle);
     float Coverage() const { return coverages[size_t(round) % coverages.size()]; }
