@@ -1,0 +1,630 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SceneLoader.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "framework/scene/ChasingCameraUnit.h"
+#include "framework/scene/ObjectManager.h"
+#include "framework/scene/SimpleMoveAnimation.h"
+#include "game/flow/MainScene.h"
+#include "game/flow/MainUI.h"
+#include "game/pricking/Dalgona.h"
+#include "game/pricking/DalgonaPath.h"
+#include "game/pricking/Focus.h"
+#include "game/pricking/Needle.h"
+#include "game/stage/Actor.h"
+#include "game/stage/TransformCloner.h"
+#include "game/stage/Weapon.h"
+#include "game/stage/World.h"
+#include "support/TestSupport.h"
+
+using eng::Vec3;
+
+namespace {
+
+constexpr const char* kScene = "scenes/Game.json";
+constexpr const char* kStage = "MainScene/Stage";
+const char* const kPresets[] = {"Init", "ReadyToFocus", "Focus", "Win", "Lose"};
+
+/// Radius of the candy disc and the height of its top face above its origin (the candy models).
+constexpr float kCandyRadius = 0.5f;
+constexpr float kCandyTop = 0.05f;
+/// Length of the visible needle hanging from its tip.
+constexpr float kNeedleLength = 0.25f;
+
+std::string Describe(const eng::LogCapture& log, eng::LogLevel atLeast) {
+    std::string s;
+    for (const eng::LogLine& l : log.Lines())
+        if (int(l.level) >= int(atLeast)) s += "\n  " + l.text;
+    return s;
+}
+
+size_t CountAtLeast(const eng::LogCapture& log, eng::LogLevel atLeast) {
+    return size_t(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [&](const eng::LogLine& l) { return int(l.level) >= int(atLeast); }));
+}
+
+/// The active transforms of a hierarchy in the order a recorded pose lists them.
+void ActiveDepthFirst(eng::Transform* t, std::vector<eng::Transform*>& out) {
+    if (!t->gameObject()->activeSelf()) return;
+    out.push_back(t);
+    for (int i = 0; i < t->childCount(); ++i) ActiveDepthFirst(t->GetChild(i), out);
+}
+
+/// Distance from a point to the segment from a to b.
+float SegmentDistance(const Vec3& p, const Vec3& a, const Vec3& b) {
+    const Vec3 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+
+/// The shipped game scene, loaded from the repository's content folder on a screen of the test's
+/// size, with every log line from the load on captured.
+struct GameScene : testsupport::WorldFixture {
+    int savedW = eng::Screen::width(), savedH = eng::Screen::height();
+    std::optional<int> savedLevel;
+    eng::LogCapture log;
+    bool loaded = false;
+    std::string error;
+
+    explicit GameScene(int w = 1080, int h = 1920) {
+        if (eng::PlayerPrefs::HasKey(game::MainScene::kLevelKey))
+            savedLevel = eng::PlayerPrefs::GetInt(game::MainScene::kLevelKey);
+        eng::Screen::SetSize(w, h);
+        eng::Input::Reset();
+        loaded = eng::SceneLoader::LoadScene(kScene, error);
+    }
+    ~GameScene() {
+        eng::Input::Reset();
+        eng::Time::SetTimeScale(1);
+        eng::Screen::SetSize(savedW, savedH);
+        // A won round stores the next level; leave the store as the suite found it.
+        if (savedLevel)
+            eng::PlayerPrefs::SetInt(game::MainScene::kLevelKey, *savedLevel);
+        else
+            eng::PlayerPrefs::DeleteKey(game::MainScene::kLevelKey);
+    }
+
+    eng::GameObject* Object(const std::string& path) const {
+        eng::GameObject* o = world.Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    template <class T>
+    T* Get(const std::string& path) const {
+        eng::GameObject* o = Object(path);
+        T* c = o ? o->GetComponent<T>() : nullptr;
+        EXPECT_NE(c, nullptr) << path;
+        return c;
+    }
+    game::World* Stage() const { return Get<game::World>(kStage); }
+    game::Focus* FocusController() const { return Stage() ? Stage()->focus.Get() : nullptr; }
+    fw::ChasingCameraUnit* Rig() const { return Stage() ? Stage()->cameraUnit.Get() : nullptr; }
+
+    /// Runs frames until the condition holds, at most a bound; false when it never did.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    /// The scene controller's first round reset has run (it waits a frame after its own first one).
+    void Settle() { Frames(3); }
+
+    /// Where a world point shows on the screen, in the pointer's pixels.
+    static glm::vec2 Pixel(const Vec3& world) {
+        const Vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+
+    /// Flies the camera in, puts the stage in play and chooses a shape, as the scene controller does
+    /// on the title's start button and the play screen's choice; then waits until pricking may begin.
+    bool ChooseShape(int shape) {
+        game::World* stage = Stage();
+        game::Focus* focus = FocusController();
+        if (!stage || !focus) return false;
+        bool arrived = false;
+        stage->ReadyToStart(eng::Action<>([&arrived] { arrived = true; }));
+        if (!RunUntil([&] { return arrived; }, 200)) return false;
+        stage->StartPlay();
+        Frames(1);
+        bool started = false;
+        focus->PrickStartAction += [&started] { started = true; };
+        focus->SelectShape(shape);
+        return RunUntil([&] { return started; }, 240);
+    }
+
+    /// Drags the needle once round the whole outline at a tenth of a segment per frame, the way a
+    /// careful player would: press on the first point, wait for the needle to reach the finger,
+    /// trace, release. Calls check on every traced frame.
+    void TraceOutline(const std::function<void()>& check = {}) {
+        game::Focus* focus = FocusController();
+        const auto& points = focus->PathPoints();
+        const size_t n = points.size();
+        eng::Input::InjectPointerDown(Pixel(points[0]->position()));
+        Frames(45);  // the glide to the finger takes 0.5 s
+        for (size_t i = 0; i < n; ++i) {
+            const Vec3 a = points[i]->position(), b = points[(i + 1) % n]->position();
+            for (int k = 0; k < 10; ++k) {
+                eng::Input::InjectPointerMove(Pixel(a + (b - a) * ((float(k) + 0.5f) / 10.0f)));
+                Frames(1);
+                if (check) check();
+            }
+        }
+        eng::Input::InjectPointerUp(Pixel(points[0]->position()));
+        Frames(1);
+    }
+};
+
+TEST(GameSceneTest, LoadsFromTheContentFolderWithoutWarnings) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Warning), 0u) << Describe(s.log, eng::LogLevel::Warning);
+    // The scene controller finds the stage and the UI root below its own object.
+    auto* main = s.Get<game::MainScene>("MainScene");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->world(), s.Stage());
+    ASSERT_NE(main->mainUI(), nullptr);
+    EXPECT_EQ(main->mainUI()->transform()->parent(), main->transform());
+    EXPECT_NE(fw::ObjectManager::Instance(), nullptr);
+}
+
+TEST(GameSceneTest, StageReferencesAreAllSet) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    game::World* stage = s.Stage();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(stage->cameraUnit);
+    ASSERT_TRUE(stage->victoryEffect);
+    EXPECT_FALSE(stage->victoryEffect->activeSelf()) << "the confetti waits for a win";
+    EXPECT_TRUE(stage->focus);
+    EXPECT_TRUE(stage->player);
+    EXPECT_TRUE(stage->playerFocusStates);
+    ASSERT_EQ(stage->workers.size(), 2u);
+    EXPECT_TRUE(stage->workers[0]);
+    EXPECT_TRUE(stage->workers[1]);
+    EXPECT_NE(stage->workers[0].Get(), stage->workers[1].Get());
+    EXPECT_TRUE(stage->focusPoint);
+    // The rig's camera is the main camera, the one the pricking controller maps the pointer with.
+    ASSERT_NE(stage->unitCamera(), nullptr);
+    EXPECT_EQ(stage->unitCamera(), eng::Camera::main());
+
+    // The player: blood effect, its point and the grab point in the right hand; an animator, no weapon.
+    game::Actor* player = stage->player.Get();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->bloodEffectTemplate, nullptr);
+    ASSERT_TRUE(player->bloodEffectPoint);
+    ASSERT_TRUE(player->grabDalgonaPoint);
+    EXPECT_EQ(player->grabDalgonaPoint->parent()->gameObject()->name, "RightHand");
+    EXPECT_NE(player->animator(), nullptr);
+    EXPECT_EQ(player->weapon(), nullptr);
+    // The guards: animators and weapons with their fire effects, no blood.
+    for (auto& ref : stage->workers) {
+        game::Actor* guard = ref.Get();
+        ASSERT_NE(guard, nullptr);
+        EXPECT_NE(guard->animator(), nullptr) << guard->name();
+        ASSERT_NE(guard->weapon(), nullptr) << guard->name();
+        EXPECT_TRUE(guard->weapon()->fireEffect) << guard->name();
+        EXPECT_EQ(guard->bloodEffectTemplate, nullptr) << guard->name();
+        EXPECT_TRUE(guard->bloodEffectPoint) << guard->name();
+        EXPECT_TRUE(guard->grabDalgonaPoint) << guard->name();
+    }
+}
+
+TEST(GameSceneTest, PrickingControllerReferencesAreAllSet) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    game::Focus* focus = s.FocusController();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->playerInitPose);
+    EXPECT_TRUE(focus->playerHandPrickPose);
+    EXPECT_NE(focus->playerInitPose.Get(), focus->playerHandPrickPose.Get());
+    ASSERT_TRUE(focus->dalgona);
+    ASSERT_TRUE(focus->leftArm);
+    ASSERT_TRUE(focus->rightArm);
+    ASSERT_TRUE(focus->leftHand);
+    ASSERT_TRUE(focus->rightHand);
+    // Each hand hangs below its own arm, and both arms belong to the player.
+    auto below = [](eng::Transform* t, eng::Transform* ancestor) {
+        for (eng::Transform* p = t->parent(); p; p = p->parent())
+            if (p == ancestor) return true;
+        return false;
+    };
+    EXPECT_TRUE(below(focus->leftHand.Get(), focus->leftArm.Get()));
+    EXPECT_TRUE(below(focus->rightHand.Get(), focus->rightArm.Get()));
+    EXPECT_TRUE(below(focus->rightArm.Get(), s.Stage()->player->transform()));
+    EXPECT_GT(focus->rightArmMoveCurve.length(), 0);
+    EXPECT_NE(focus->prickPointTemplate, nullptr);
+    EXPECT_NE(focus->prickEffectTemplate, nullptr);
+
+    // The needle: its glide eases, child 0 is the tip resting at the needle's origin, and the tip's
+    // stroke animation is the short one that starts from where the tip is.
+    game::Needle* needle = focus->needle.Get();
+    ASSERT_NE(needle, nullptr);
+    auto* glide = needle->GetComponent<fw::SimpleMoveAnimation>();
+    ASSERT_NE(glide, nullptr);
+    EXPECT_GT(glide->AnimCurve.length(), 0);
+    EXPECT_FLOAT_EQ(glide->AnimTime, 0.5f);
+    EXPECT_FALSE(glide->AnimateOnEnable);
+    ASSERT_NE(needle->Tip(), nullptr);
+    EXPECT_EQ(needle->Tip(), needle->transform()->GetChild(0));
+    EXPECT_EQ(needle->Tip()->localPosition(), Vec3(0));
+    auto* stroke = needle->Tip()->GetComponent<fw::SimpleMoveAnimation>();
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_FLOAT_EQ(stroke->AnimTime, 0.06f);
+    EXPECT_FALSE(stroke->MoveToInitPos);
+    // The needle rests where the scene places it: the rest point the controller glides it back to.
+    EXPECT_LT(glm::length(needle->transform()->position() - (focus->transform()->position() + focus->initNeedlePos)), 1e-5f);
+
+    // The candy sits at the controller's origin, its entrance slides it in and ends there.
+    game::Dalgona* candy = focus->dalgona.Get();
+    EXPECT_EQ(candy->transform()->parent(), focus->transform());
+    EXPECT_EQ(candy->transform()->localPosition(), Vec3(0));
+    auto* entrance = candy->GetComponent<fw::SimpleMoveAnimation>();
+    ASSERT_NE(entrance, nullptr);
+    EXPECT_TRUE(entrance->MoveToInitPos);
+    EXPECT_FLOAT_EQ(entrance->AnimTime, 0.5f);
+    EXPECT_FLOAT_EQ(entrance->DeltaPos.z, -0.6f) << "slides in from +Z";
+}
+
+TEST(GameSceneTest, CandyTemplatesFollowTheGeneratedManifest) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    eng::Json manifest;
+    std::string error;
+    ASSERT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("generated/candy/shapes.json"), manifest, error))
+        << error;
+    game::Dalgona* candy = s.FocusController()->dalgona.Get();
+    const eng::Json& shapes = manifest["shapes"];
+    ASSERT_EQ(candy->modelTemplates.size(), shapes.size());
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        ASSERT_NE(candy->modelTemplates[i], nullptr) << i;
+        EXPECT_EQ(candy->modelTemplates[i]->path, shapes[i].value("template", "")) << "shape " << i;
+    }
+    // Each model loads with its three pieces and its outline.
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(shapes[i].value("name", ""));
+        candy->LoadModel(int(i));
+        ASSERT_NE(candy->model(), nullptr);
+        for (eng::Transform* piece : {candy->shapePiece(), candy->leftPiece(), candy->rightPiece()}) {
+            ASSERT_NE(piece, nullptr);
+            auto* filter = piece->gameObject()->GetComponent<eng::MeshFilter>();
+            ASSERT_NE(filter, nullptr);
+            EXPECT_NE(filter->mesh, nullptr);
+        }
+        ASSERT_NE(candy->path(), nullptr);
+        EXPECT_EQ(int(candy->path()->Points().size()), shapes[i].value("pathPointCount", -1));
+    }
+    candy->DestroyModel();
+    EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Warning), 0u) << Describe(s.log, eng::LogLevel::Warning);
+}
+
+TEST(GameSceneTest, CameraRigHasTheFivePresetsAndTheTitleViewFirst) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    fw::ChasingCameraUnit* rig = s.Rig();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(rig->Pivot(), nullptr);
+    ASSERT_NE(rig->CameraTransform(), nullptr);
+    EXPECT_EQ(rig->Pivot(), rig->transform()->GetChild(0));
+    EXPECT_EQ(rig->CameraTransform(), rig->Pivot()->GetChild(0));
+    EXPECT_EQ(rig->CameraTransform()->gameObject()->GetComponent<eng::Camera>(), eng::Camera::main());
+    EXPECT_EQ(rig->transform()->parent()->position(), Vec3(0)) << "the flight is planned in world space";
+    std::set<std::string> names;
+    for (const auto& v : rig->valueInfos) EXPECT_TRUE(names.insert(v.Name).second) << "two presets named " << v.Name;
+    for (const char* p : kPresets) EXPECT_EQ(names.count(p), 1u) << p;
+    ASSERT_FALSE(rig->valueInfos.empty());
+    EXPECT_EQ(rig->valueInfos[0].Name, "Init") << "the rig starts in its first preset";
+    // The ready flight belongs to the rig's own move animation and starts from where the rig stands.
+    auto* flight = rig->GetComponent<fw::SimpleMoveAnimation>();
+    ASSERT_NE(flight, nullptr);
+    EXPECT_FALSE(flight->MoveToInitPos);
+    EXPECT_FLOAT_EQ(flight->AnimTime, 1.5f);
+    const float fov = eng::Camera::main()->fieldOfView;
+    EXPECT_GE(fov, 50.0f);
+    EXPECT_LE(fov, 60.0f);
+
+    s.log.Clear();
+    for (const char* p : kPresets) rig->ChangeValue(std::string(p));
+    EXPECT_FALSE(s.log.Contains("ChasingCameraUnit")) << Describe(s.log, eng::LogLevel::Info);
+}
+
+TEST(GameSceneTest, RunsHeadlessWithoutErrors) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Frames(120);
+    EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Error), 0u) << Describe(s.log, eng::LogLevel::Error);
+    EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Warning), 0u) << Describe(s.log, eng::LogLevel::Warning);
+}
+
+TEST(GameSceneTest, RecordedPosesListEveryActiveTransformAndTheRestPoseIsTheAuthoredOne) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    game::Focus* focus = s.FocusController();
+    game::TransformCloner* init = focus->playerInitPose.Get();
+    for (game::TransformCloner* pose : {init, focus->playerHandPrickPose.Get(), s.Stage()->playerFocusStates.Get()}) {
+        ASSERT_NE(pose, nullptr);
+        SCOPED_TRACE(pose->name());
+        ASSERT_TRUE(pose->targetRoot);
+        std::vector<eng::Transform*> list;
+        ActiveDepthFirst(pose->targetRoot.Get(), list);
+        EXPECT_EQ(pose->positions.size(), list.size());
+        EXPECT_EQ(pose->rotations.size(), list.size());
+        // The pose must reach both arms: the controller moves them.
+        EXPECT_NE(std::find(list.begin(), list.end(), focus->rightArm.Get()), list.end());
+        EXPECT_NE(std::find(list.begin(), list.end(), focus->leftHand.Get()), list.end());
+    }
+    // Finish puts the right arm back to its authored place and then applies the rest pose; the two
+    // must agree, and so must the pose and the layout everywhere else.
+    std::vector<eng::Transform*> list;
+    ActiveDepthFirst(init->targetRoot.Get(), list);
+    ASSERT_EQ(init->positions.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_LT(glm::length(list[i]->localPosition() - init->positions[i]), 1e-5f) << list[i]->gameObject()->name;
+        EXPECT_GT(std::abs(glm::dot(list[i]->localRotation(), init->rotations[i])), 1 - 1e-6f) << list[i]->gameObject()->name;
+    }
+}
+
+TEST(GameSceneTest, HandReadyPoseHoldsTheNeedleAtRestWithTheArmAtTheShoulder) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    game::Focus* focus = s.FocusController();
+    eng::Transform* arm = focus->rightArm.Get();
+    const Vec3 shoulder = arm->position();  // authored rest pose
+
+    // Once the needle rests, the arm follows its tip at the authored offset.
+    focus->playerHandPrickPose->ApplyPose();
+    const Vec3 tip = focus->transform()->position() + focus->initNeedlePos;
+    arm->SetPosition(tip + focus->rightArmOffset);
+    EXPECT_LT(glm::length(arm->position() - shoulder), 0.02f) << "the reaching arm leaves the body";
+
+    // The hand closes round the needle's shaft, well above its point.
+    game::Needle* needle = focus->needle.Get();
+    eng::Transform* body = needle->Tip()->GetChild(0);
+    EXPECT_LT(glm::length(needle->Tip()->position() - tip), 1e-5f);
+    const Vec3 top = tip + body->up() * kNeedleLength;
+    const Vec3 hand = focus->rightHand->position();
+    EXPECT_LT(SegmentDistance(hand, tip, top), 0.015f);
+    EXPECT_GT(glm::dot(hand - tip, body->up()), 0.4f * kNeedleLength);
+    // The needle rests above the candy but clear of every outline, and the point is on the table side.
+    const Vec3 candy = focus->dalgona->transform()->position();
+    EXPECT_GT(tip.y, candy.y + kCandyTop);
+    const float r = glm::length(glm::vec2(tip.x - candy.x, tip.z - candy.z));
+    EXPECT_GT(r, 0.34f);
+    EXPECT_LT(r, kCandyRadius);
+}
+
+TEST(GameSceneTest, ArmWaitsOneMetreOutSoThatBringingItInEndsInTheHandReadyPose) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    game::Focus* focus = s.FocusController();
+    s.Stage()->playerFocusStates->ApplyPose();
+    const Vec3 out = focus->rightArm->position();
+    const eng::Quat outRot = focus->rightArm->rotation();
+    const Vec3 outHand = focus->rightHand->position();
+    focus->playerHandPrickPose->ApplyPose();
+    EXPECT_LT(glm::length(out - Vec3(1, 0, 0) - focus->rightArm->position()), 1e-4f);
+    EXPECT_LT(glm::length(outHand - Vec3(1, 0, 0) - focus->rightHand->position()), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(outRot, focus->rightArm->rotation())), 1 - 1e-6f);
+    // The hand-ready arm holds the needle a little above its rest point: the needle glides down.
+    const Vec3 start = focus->rightArm->position() - focus->rightArmOffset;
+    const Vec3 rest = focus->transform()->position() + focus->initNeedlePos;
+    EXPECT_GT(start.y, rest.y);
+    EXPECT_LT(glm::length(start - rest), 0.15f);
+}
+
+TEST(GameSceneTest, HandsTurnTheOuterPiecesUpwards) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    game::Focus* focus = s.FocusController();
+    game::Dalgona* candy = focus->dalgona.Get();
+    focus->playerInitPose->ApplyPose();  // the pose the round is judged in
+    for (size_t shape = 0; shape < candy->modelTemplates.size(); ++shape) {
+        candy->LoadModel(int(shape));
+        // The win turns the left hand +20 and the right hand -20 degrees about world Z, carrying
+        // the piece it took: each piece's middle must rise.
+        struct Side {
+            eng::Transform* piece;
+            eng::Transform* hand;
+            float degrees;
+        };
+        for (const Side& side : {Side{candy->leftPiece(), focus->leftHand.Get(), 20.0f},
+                                 Side{candy->rightPiece(), focus->rightHand.Get(), -20.0f}}) {
+            const auto& mesh = side.piece->gameObject()->GetComponent<eng::MeshFilter>()->mesh;
+            Vec3 centre(0);
+            for (const Vec3& p : mesh->positions) centre += p;
+            centre = side.piece->TransformPoint(centre / float(mesh->positions.size()));
+            const Vec3 pivot = side.hand->position();
+            const Vec3 turned = pivot + glm::angleAxis(glm::radians(side.degrees), Vec3(0, 0, 1)) * (centre - pivot);
+            EXPECT_GT(turned.y - centre.y, 0.05f) << "shape " << shape << ", " << side.hand->gameObject()->name;
+        }
+    }
+}
+
+class GameSceneScreenTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GameSceneScreenTest, FocusViewLooksStraightDownAndShowsTheWholeCandy) {
+    const auto [w, h] = GetParam();
+    GameScene s(w, h);
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    s.Stage()->StartPlay();
+    s.Frames(1);  // the rig turns its values into transforms after the frame's updates
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_LT(glm::length(cam->transform()->forward() - Vec3(0, -1, 0)), 1e-4f);
+    EXPECT_LT(glm::length(cam->transform()->up() - Vec3(0, 0, 1)), 1e-4f) << "the player's side at the bottom";
+
+    const Vec3 candy = s.FocusController()->dalgona->transform()->position();
+    const float margin = 0.03f * float(std::min(w, h));
+    float minX = 1e9f, maxX = -1e9f;
+    for (float y : {0.0f, kCandyTop}) {
+        for (int i = 0; i < 72; ++i) {
+            const float a = float(i) * 6.2831853f / 72;
+            const Vec3 rim = candy + Vec3(std::cos(a) * kCandyRadius, y, std::sin(a) * kCandyRadius);
+            const Vec3 p = cam->WorldToScreenPoint(rim);
+            EXPECT_GT(p.z, cam->nearClipPlane);
+            EXPECT_GT(p.x, margin) << "angle " << a;
+            EXPECT_LT(p.x, float(w) - margin) << "angle " << a;
+            EXPECT_GT(p.y, margin) << "angle " << a;
+            EXPECT_LT(p.y, float(h) - margin) << "angle " << a;
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+        }
+    }
+    if (h > w) {  // on the portrait phone the candy fills about 85 % of the width
+        EXPECT_NEAR((maxX - minX) / float(w), 0.85f, 0.03f);
+    }
+    // The needle's rest point is on screen too.
+    const Vec3 rest = s.Get<game::Focus>(std::string(kStage) + "/Focus")->needle->transform()->position();
+    const Vec3 p = cam->WorldToScreenPoint(rest);
+    EXPECT_TRUE(p.x > 0 && p.x < float(w) && p.y > 0 && p.y < float(h));
+}
+
+TEST_P(GameSceneScreenTest, PointerLandsOnTheOutlinePointUnderIt) {
+    const auto [w, h] = GetParam();
+    GameScene s(w, h);
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    s.Stage()->StartPlay();
+    s.Frames(1);
+    game::Focus* focus = s.FocusController();
+    focus->dalgona->gameObject()->SetActive(true);  // the reset hid it; shown, without its entrance
+    for (size_t shape = 0; shape < focus->dalgona->modelTemplates.size(); ++shape) {
+        focus->dalgona->LoadModel(int(shape));
+        game::DalgonaPath* path = focus->dalgona->path();
+        ASSERT_NE(path, nullptr);
+        ASSERT_GE(path->Points().size(), 3u);
+        for (const auto& point : path->Points()) {
+            // What the player touches is what the rule checks: the pointer's world point lies on the
+            // outline point seen under it, well within the line tolerance.
+            eng::Input::InjectPointerMove(GameScene::Pixel(point->position()));
+            const Vec3 p = focus->PointerWorldPoint();
+            const Vec3 d = p - point->position();
+            EXPECT_LT(glm::length(glm::vec2(d.x, d.z)), focus->checkLineRadius / 3) << "shape " << shape;
+            EXPECT_NEAR(d.y, 0.0f, 1e-3f) << "the needle's point touches the candy's top face";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameSceneScreenTest,
+                         ::testing::Values(std::make_pair(1080, 1920), std::make_pair(1920, 1080)),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" +
+                                                       std::to_string(info.param.second); });
+
+TEST(GameSceneTest, ReadyFlightEndsInTheFocusView) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::World* stage = s.Stage();
+    bool arrived = false;
+    stage->ReadyToStart(eng::Action<>([&arrived] { arrived = true; }));
+    ASSERT_TRUE(s.RunUntil([&] { return arrived; }, 200));
+    s.Frames(1);
+    eng::Transform* cam = eng::Camera::main()->transform();
+    const Vec3 flownTo = cam->position();
+    const eng::Quat flownRot = cam->rotation();
+    EXPECT_LT(glm::length(flownTo - stage->focusPoint->position()), 0.01f);
+    stage->StartPlay();
+    s.Frames(1);
+    EXPECT_LT(glm::length(cam->position() - flownTo), 0.005f) << "the switch to the play view jumps";
+    EXPECT_GT(std::abs(glm::dot(cam->rotation(), flownRot)), 1 - 1e-5f);
+    // The pricking pose took over on the way, with the player's animator off until play began.
+    EXPECT_TRUE(stage->player->animator()->enabled());
+    EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Warning), 0u) << Describe(s.log, eng::LogLevel::Warning);
+}
+
+TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::Focus* focus = s.FocusController();
+    bool won = false;
+    focus->WinAction += [&won] { won = true; };
+    ASSERT_TRUE(s.ChooseShape(0));
+    ASSERT_GE(focus->PathPoints().size(), 3u);
+
+    float worstGrip = 0;
+    eng::Transform* tip = focus->needle->Tip();
+    eng::Transform* body = tip->GetChild(0);
+    s.TraceOutline([&] {
+        const Vec3 hand = focus->rightHand->position();
+        worstGrip = std::max(worstGrip, SegmentDistance(hand, tip->position(), tip->position() + body->up() * kNeedleLength));
+    });
+    EXPECT_LT(worstGrip, 0.015f) << "the hand lets go of the needle";
+    EXPECT_GT(focus->Progress(), 0.95f);
+    // Marks lie on the candy's top face under the traced line.
+    ASSERT_FALSE(focus->PrickPoints().empty());
+    const float top = focus->dalgona->transform()->position().y + kCandyTop;
+    for (const auto& mark : focus->PrickPoints()) {
+        ASSERT_TRUE(mark);
+        eng::Transform* dot = mark->transform()->GetChild(0);
+        EXPECT_NEAR(dot->position().y - dot->lossyScale().y / 2, top, 0.002f);
+    }
+
+    focus->Finish();
+    ASSERT_TRUE(s.RunUntil([&] { return won; }, 240));
+    s.Frames(30);
+    game::World* stage = s.Stage();
+    EXPECT_TRUE(stage->victoryEffect->activeInHierarchy());
+    EXPECT_EQ(stage->player->animator()->GetCurrentStateName(), "Dance");
+    for (auto& guard : stage->workers) EXPECT_EQ(guard->animator()->GetCurrentStateName(), "Dance");
+    // The player holds up the broken-out shape.
+    eng::Transform* shape = focus->dalgona->shapePiece();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->parent(), stage->player->grabDalgonaPoint.Get());
+    EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Error), 0u) << Describe(s.log, eng::LogLevel::Error);
+}
+
+TEST(GameSceneTest, GivingUpBurstsTheCandyAndTheGuardFires) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::Focus* focus = s.FocusController();
+    bool lost = false;
+    focus->LoseAction += [&lost] { lost = true; };
+    ASSERT_TRUE(s.ChooseShape(2));
+    focus->Finish();
+    ASSERT_TRUE(s.RunUntil([&] { return lost; }, 300));
+    EXPECT_GT(focus->dalgona->LastShatterFragments(), 0);
+
+    // The attacker turns to the player, who turned to it: they face each other.
+    game::World* stage = s.Stage();
+    game::Actor* player = stage->player.Get();
+    game::Actor* attacker = stage->workers[1].Get();
+    Vec3 toPlayer = player->transform()->position() - attacker->transform()->position();
+    toPlayer.y = 0;
+    EXPECT_GT(glm::dot(glm::normalize(toPlayer), attacker->transform()->forward()), std::cos(glm::radians(12.0f)));
+    EXPECT_GT(glm::dot(glm::normalize(-toPlayer), player->transform()->forward()), std::cos(glm::radians(12.0f)));
+
+    s.Frames(30);
+    EXPECT_EQ(attacker->animator()->GetCurrentStateName(), "Attack");
+    EXPECT_TRUE(attacker->weapon()->fireEffect->isPlaying());
+    s.Frames(60);  // the player is hit a second after the outcome, and bleeds 0.2 s later
+    EXPECT_EQ(player->animator()->GetCurrentStateName(), "Death");
+    ASSERT_NE(player->bloodEffect(), nullptr);
+    EXPECT_TRUE(player->bloodEffect()->activeInHierarchy());
+    EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Error), 0u) << Describe(s.log, eng::LogLevel::Error);
+}
+
+}  // namespace
