@@ -31,6 +31,7 @@ void Dalgona::Describe(eng::Fields<Dalgona>& f) {
 }
 
 void Dalgona::Awake() {
+    created = true;
     initLocalPos = transform()->localPosition();
     moveAnimation = GetComponent<fw::SimpleMoveAnimation>();
 }
@@ -72,7 +73,8 @@ void Dalgona::Show() {
 }
 
 void Dalgona::ResetRound() {
-    transform()->SetLocalPosition(initLocalPos);
+    // A candy authored hidden has not been created yet and still stands where the scene put it.
+    if (created) transform()->SetLocalPosition(initLocalPos);
     if (modelRef) DestroyModel();
     for (auto& f : fragments)
         if (eng::GameObject* o = f.Get()) eng::Destroy(o);

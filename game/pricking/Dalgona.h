@@ -53,6 +53,7 @@ public:
 
 private:
     int currentModel = 0;
+    bool created = false;  // Awake ran: initLocalPos holds the authored place
     eng::Vec3 initLocalPos{0};
     fw::SimpleMoveAnimation* moveAnimation = nullptr;
     eng::Ref<eng::GameObject> modelRef;

@@ -28,6 +28,10 @@
 #include "game/stage/World.h"
 #include "support/TestSupport.h"
 
+namespace glm {
+inline void PrintTo(const vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+}  // namespace glm
+
 namespace stagetest {
 
 using eng::Json;
