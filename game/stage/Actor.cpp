@@ -27,8 +27,11 @@ void Actor::Awake() {
 void Actor::ResetRound() {
     // Deactivating drops a pending blood effect; reactivating restarts the animator from its default.
     gameObject()->SetActive(false);
-    root->SetLocalPosition(initLocalPos);
-    root->SetLocalRotation(initLocalRot);
+    // An actor authored hidden is only created by the activation below, in its authored pose.
+    if (root) {
+        root->SetLocalPosition(initLocalPos);
+        root->SetLocalRotation(initLocalRot);
+    }
     gameObject()->SetActive(true);
     if (Weapon* w = weaponRef.Get()) w->ResetRound();
     if (eng::GameObject* b = bloodEffectRef.Get()) {
