@@ -316,6 +316,10 @@ struct StageFixture : testsupport::WorldFixture {
         EXPECT_NE(o, nullptr) << path;
         return o ? o->GetComponent<C>() : nullptr;
     }
+    game::World* stage() const {
+        eng::GameObject* o = world.Find(opts.prefix + "Stage");
+        return o ? o->GetComponent<game::World>() : nullptr;
+    }
     game::Focus* focus() const { return Get<game::Focus>("Focus"); }
     game::Dalgona* candy() const { return Get<game::Dalgona>("Focus/Candy"); }
     game::Needle* needle() const { return Get<game::Needle>("Focus/Needle"); }

@@ -374,15 +374,15 @@ TEST_F(FocusTest, WinTimelineLiftsThePiecesIntoTheHandsThenRaisesWin) {
     EXPECT_EQ(right->parent(), d->model()->transform());
     EXPECT_EQ(countSide(1), 0);
     EXPECT_GT(countSide(-1), 0);
-    s.Seconds(0.85);
+    s.Seconds(0.9);  // frame 117 after the finish; the right piece is due at 2 s
     EXPECT_EQ(right->parent(), d->model()->transform());
-    s.Seconds(0.1);
+    s.Seconds(0.15);
     EXPECT_EQ(right->parent(), rightHand);
     EXPECT_TRUE(Marks().empty());
     EXPECT_EQ(wins, 0);
-    s.Seconds(0.9);
+    s.Seconds(0.85);  // frame 177
     EXPECT_EQ(wins, 0);
-    s.Seconds(0.1);
+    s.Seconds(0.15);
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(losses, 0);
     // The shape piece stays on the table for the stage to hand over.
