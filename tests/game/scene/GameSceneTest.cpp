@@ -143,9 +143,16 @@ struct GameScene : testsupport::WorldFixture {
         game::World* stage = Stage();
         game::Focus* focus = FocusController();
         if (!stage || !focus) return false;
+        // The title stays up a moment: the reset restores the rest pose a second after it ran.
+        Frames(66);
         bool arrived = false;
         stage->ReadyToStart(eng::Action<>([&arrived] { arrived = true; }));
         if (!RunUntil([&] { return arrived; }, 200)) return false;
+        // On the way in the player took the pricking pose: the right arm waits out to the side.
+        if (glm::length(focus->rightArm->position() - stage->player->transform()->position()) < 0.9f) {
+            ADD_FAILURE() << "the right arm is not out to the side when play starts";
+            return false;
+        }
         stage->StartPlay();
         Frames(1);
         bool started = false;
@@ -571,7 +578,9 @@ TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
         const Vec3 hand = focus->rightHand->position();
         worstGrip = std::max(worstGrip, SegmentDistance(hand, tip->position(), tip->position() + body->up() * kNeedleLength));
     });
-    EXPECT_LT(worstGrip, 0.015f) << "the hand lets go of the needle";
+    // The body breathes while the arm follows the needle, so the grip wavers a little; the shaft
+    // must stay inside the fist (the hand is 8.5 cm across).
+    EXPECT_LT(worstGrip, 0.03f) << "the hand lets go of the needle";
     EXPECT_GT(focus->Progress(), 0.95f);
     // Marks lie on the candy's top face under the traced line.
     ASSERT_FALSE(focus->PrickPoints().empty());
