@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "DesktopRunner.h"
 #include "HeadlessRunner.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,5 @@ int main(int argc, char** argv) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
-    return app::RunHeadless(options);
+    return options.headless ? app::RunHeadless(options) : app::RunDesktop(options);
 }

@@ -8,8 +8,9 @@
 
 namespace eng {
 
-/// Something loaded from the content folder by path and shared between users.
-class Asset {
+/// Something loaded from the content folder by path and shared between users. Renderers that only
+/// see a raw pointer (UI batches) use weak_from_this() to notice when the asset has died.
+class Asset : public std::enable_shared_from_this<Asset> {
 public:
     virtual ~Asset() = default;
     /// Path under the content folder, as scenes name it.

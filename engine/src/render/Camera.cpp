@@ -49,7 +49,10 @@ void Camera::allCameras(std::vector<Camera*>& out) {
     out.clear();
     for (const Ref<Camera>& ref : Enabled())
         if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and free of the buffer std::stable_sort allocates (renderers call this
+    // every frame).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->depth > out[j]->depth; --j) std::swap(out[j - 1], out[j]);
 }
 
 Vec4 Camera::pixelRect() const {

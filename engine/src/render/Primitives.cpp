@@ -40,7 +40,8 @@ std::shared_ptr<Mesh> Lathe(const std::vector<glm::vec2>& profile, int segments,
         for (int s = 0; s < segments; ++s) {
             const uint32_t i0 = uint32_t(r * (segments + 1) + s), i1 = i0 + 1;
             const uint32_t j0 = i0 + uint32_t(segments + 1), j1 = j0 + 1;
-            m->indices.insert(m->indices.end(), {i0, j0, j1, i0, j1, i1});
+            // Clockwise seen from outside, like every other front face.
+            m->indices.insert(m->indices.end(), {i0, j1, j0, i0, i1, j1});
         }
     auto cap = [&](float y, float radius, bool up) {
         const uint32_t centre = uint32_t(m->positions.size());

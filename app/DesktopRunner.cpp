@@ -1,0 +1,213 @@
+#include "DesktopRunner.h"
+
+#include <SDL.h>
+#include <malloc.h>
+#include <stb/stb_image_write.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "Startup.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/MixerAudioDevice.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+/// Milliseconds since the kernel started this process (its start time in /proc, on the boot clock);
+/// -1 when that cannot be read. The start time has clock-tick resolution (10 ms on most systems).
+double MillisecondsSinceProcessStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t close = stat.rfind(')');  // the command name may hold spaces and brackets
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {}  // field 22 is the start time
+    char* end = nullptr;
+    const double startTicks = std::strtod(field.c_str(), &end);
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (!end || *end || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    return (double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - startTicks / double(ticksPerSecond)) * 1000.0;
+}
+
+/// The value below which a fraction of the sorted samples lie (nearest rank, as the reference probe
+/// reports it, so the figures compare).
+double Percentile(const std::vector<double>& sorted, double fraction) {
+    if (sorted.empty()) return 0;
+    return sorted[std::min(sorted.size() - 1, size_t(fraction * double(sorted.size() - 1) + 0.5))];
+}
+
+bool WriteScreenshot(const eng::GlRenderer& renderer, const std::string& path) {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    if (!renderer.ReadPixels(rgb, w, h)) {
+        eng::Log::Error("Screenshot: cannot read the frame back");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
+        eng::Log::Error("Screenshot: cannot write " + path);
+        return false;
+    }
+    eng::Log::Info("Screenshot: " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return true;
+}
+
+/// Frame timing of a run, reported by --fps.
+struct FrameClock {
+    std::vector<double> frameMs;
+    Clock::time_point lastSwap{};
+    int shown = 0;
+    double firstFrameMs = -1;
+
+    FrameClock() { frameMs.reserve(1 << 16); }
+    void Swapped() {
+        const Clock::time_point now = Clock::now();
+        if (shown == 0)
+            firstFrameMs = MillisecondsSinceProcessStart();
+        else
+            frameMs.push_back(Milliseconds(now - lastSwap));
+        lastSwap = now;
+        ++shown;
+    }
+    void Print() const {
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("fps: frames=%d median_ms=%.3f p99_ms=%.3f first_frame_ms=%.1f\n", shown, Percentile(sorted, 0.5),
+                    Percentile(sorted, 0.99), firstFrameMs);
+        std::fflush(stdout);
+    }
+};
+
+void FollowSleepSetting() {
+    static int applied = eng::Application::SystemSetting - 1;
+    if (eng::Application::sleepTimeout == applied) return;
+    applied = eng::Application::sleepTimeout;
+    if (applied == eng::Application::NeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPump& pump, eng::GlRenderer& renderer,
+         FrameClock& clock) {
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    bool wasPaused = false;
+    // Pacing to the target frame rate stands in for vsync where there is none (offscreen); a --fps
+    // run measures what the renderer costs, so it is never paced.
+    if (o.fps && !window.vsyncActive()) eng::Log::Info("Desktop: frames are not paced while --fps measures them");
+    for (int frame = 0;; ++frame) {
+        pump.Poll();
+        if (eng::Application::QuitRequested()) break;
+        const Clock::time_point now = Clock::now();
+        if (o.seconds && Milliseconds(now - start) >= *o.seconds * 1000.0) break;
+        if (o.frames && frame >= *o.frames) break;
+        const bool paused = pump.minimized() || (!pump.focused() && !eng::Application::runInBackground);
+        if (paused) {
+            wasPaused = true;
+            SDL_WaitEventTimeout(nullptr, 50);
+            --frame;
+            continue;
+        }
+        if (wasPaused) {
+            // The time away is not played back as one long frame.
+            wasPaused = false;
+            last = now;
+        }
+        FollowSleepSetting();
+        world.Step(std::chrono::duration<double>(now - last).count());
+        last = now;
+        renderer.Render();
+        window.Swap();
+        clock.Swapped();
+        const int target = eng::Application::targetFrameRate;
+        if (!window.vsyncActive() && target > 0 && !o.fps)
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target)));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunDesktop(const Options& o) {
+    // Software GL allocates large per-frame buffers; glibc's default thresholds hand each one to mmap
+    // and back, which costs a large share of a frame.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+
+    std::string error;
+    eng::Window::Settings ws;
+    ws.width = o.width;
+    ws.height = o.height;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(ws, error);
+    if (!window) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    const glm::ivec2 drawable = window->DrawableSize();
+    eng::Screen::SetSize(drawable.x, drawable.y);
+    eng::Screen::SetDpi(window->Dpi());
+
+    if (std::unique_ptr<eng::MixerAudioDevice> mixer = eng::MixerAudioDevice::Open()) eng::Audio::UseDevice(std::move(mixer));
+
+    eng::GlRenderer::Settings rs;
+    const bool software = window->softwareRenderer();
+    rs.msaaSamples = o.msaa ? *o.msaa : (software ? 0 : 4);
+    // A software rasteriser pays for every shadow texel; 1024 still gives soft, clean edges.
+    rs.shadowMapSize = software ? 1024 : 2048;
+    std::unique_ptr<eng::GlRenderer> renderer = eng::GlRenderer::Create(rs, error);
+    if (!renderer) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    eng::Log::Info("Desktop: " + std::string(software ? "software" : "hardware") + " rendering, " +
+                   (rs.msaaSamples >= 2 ? std::to_string(rs.msaaSamples) + "x multisampling" : "no multisampling"));
+
+    int status = 0;
+    FrameClock clock;
+    {
+        eng::World world;
+        if (!StartUp(o, error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            status = 2;
+        } else {
+            // Start-up sizes the screen from --size; from here on it follows the drawable.
+            eng::EventPump pump(*window);
+            status = Loop(o, world, *window, pump, *renderer, clock);
+            if (!o.screenshot.empty()) {
+                renderer->Render();
+                if (!WriteScreenshot(*renderer, o.screenshot)) status = 1;
+            }
+        }
+    }
+    if (o.fps) clock.Print();
+    renderer.reset();
+    eng::Audio::UseNullDevice();
+    eng::PlayerPrefs::Close();
+    window.reset();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace eng {
+
+/// The desktop window and its OpenGL 3.3 core context, made through SDL2 with any video driver
+/// (X11, Wayland, or the offscreen EGL driver when there is no display).
+class Window {
+public:
+    /// How the window is opened.
+    struct Settings {
+        /// Title bar text.
+        std::string title = "Dalgona";
+        /// Size in window coordinates (on high-DPI screens the drawable has more pixels).
+        int width = 1080, height = 1920;
+        /// The user may resize it.
+        bool resizable = true;
+        /// Swap on the display's refresh (adaptive when the driver has it).
+        bool vsync = true;
+        /// Keeps the window off the screen (tests).
+        bool hidden = false;
+    };
+
+    /// Initialises SDL video (falling back to the offscreen driver when no display is reachable and no
+    /// driver was asked for), opens the window and makes its GL context current. Null with the reason
+    /// in error when any step fails.
+    static std::unique_ptr<Window> Open(const Settings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// The SDL window, for the event pump.
+    SDL_Window* handle() const { return window; }
+    /// Size of the GL drawable in pixels.
+    glm::ivec2 DrawableSize() const;
+    /// Size in window coordinates (what mouse events use).
+    glm::ivec2 WindowSize() const;
+    /// Switches between windowed and borderless desktop fullscreen.
+    void ToggleFullscreen();
+    /// True while in fullscreen.
+    bool fullscreen() const { return isFullscreen; }
+    /// Presents the frame drawn into the back buffer.
+    void Swap();
+    /// Whether swaps wait for the display's refresh.
+    bool vsyncActive() const { return vsync; }
+    /// GL_RENDERER of the context.
+    const std::string& rendererName() const { return renderer; }
+    /// True for Mesa's software rasterisers (llvmpipe, softpipe), where multisampling is costly.
+    bool softwareRenderer() const;
+    /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
+    const std::string& videoDriver() const { return driver; }
+    /// Pixels per inch of the window's display, scaled to drawable pixels; 96 when unknown.
+    float Dpi() const;
+
+private:
+    Window() = default;
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool isFullscreen = false;
+    bool vsync = false;
+    std::string renderer;
+    std::string driver;
+};
+
+}  // namespace eng

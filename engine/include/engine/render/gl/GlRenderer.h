@@ -1,0 +1,157 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlRenderTarget.h"
+#include "engine/render/gl/GlShadowMap.h"
+#include "engine/render/gl/GlStreamBuffer.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace eng {
+
+class Camera;
+class Canvas;
+class Light;
+class Material;
+class ParticleSystem;
+
+/// Draws the current world with OpenGL 3.3 core into the current context's window framebuffer, at
+/// Screen's size: every active enabled camera in depth order (clear flags, background, viewport
+/// rect), the mesh renderers lit by the first directional light (with its shadow map) and the
+/// ambient light, particles as camera-facing quads, then the UI draw list on top. Reuses every
+/// buffer between frames, so a steady scene draws without heap allocations.
+class GlRenderer {
+public:
+    /// Quality settings, fixed at creation.
+    struct Settings {
+        /// Multisampling samples per pixel; below 2 draws straight into the window framebuffer.
+        int msaaSamples = 0;
+        /// Texels along an edge of the shadow map (0 turns shadows off).
+        int shadowMapSize = 2048;
+        /// How far along the main camera's view shadows reach, in world units.
+        float shadowDistance = 15.0f;
+    };
+
+    /// What the last frame drew.
+    struct FrameStats {
+        int cameras = 0;
+        int meshDraws = 0;
+        int shadowCasterDraws = 0;
+        int particleSystems = 0;
+        int particles = 0;
+        int uiBatches = 0;
+    };
+
+    /// Builds the programs and GPU resources; needs a current GL 3.3 context. Null with the reason when
+    /// a shader does not build.
+    static std::unique_ptr<GlRenderer> Create(const Settings& settings, std::string& error);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Draws one frame of the current world at Screen's size, leaving it in the window's back buffer.
+    void Render();
+    /// The window framebuffer as RGB rows from the top, as the last Render left it (call before the
+    /// swap). False when the size is zero.
+    bool ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) const;
+
+    /// Multisampling in use (0 when off).
+    int samples() const { return target.samples(); }
+    /// Counts of the last frame.
+    const FrameStats& stats() const { return frameStats; }
+    /// The GPU mesh copies.
+    const GlMeshCache& meshCache() const { return meshes; }
+    /// The GPU texture copies.
+    const GlTextureCache& textureCache() const { return textures; }
+    /// The light-space matrix of the last frame's shadow map (identity when there was none).
+    const glm::mat4& lightViewProjection() const { return lightViewProj; }
+
+private:
+    /// Uniform locations of one build of the surface program.
+    struct SurfaceProgram {
+        GlProgram program;
+        GLint model = -1, normalMatrix = -1, viewProj = -1, baseColor = -1, emission = -1, smoothness = -1,
+              metallic = -1, vertexColors = -1, albedo = -1, cameraPos = -1, toLight = -1, lightColor = -1,
+              skyAmbient = -1, groundAmbient = -1, fog = -1, shadowMap = -1, lightViewProjection = -1, shadow = -1;
+    };
+    enum Variant { kShadowed = 0, kLit = 1, kUnlit = 2, kVariantCount = 3 };
+
+    /// One mesh renderer to draw this frame.
+    struct DrawItem {
+        const GlMeshCache::Entry* mesh = nullptr;
+        const Material* material = nullptr;
+        glm::mat4 model{1};
+        glm::mat3 normalMatrix{1};
+        glm::vec4 tint{1};
+        glm::vec3 worldMin{0}, worldMax{0};
+        bool castShadows = true, receiveShadows = true, transparent = false, mirrored = false;
+    };
+    /// Index of a draw item with its sort key for one camera.
+    struct Sorted {
+        float key = 0;
+        uint32_t index = 0;
+        int variant = 0;
+    };
+    /// A run of particle quads sharing texture and blending.
+    struct ParticleRun {
+        GLuint texture = 0;
+        bool additive = false;
+        uint32_t firstIndex = 0, indexCount = 0;
+    };
+
+    explicit GlRenderer(const Settings& settings);
+    bool Build(std::string& error);
+    void CollectScene();
+    void CollectObject(GameObject* object);
+    void PrepareShadows();
+    void DrawShadowMap();
+    void DrawCamera(Camera* camera);
+    void DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj, const glm::vec3& cameraPos);
+    void DrawParticles(Camera* camera, const glm::mat4& viewProj);
+    void DrawUi(Camera* camera, const glm::mat4* projection);
+    void CheckErrors(const char* where);
+
+    Settings settings;
+    std::array<SurfaceProgram, kVariantCount> surface;
+    GlProgram depthProgram;
+    GLint depthModel = -1, depthLightViewProj = -1;
+    GlProgram spriteProgram;
+    GLint spriteMatrix = -1, spriteTexture = -1;
+
+    GlMeshCache meshes;
+    GlTextureCache textures;
+    GlShadowMap shadowMap;
+    GlRenderTarget target;
+    GlStreamBuffer uiBuffer, particleBuffer;
+    UiDrawList uiList;
+
+    // Reused every frame.
+    std::vector<DrawItem> items;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<Sorted> opaque, transparent, systemsByDepth, particleOrder;
+    std::vector<UIVertex> particleVertices;
+    std::vector<uint32_t> particleIndices;
+    std::vector<ParticleRun> particleRuns;
+
+    // This frame's light.
+    glm::vec3 toLight{0, 1, 0};
+    glm::vec3 lightColor{0};
+    float shadowStrength = 0;
+    bool shadowsOn = false;
+    glm::mat4 lightViewProj{1};
+    float shadowTexelWorld = 0;
+
+    FrameStats frameStats;
+    int errorReports = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+/// GPU copies of textures as sRGB images (sampling yields linear colour): uploaded on first use,
+/// refreshed when `version` changes, freed once the texture is gone. Callers often hold only a raw
+/// pointer (UI batches); liveness comes from the asset's weak self-reference. A texture not owned by a
+/// shared pointer (a static one) is taken to live for the whole process.
+class GlTextureCache {
+public:
+    GlTextureCache() = default;
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    /// Creates the fallback textures; needs a current context.
+    void Init();
+    /// The GL texture for a texture, or `fallback` for a null or unusable one.
+    GLuint Get(const Texture* texture, GLuint fallback);
+    /// Opaque white, for surfaces without a texture.
+    GLuint white() const { return whiteTexture; }
+    /// A soft round dot (white, alpha falling off to the rim), for particles without a texture.
+    GLuint softDot() const { return dotTexture; }
+    /// Frees the copies of textures that no longer exist.
+    void CollectGarbage();
+    /// Frees everything, fallbacks included.
+    void Clear();
+    /// Number of textures held (fallbacks not counted).
+    size_t size() const { return entries.size(); }
+    /// How many uploads happened (first uploads and refreshes).
+    uint64_t uploadCount() const { return uploads; }
+
+private:
+    struct Entry {
+        GLuint id = 0;
+        uint32_t version = 0;
+        int width = 0, height = 0;
+        bool filter = true;
+        bool usable = false;
+        /// Empty for textures outside shared ownership (immortal).
+        std::weak_ptr<const Asset> owner;
+        bool owned = false;
+    };
+    void Upload(const Texture& texture, Entry& entry);
+
+    std::unordered_map<const Texture*, Entry> entries;
+    GLuint whiteTexture = 0, dotTexture = 0;
+    uint64_t uploads = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,605 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "GlShaderSources.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+
+namespace {
+
+constexpr GLuint kAlbedoUnit = 0;
+constexpr GLuint kShadowUnit = 1;
+
+float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+glm::vec3 SrgbToLinear(const glm::vec3& c) { return {SrgbToLinear(c.x), SrgbToLinear(c.y), SrgbToLinear(c.z)}; }
+
+/// The six planes (inward normals) of the volume a view-projection matrix maps into clip space.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool OutsideFrustum(const std::array<glm::vec4, 6>& planes, const glm::vec3& lo, const glm::vec3& hi) {
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 v(p.x > 0 ? hi.x : lo.x, p.y > 0 ? hi.y : lo.y, p.z > 0 ? hi.z : lo.z);
+        if (glm::dot(glm::vec3(p), v) + p.w < 0) return true;
+    }
+    return false;
+}
+
+/// The camera a camera-mode canvas is drawn with, or null when it is drawn as an overlay.
+Camera* CanvasCamera(const Canvas* canvas) {
+    if (!canvas || canvas->renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    GameObject* o = canvas->worldCamera.Get();
+    Camera* c = o ? o->GetComponent<Camera>() : nullptr;
+    return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+const Material& DefaultMaterial() {
+    static const Material m;
+    return m;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const Settings& s) : settings(s) {}
+
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const Settings& settings, std::string& error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer(settings));
+    if (!r->Build(error)) return nullptr;
+    return r;
+}
+
+bool GlRenderer::Build(std::string& error) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (settings.msaaSamples > maxSamples) {
+        Log::Warning("Renderer: " + std::to_string(settings.msaaSamples) + "x multisampling asked, the driver allows " +
+                     std::to_string(maxSamples) + "x");
+        settings.msaaSamples = maxSamples;
+    }
+    settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 8192);
+    settings.shadowDistance = std::max(settings.shadowDistance, 0.1f);
+
+    const std::string vertex = std::string(glsl::kHeader) + glsl::kSurfaceVertex;
+    const char* defines[kVariantCount] = {"#define SHADOWS\n", "", "#define UNLIT\n"};
+    const char* names[kVariantCount] = {"shadowed surface", "lit surface", "unlit surface"};
+    for (int v = 0; v < kVariantCount; ++v) {
+        SurfaceProgram& s = surface[size_t(v)];
+        const std::string fragment =
+            std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceFragment;
+        if (!s.program.Build(names[v], vertex, fragment, error)) return false;
+        const GlProgram& p = s.program;
+        s.model = p.Uniform("uModel");
+        s.normalMatrix = p.Uniform("uNormalMatrix");
+        s.viewProj = p.Uniform("uViewProj");
+        s.baseColor = p.Uniform("uBaseColor");
+        s.emission = p.Uniform("uEmission");
+        s.smoothness = p.Uniform("uSmoothness");
+        s.metallic = p.Uniform("uMetallic");
+        s.vertexColors = p.Uniform("uVertexColors");
+        s.albedo = p.Uniform("uAlbedo");
+        s.cameraPos = p.Uniform("uCameraPos");
+        s.toLight = p.Uniform("uToLight");
+        s.lightColor = p.Uniform("uLightColor");
+        s.skyAmbient = p.Uniform("uSkyAmbient");
+        s.groundAmbient = p.Uniform("uGroundAmbient");
+        s.fog = p.Uniform("uFog");
+        s.shadowMap = p.Uniform("uShadowMap");
+        s.lightViewProjection = p.Uniform("uLightViewProj");
+        s.shadow = p.Uniform("uShadow");
+        p.Use();
+        glUniform1i(s.albedo, GLint(kAlbedoUnit));
+        if (s.shadowMap >= 0) glUniform1i(s.shadowMap, GLint(kShadowUnit));
+    }
+    if (!depthProgram.Build("shadow depth", std::string(glsl::kHeader) + glsl::kDepthVertex,
+                            std::string(glsl::kHeader) + glsl::kDepthFragment, error))
+        return false;
+    depthModel = depthProgram.Uniform("uModel");
+    depthLightViewProj = depthProgram.Uniform("uLightViewProj");
+    if (!spriteProgram.Build("sprite", std::string(glsl::kHeader) + glsl::kSpriteVertex,
+                             std::string(glsl::kHeader) + glsl::kColorSpace + glsl::kSpriteFragment, error))
+        return false;
+    spriteMatrix = spriteProgram.Uniform("uMatrix");
+    spriteTexture = spriteProgram.Uniform("uTexture");
+    spriteProgram.Use();
+    glUniform1i(spriteTexture, GLint(kAlbedoUnit));
+    glUseProgram(0);
+
+    textures.Init();
+    CheckErrors("start-up");
+    return true;
+}
+
+void GlRenderer::CheckErrors(const char* where) {
+    for (int i = 0; i < 8; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) return;
+        // A driver error tends to repeat every frame; the first few say enough.
+        if (errorReports < 8) {
+            ++errorReports;
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%04x", unsigned(e));
+            Log::Error(std::string("Renderer: OpenGL error ") + code + " during " + where);
+        }
+    }
+}
+
+void GlRenderer::CollectObject(GameObject* o) {
+    if (!o->IsAlive() || !o->activeSelf()) return;
+    MeshRenderer* renderer = nullptr;
+    MeshFilter* filter = nullptr;
+    for (const auto& c : o->Components()) {
+        Component* comp = c.get();
+        if (!comp->IsAlive()) continue;
+        if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+            if (!renderer) renderer = r;
+        } else if (auto* f = dynamic_cast<MeshFilter*>(comp)) {
+            if (!filter) filter = f;
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
+            if (p->enabled() && p->particleCount() > 0) particleSystems.push_back(p);
+        }
+    }
+    if (renderer && renderer->enabled && filter && filter->mesh) {
+        const GlMeshCache::Entry* mesh = meshes.Get(filter->mesh);
+        if (mesh->drawable) {
+            DrawItem& item = items.emplace_back();
+            item.mesh = mesh;
+            item.material = renderer->material ? renderer->material.get() : &DefaultMaterial();
+            item.model = o->transform()->localToWorldMatrix();
+            const glm::mat3 linear(item.model);
+            item.normalMatrix = glm::inverseTranspose(linear);
+            item.mirrored = glm::determinant(linear) < 0;
+            item.tint = renderer->tint;
+            item.castShadows = renderer->castShadows;
+            item.receiveShadows = renderer->receiveShadows;
+            item.transparent = item.material->transparent;
+            const glm::vec3 centre = 0.5f * (mesh->boundsMin + mesh->boundsMax);
+            const glm::vec3 half = 0.5f * (mesh->boundsMax - mesh->boundsMin);
+            const glm::vec3 worldCentre = glm::vec3(item.model * glm::vec4(centre, 1));
+            const glm::mat3 absolute(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
+            const glm::vec3 worldHalf = absolute * half;
+            item.worldMin = worldCentre - worldHalf;
+            item.worldMax = worldCentre + worldHalf;
+        }
+    }
+    const auto& children = o->Children();
+    for (size_t i = 0; i < children.size(); ++i) CollectObject(children[i].get());
+}
+
+void GlRenderer::CollectScene() {
+    items.clear();
+    particleSystems.clear();
+    if (!World::HasCurrent()) return;
+    const auto& roots = World::Current().Roots();
+    for (size_t i = 0; i < roots.size(); ++i) CollectObject(roots[i].get());
+}
+
+void GlRenderer::PrepareShadows() {
+    shadowsOn = false;
+    lightViewProj = glm::mat4(1);
+    toLight = glm::vec3(0, 1, 0);
+    lightColor = glm::vec3(0);
+    Light::activeLights(lights);
+    const Light* sun = nullptr;
+    for (const Light* l : lights)
+        if (l->type == LightType::Directional) {
+            sun = l;
+            break;
+        }
+    if (!sun) return;
+    const glm::quat rotation = sun->transform()->rotation();
+    toLight = -glm::normalize(rotation * glm::vec3(0, 0, 1));
+    lightColor = SrgbToLinear(glm::vec3(sun->color)) * std::max(sun->intensity, 0.0f);
+    shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+    if (sun->shadows == LightShadows::None || shadowStrength <= 0 || settings.shadowMapSize <= 0) return;
+    bool anyCaster = false;
+    for (const DrawItem& it : items) anyCaster |= it.castShadows && !it.transparent && !it.material->unlit;
+    if (!anyCaster || !shadowMap.Ensure(settings.shadowMapSize)) return;
+
+    // The map covers the part of the main camera's view that holds something, up to the shadow
+    // distance: the bounding sphere of that slice of the view, so its size does not change as the
+    // camera turns.
+    glm::vec3 centre(0);
+    float radius = settings.shadowDistance * 0.5f;
+    if (const Camera* main = Camera::main()) {
+        const Transform* t = main->transform();
+        const glm::vec3 eye = t->position(), forward = t->forward();
+        const auto planes = FrustumPlanes(main->projectionMatrix() * main->worldToCameraMatrix());
+        float deepest = 0;
+        for (const DrawItem& it : items) {
+            if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
+            const glm::vec3 c = 0.5f * (it.worldMin + it.worldMax), h = 0.5f * (it.worldMax - it.worldMin);
+            deepest = std::max(deepest, glm::dot(c - eye, forward) + glm::dot(glm::abs(forward), h));
+        }
+        const float nearDepth = main->nearClipPlane;
+        const float farDepth =
+            std::clamp(deepest, nearDepth + 0.01f, std::max(std::min(main->farClipPlane, settings.shadowDistance), nearDepth + 0.01f));
+        glm::vec3 corners[8];
+        int k = 0;
+        for (float z : {nearDepth, farDepth})
+            for (float y : {0.0f, 1.0f})
+                for (float x : {0.0f, 1.0f}) corners[k++] = main->ViewportToWorldPoint({x, y, z});
+        centre = glm::vec3(0);
+        for (const glm::vec3& c : corners) centre += c / 8.0f;
+        radius = 0;
+        for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    }
+    radius = std::max(radius, 0.05f);
+
+    // Light space as the camera convention has it: the light looks along its +Z, OpenGL along -Z.
+    const glm::mat4 lightFrame = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::mat4_cast(glm::inverse(rotation));
+    glm::vec3 lc = glm::vec3(lightFrame * glm::vec4(centre, 1));
+    // Moving the box in whole texels keeps shadow edges from crawling as the camera moves.
+    const float texel = 2 * radius / float(shadowMap.size());
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    // Depth runs from the caster nearest the light to the far side of the sphere.
+    float nearest = -lc.z - radius;
+    const glm::vec3 depthRow(lightFrame[0][2], lightFrame[1][2], lightFrame[2][2]);
+    for (const DrawItem& it : items) {
+        if (!it.castShadows || it.transparent) continue;
+        const glm::vec3 c = 0.5f * (it.worldMin + it.worldMax), h = 0.5f * (it.worldMax - it.worldMin);
+        const float z = glm::dot(depthRow, c) + lightFrame[3][2] + glm::dot(glm::abs(depthRow), h);
+        nearest = std::min(nearest, -z);
+    }
+    const float farthest = -lc.z + radius;
+    const float margin = 0.05f * radius + 0.1f;
+    const glm::mat4 view = glm::translate(glm::mat4(1), glm::vec3(-lc.x, -lc.y, 0)) * lightFrame;
+    const glm::mat4 projection =
+        glm::orthoRH_NO(-radius, radius, -radius, radius, nearest - margin, farthest + margin);
+    lightViewProj = projection * view;
+    shadowTexelWorld = texel;
+    shadowsOn = true;
+}
+
+void GlRenderer::DrawShadowMap() {
+    shadowMap.BeginPass();
+    depthProgram.Use();
+    glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    const auto planes = FrustumPlanes(lightViewProj);
+    for (const DrawItem& it : items) {
+        if (!it.castShadows || it.transparent || it.material->unlit) continue;
+        if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
+        // Front faces are clockwise in the left-handed world; a mirroring transform turns them round.
+        glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+        glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it.model));
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++frameStats.shadowCasterDraws;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj, const glm::vec3& cameraPos) {
+    const glm::vec3 sky = SrgbToLinear(glm::vec3(RenderSettings::ambientLight));
+    // Light bouncing up from the ground is dimmer than the sky's: the hemisphere keeps undersides
+    // soft instead of flat.
+    const glm::vec3 ground = sky * 0.55f;
+    const glm::vec4 fog(SrgbToLinear(glm::vec3(RenderSettings::fogColor)),
+                        RenderSettings::fog ? std::max(RenderSettings::fogDensity, 0.0f) : 0.0f);
+    int current = -1;
+    for (const Sorted& s : list) {
+        const DrawItem& it = items[s.index];
+        SurfaceProgram& p = surface[size_t(s.variant)];
+        if (s.variant != current) {
+            current = s.variant;
+            p.program.Use();
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(p.cameraPos, 1, glm::value_ptr(cameraPos));
+            glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+            glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
+            glUniform3fv(p.skyAmbient, 1, glm::value_ptr(sky));
+            glUniform3fv(p.groundAmbient, 1, glm::value_ptr(ground));
+            glUniform4fv(p.fog, 1, glm::value_ptr(fog));
+            if (s.variant == kShadowed) {
+                glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+                glUniform3f(p.shadow, 1.0f / float(shadowMap.size()), shadowTexelWorld * 1.5f, shadowStrength);
+            }
+        }
+        const Material& m = *it.material;
+        const glm::vec4 base(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(it.tint)), m.color.w * it.tint.w);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(it.normalMatrix));
+        glUniform4fv(p.baseColor, 1, glm::value_ptr(base));
+        const glm::vec3 emission = SrgbToLinear(glm::vec3(m.emission));
+        glUniform3fv(p.emission, 1, glm::value_ptr(emission));
+        glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.0f, 1.0f));
+        glUniform1f(p.metallic, std::clamp(m.metallic, 0.0f, 1.0f));
+        glUniform1f(p.vertexColors, m.vertexColors ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+        glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture.get(), textures.white()));
+        glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++frameStats.meshDraws;
+    }
+}
+
+void GlRenderer::DrawParticles(Camera* camera, const glm::mat4& viewProj) {
+    if (particleSystems.empty()) return;
+    const Transform* t = camera->transform();
+    const glm::quat rotation = t->rotation();
+    const glm::vec3 eye = t->position();
+    const glm::vec3 right = rotation * glm::vec3(1, 0, 0), up = rotation * glm::vec3(0, 1, 0),
+                    forward = rotation * glm::vec3(0, 0, 1);
+
+    systemsByDepth.clear();
+    for (uint32_t i = 0; i < particleSystems.size(); ++i)
+        systemsByDepth.push_back({glm::dot(particleSystems[i]->transform()->position() - eye, forward), i, 0});
+    std::sort(systemsByDepth.begin(), systemsByDepth.end(), [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+
+    particleVertices.clear();
+    particleIndices.clear();
+    particleRuns.clear();
+    for (const Sorted& s : systemsByDepth) {
+        const ParticleSystem* ps = particleSystems[s.index];
+        const GLuint texture = textures.Get(ps->texture.get(), textures.softDot());
+        const ParticleSystem::Particle* particles = ps->particles();
+        const int count = ps->particleCount();
+        particleOrder.clear();
+        for (int i = 0; i < count; ++i)
+            particleOrder.push_back({glm::dot(ps->WorldPosition(particles[i]) - eye, forward), uint32_t(i), 0});
+        // Additive light does not care about order; blended smoke does.
+        if (!ps->additive)
+            std::sort(particleOrder.begin(), particleOrder.end(), [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+        if (particleRuns.empty() || particleRuns.back().texture != texture || particleRuns.back().additive != ps->additive)
+            particleRuns.push_back({texture, ps->additive, uint32_t(particleIndices.size()), 0});
+        for (const Sorted& o : particleOrder) {
+            const ParticleSystem::Particle& p = particles[o.index];
+            if (o.key <= 0 || p.size <= 0) continue;
+            const glm::vec3 c = ps->WorldPosition(p);
+            const float half = 0.5f * p.size;
+            const float a = glm::radians(p.rotation), cs = std::cos(a), sn = std::sin(a);
+            const glm::vec3 r = (cs * right + sn * up) * half, u = (cs * up - sn * right) * half;
+            const Color32 colour = ToColor32(p.color);
+            const uint32_t base = uint32_t(particleVertices.size());
+            particleVertices.push_back({c - r + u, colour, {0, 0}});
+            particleVertices.push_back({c + r + u, colour, {1, 0}});
+            particleVertices.push_back({c + r - u, colour, {1, 1}});
+            particleVertices.push_back({c - r - u, colour, {0, 1}});
+            particleIndices.insert(particleIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            particleRuns.back().indexCount += 6;
+            ++frameStats.particles;
+        }
+        ++frameStats.particleSystems;
+    }
+    if (particleIndices.empty()) return;
+    particleBuffer.Upload(particleVertices.data(), particleVertices.size(), particleIndices.data(), particleIndices.size());
+    spriteProgram.Use();
+    glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+    for (const ParticleRun& run : particleRuns) {
+        if (!run.indexCount) continue;
+        if (run.additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawElements(GL_TRIANGLES, GLsizei(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(run.firstIndex) * sizeof(uint32_t)));
+    }
+}
+
+void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection) {
+    if (uiList.batches.empty()) return;
+    const int w = Screen::width(), h = Screen::height();
+    glm::ivec4 area(0, 0, w, h);
+    float depth = 0;
+    if (camera) {
+        const glm::vec4 r = camera->pixelRect();
+        area = glm::ivec4(int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.z)), int(std::lround(r.w)));
+    }
+    bool started = false;
+    for (const UiDrawBatch& b : uiList.batches) {
+        if (!b.indexCount || CanvasCamera(b.canvas) != camera) continue;
+        // Clip to the batch's rectangle, within the camera's part of the screen.
+        const int x0 = std::max(int(std::floor(b.clipRect.x)), area.x);
+        const int y0 = std::max(int(std::floor(b.clipRect.y)), area.y);
+        const int x1 = std::min(int(std::ceil(b.clipRect.x + b.clipRect.z)), area.x + area.z);
+        const int y1 = std::min(int(std::ceil(b.clipRect.y + b.clipRect.w)), area.y + area.w);
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (!started) {
+            started = true;
+            glViewport(0, 0, w, h);
+            spriteProgram.Use();
+            uiBuffer.Bind();
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_SCISSOR_TEST);
+            glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+            if (camera) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+            } else {
+                glDisable(GL_DEPTH_TEST);
+            }
+        }
+        if (camera) {
+            // A camera canvas lies on a plane in the scene: things nearer than it cover it.
+            const float d = std::clamp(b.canvas->planeDistance, camera->nearClipPlane * 1.001f, camera->farClipPlane * 0.999f);
+            const glm::vec4 clip = *projection * glm::vec4(0, 0, -d, 1);
+            depth = clip.w != 0 ? clip.z / clip.w : 0;
+        }
+        glm::mat4 toClip(1);
+        toClip[0][0] = 2.0f / float(w);
+        toClip[1][1] = 2.0f / float(h);
+        toClip[2][2] = 0;
+        toClip[3] = glm::vec4(-1, -1, depth, 1);
+        glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(toClip));
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture, textures.white()));
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
+        ++frameStats.uiBatches;
+    }
+}
+
+void GlRenderer::DrawCamera(Camera* camera) {
+    const int sw = Screen::width(), sh = Screen::height();
+    const glm::vec4 r = camera->pixelRect();
+    const int x = std::max(0, int(std::lround(r.x))), y = std::max(0, int(std::lround(r.y)));
+    const int x1 = std::min(sw, int(std::lround(r.x + r.z))), y1 = std::min(sh, int(std::lround(r.y + r.w)));
+    if (x1 <= x || y1 <= y) return;
+    ++frameStats.cameras;
+    // The viewport is the whole rect even where it leaves the screen, so the projection is not squeezed.
+    glViewport(int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.z)), int(std::lround(r.w)));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, x1 - x, y1 - y);
+    glDepthMask(GL_TRUE);
+    switch (camera->clearFlags) {
+        // Without a sky to draw, a sky-clearing camera paints its background colour.
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            const glm::vec4& c = camera->backgroundColor;
+            glClearColor(c.x, c.y, c.z, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    const glm::mat4 projection = camera->projectionMatrix();
+    const glm::mat4 viewProj = projection * camera->worldToCameraMatrix();
+    const Transform* t = camera->transform();
+    const glm::vec3 eye = t->position(), forward = t->forward();
+    const auto planes = FrustumPlanes(viewProj);
+
+    opaque.clear();
+    transparent.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
+        const int variant = it.material->unlit ? kUnlit : (shadowsOn && it.receiveShadows ? kShadowed : kLit);
+        const float depth = glm::dot(0.5f * (it.worldMin + it.worldMax) - eye, forward);
+        (it.transparent ? transparent : opaque).push_back({depth, i, variant});
+    }
+    // Opaque: grouped by program and material, near first so hidden pixels are not shaded.
+    std::sort(opaque.begin(), opaque.end(), [this](const Sorted& a, const Sorted& b) {
+        if (a.variant != b.variant) return a.variant < b.variant;
+        const Material* ma = items[a.index].material;
+        const Material* mb = items[b.index].material;
+        if (ma != mb) return ma < mb;
+        return a.key < b.key;
+    });
+    // Transparent: far first, so nearer surfaces blend over them.
+    std::sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    if (shadowsOn) {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+    }
+    DrawSurfaces(opaque, viewProj, eye);
+    if (!transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawSurfaces(transparent, viewProj, eye);
+        glDepthMask(GL_TRUE);
+    }
+    DrawParticles(camera, viewProj);
+    DrawUi(camera, &projection);
+}
+
+void GlRenderer::Render() {
+    frameStats = {};
+    const int w = Screen::width(), h = Screen::height();
+    if (w <= 0 || h <= 0) return;
+    meshes.CollectGarbage();
+    textures.CollectGarbage();
+    CollectScene();
+    Camera::allCameras(cameras);
+    if (World::HasCurrent())
+        uiList.Collect();
+    else
+        uiList.Clear();
+    uiBuffer.Upload(uiList.vertices.data(), uiList.vertices.size(), uiList.indices.data(), uiList.indices.size());
+
+    PrepareShadows();
+    if (shadowsOn) DrawShadowMap();
+
+    target.Ensure(w, h, settings.msaaSamples);
+    target.Bind();
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* c : cameras) DrawCamera(c);
+    DrawUi(nullptr, nullptr);
+    target.Resolve();
+
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    CheckErrors("a frame");
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
+    width = Screen::width();
+    height = Screen::height();
+    if (width <= 0 || height <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint drawBuffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    glReadBuffer(GLenum(drawBuffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const size_t row = size_t(width) * 3;
+    std::vector<uint8_t> bottomUp(row * size_t(height));
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgb.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + size_t(height - 1 - y) * row, row, rgb.data() + size_t(y) * row);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace eng

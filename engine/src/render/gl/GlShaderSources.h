@@ -1,0 +1,169 @@
+#pragma once
+
+// GLSL 3.30 sources of the renderer's programs. The surface program is built three times with a
+// define in front: SHADOWS (lit, reads the shadow map), none (lit), UNLIT.
+//
+// Colour pipeline: authored colours (materials, lights, vertex colours, ambient) are sRGB values; the
+// surface shader turns them linear, lights in linear space and encodes the result back to sRGB on
+// output, so the framebuffer holds display values. Textures are stored as sRGB and sample as linear.
+// UI and particles blend in display space, the way their art was authored, so their shader re-encodes
+// the texture and multiplies by the vertex colour as is.
+
+namespace eng::glsl {
+
+inline constexpr const char* kHeader = "#version 330 core\n";
+
+inline constexpr const char* kColorSpace = R"(
+vec3 SrgbToLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
+vec3 LinearToSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+}
+)";
+
+inline constexpr const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kSurfaceFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+
+uniform vec4 uBaseColor;     // linear colour times tint, with alpha
+uniform vec3 uEmission;      // linear
+uniform float uSmoothness;
+uniform float uMetallic;
+uniform float uVertexColors; // 1 when the material takes the mesh's vertex colours
+uniform sampler2D uAlbedo;
+
+uniform vec3 uCameraPos;
+uniform vec3 uToLight;       // unit vector towards the directional light
+uniform vec3 uLightColor;    // linear colour times intensity; black without a light
+uniform vec3 uSkyAmbient;    // linear ambient from above
+uniform vec3 uGroundAmbient; // linear ambient from below
+uniform vec4 uFog;           // linear colour, exponential-squared density (0: none)
+
+#ifdef SHADOWS
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform vec3 uShadow;        // texel size in uv, normal offset in world units, strength
+
+float ShadowLight(vec3 world, vec3 n, float ndotl) {
+    // Pushing the lookup out along the normal (more where the light grazes) keeps surfaces from
+    // shadowing themselves without the peter-panning a large depth bias gives.
+    vec3 p = world + n * uShadow.y * (1.5 - ndotl);
+    vec3 c = (uLightViewProj * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+    if (c.z >= 1.0) return 1.0;
+    // Four bilinear comparisons (each already a 2x2 filter) on a square 1.5 texels wide: a soft
+    // penumbra about four texels across for a quarter of a 4x4 kernel's lookups.
+    vec2 o = vec2(uShadow.x * 0.75);
+    float sum = texture(uShadowMap, vec3(c.xy + vec2(-o.x, -o.y), c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2( o.x, -o.y), c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2(-o.x,  o.y), c.z))
+              + texture(uShadowMap, vec3(c.xy + vec2( o.x,  o.y), c.z));
+    return mix(1.0, sum * 0.25, uShadow.z);
+}
+#endif
+
+// Identity up to 0.8, then a gentle roll-off towards white, so a warm key light on a light surface
+// keeps its shading instead of flattening into clipped patches.
+vec3 Shoulder(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
+void main() {
+    vec4 albedo = uBaseColor * texture(uAlbedo, vUv);
+    albedo *= mix(vec4(1.0), vec4(SrgbToLinear(vColor.rgb), vColor.a), uVertexColors);
+#ifdef UNLIT
+    vec3 color = albedo.rgb + uEmission;
+#else
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 l = uToLight;
+    float ndotl = max(dot(n, l), 0.0);
+    float light = 1.0;
+#ifdef SHADOWS
+    if (ndotl > 0.0) light = ShadowLight(vWorld, n, ndotl);
+#endif
+    vec3 diffuse = albedo.rgb * (1.0 - uMetallic);
+    vec3 f0 = mix(vec3(0.04), albedo.rgb, uMetallic);
+    // Normalised Blinn-Phong: smooth surfaces get a small bright highlight, rough ones a broad faint sheen.
+    vec3 h = normalize(l + v);
+    float power = exp2(1.0 + 9.0 * uSmoothness);
+    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
+    vec3 specular = fresnel * ((power + 8.0) / 8.0) * pow(max(dot(n, h), 0.0), power);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 color = diffuse * ambient + (diffuse + specular) * uLightColor * (ndotl * light) + uEmission;
+    color = Shoulder(color);
+#endif
+    if (uFog.w > 0.0) {
+        float d = length(uCameraPos - vWorld) * uFog.w;
+        color = mix(uFog.rgb, color, exp(-d * d));
+    }
+    fragColor = vec4(LinearToSrgb(color), albedo.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+void main() {}
+)";
+
+// UI (positions in screen pixels, uMatrix maps them to clip space) and particles (world positions,
+// uMatrix is the camera's view-projection) share one program.
+inline constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMatrix;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vec4(LinearToSrgb(t.rgb), t.a) * vColor;
+}
+)";
+
+}  // namespace eng::glsl

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GlTestSupport.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+
+using namespace eng;
+using gltest::Near;
+using gltest::Str;
+
+namespace {
+
+int Brightness(glm::ivec3 c) { return c.x + c.y + c.z; }
+
+// --- Where things land -------------------------------------------------------------------------
+
+struct ProjectionCase {
+    const char* name;
+    glm::vec3 cubePosition;
+};
+
+class GlRendererProjection : public gltest::GlWorld, public ::testing::WithParamInterface<ProjectionCase> {};
+
+// Off-centre cases catch a mirrored or flipped projection: the renderer must agree with the camera's
+// own WorldToScreenPoint about where a world point appears.
+TEST_P(GlRendererProjection, UnlitCubeLandsWhereTheCameraProjectsIt) {
+    const ProjectionCase& c = GetParam();
+    Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0}, {0.1f, 0.1f, 0.1f, 1});
+    MakeMesh("Cube", Primitives::Cube(), MakeMaterial({1.0f, 0.2f, 0.0f, 1}, true), c.cubePosition);
+    Draw();
+    const glm::vec3 onCube = camera->WorldToScreenPoint(c.cubePosition);
+    const glm::vec3 above = camera->WorldToScreenPoint(c.cubePosition + glm::vec3(0, 1.0f, 0));
+    const glm::vec3 right = camera->WorldToScreenPoint(c.cubePosition + glm::vec3(0.9f, 0, 0));
+    EXPECT_TRUE(Near(Pixel(onCube), {255, 51, 0})) << Str(Pixel(onCube));
+    EXPECT_TRUE(Near(Pixel(above), {26, 26, 26})) << Str(Pixel(above));
+    EXPECT_TRUE(Near(Pixel(right), {26, 26, 26})) << Str(Pixel(right));
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, GlRendererProjection,
+                         ::testing::Values(ProjectionCase{"Centre", {0, 0, 0}},
+                                           ProjectionCase{"LeftAndUp", {-1.2f, 0.8f, 0}},
+                                           ProjectionCase{"RightDownAndFar", {1.5f, -0.9f, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Cameras -----------------------------------------------------------------------------------
+
+struct CameraCase {
+    const char* name;
+    float secondDepth;
+    CameraClearFlags secondClear;
+    glm::ivec3 expectedRight;
+};
+
+class GlRendererCameras : public gltest::GlWorld, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(GlRendererCameras, LaterCamerasPaintTheirOwnRect) {
+    const CameraCase& c = GetParam();
+    Camera* first = MakeCamera({0, 0, -5}, {0, 0, 0}, {1, 0, 0, 1});
+    first->depth = 0;
+    Camera* second = MakeCamera({0, 0, -5}, {0, 0, 0}, {0, 1, 0, 1});
+    second->gameObject()->name = "Right Camera";
+    second->depth = c.secondDepth;
+    second->clearFlags = c.secondClear;
+    second->rect = {0.5f, 0, 0.5f, 1};
+    Draw();
+    const glm::vec2 left(kWidth * 0.25f, kHeight * 0.5f), right(kWidth * 0.75f, kHeight * 0.5f);
+    EXPECT_TRUE(Near(Pixel(left), {255, 0, 0})) << Str(Pixel(left));
+    EXPECT_TRUE(Near(Pixel(right), c.expectedRight)) << Str(Pixel(right));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Order, GlRendererCameras,
+    ::testing::Values(CameraCase{"DeeperCameraPaintsOver", 1, CameraClearFlags::SolidColor, {0, 255, 0}},
+                      CameraCase{"ShallowerCameraIsPaintedOver", -1, CameraClearFlags::SolidColor, {255, 0, 0}},
+                      CameraCase{"DepthOnlyClearKeepsTheColour", 1, CameraClearFlags::Depth, {255, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Light, shadow and blending ------------------------------------------------------------------
+
+using GlRendererShading = gltest::GlWorld;
+
+TEST_F(GlRendererShading, FaceTowardsTheLightIsBrighterThanTheFaceAway) {
+    MakeCamera({0, 0, -3}, {0, 0, 0});
+    // Light travelling towards +X: the cube's -X face (on the left after a 45 degree turn) faces it.
+    MakeSun({0, 90, 0});
+    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    GameObject* cube = MakeMesh("Cube", Primitives::Cube(), MakeMaterial({1, 1, 1, 1}, false), {0, 0, 0});
+    cube->transform()->SetEulerAngles({0, 45, 0});
+    Draw();
+    const glm::vec2 centre(kWidth * 0.5f, kHeight * 0.5f);
+    const glm::ivec3 lit = Pixel(centre + glm::vec2(-25, 0)), unlit = Pixel(centre + glm::vec2(25, 0));
+    EXPECT_GT(Brightness(lit), Brightness(unlit) + 150) << Str(lit) << " vs " << Str(unlit);
+    EXPECT_GT(Brightness(unlit), 30) << "ambient light reaches the face turned away";
+}
+
+struct ShadowCase {
+    const char* name;
+    LightShadows shadows;
+    bool expectDarker;
+};
+
+class GlRendererShadows : public gltest::GlWorld, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(GlRendererShadows, FloatingCubeShadowsTheFloorBelowIt) {
+    const ShadowCase& c = GetParam();
+    // Low enough that the cube does not hide the floor right below it.
+    Camera* camera = MakeCamera({0, 3, -6}, {glm::degrees(std::atan(0.5f)), 0, 0});
+    MakeSun({90, 0, 0}, c.shadows);  // straight down
+    MakeMesh("Floor", Primitives::Plane(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 0, 0});
+    MakeMesh("Cube", Primitives::Cube(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 1, 0});
+    Draw();
+    const glm::ivec3 below = Pixel(camera->WorldToScreenPoint({0, 0, 0}));
+    const glm::ivec3 open = Pixel(camera->WorldToScreenPoint({2, 0, 0}));
+    if (c.expectDarker)
+        EXPECT_LT(Brightness(below) * 2, Brightness(open)) << Str(below) << " vs " << Str(open);
+    else
+        EXPECT_TRUE(Near(below, open, 4)) << Str(below) << " vs " << Str(open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GlRendererShadows,
+                         ::testing::Values(ShadowCase{"Soft", LightShadows::Soft, true},
+                                           ShadowCase{"Hard", LightShadows::Hard, true},
+                                           ShadowCase{"None", LightShadows::None, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GlRendererShading, TransparentSurfaceBlendsOverWhatIsBehind) {
+    MakeCamera({0, 0, -3}, {0, 0, 0}, {0, 1, 0, 1});
+    MakeMesh("Glass", Primitives::Cube(), MakeMaterial({1, 0, 0, 0.5f}, true, true), {0, 0, 0});
+    Draw();
+    const glm::ivec3 c = Pixel({kWidth * 0.5f, kHeight * 0.5f});
+    EXPECT_TRUE(Near(c, {128, 128, 0}, 4)) << Str(c);
+}
+
+struct ParticleCase {
+    const char* name;
+    bool additive;
+    glm::ivec3 expectedCentre;
+};
+
+class GlRendererParticles : public gltest::GlWorld, public ::testing::WithParamInterface<ParticleCase> {};
+
+TEST_P(GlRendererParticles, ParticleIsAColouredDotFacingTheCamera) {
+    const ParticleCase& c = GetParam();
+    // Looking from the side: a quad that did not turn to the camera would be seen edge-on.
+    Camera* camera = MakeCamera({-3, 0, 0}, {0, 90, 0}, {64.0f / 255, 64.0f / 255, 64.0f / 255, 1});
+    GameObject* o = GameObject::Create("Sparks");
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.startSpeed = 0;
+    ps->main.startLifetime = 100;
+    ps->main.startSize = 1;
+    ps->main.startColor = {1, 0.5f, 0, 1};
+    ps->shape.shapeType = ParticleShapeType::Sphere;
+    ps->shape.radius = 0;
+    ps->additive = c.additive;
+    ps->Emit(1);
+    Draw();
+    const glm::ivec3 centre = Pixel(camera->WorldToScreenPoint({0, 0, 0}));
+    const glm::ivec3 outside = Pixel(camera->WorldToScreenPoint({0, 0.8f, 0}));
+    EXPECT_TRUE(Near(centre, c.expectedCentre, 4)) << Str(centre);
+    EXPECT_TRUE(Near(outside, {64, 64, 64}, 2)) << Str(outside);
+    EXPECT_EQ(renderer->stats().particles, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blending, GlRendererParticles,
+                         ::testing::Values(ParticleCase{"Alpha", false, {255, 128, 0}},
+                                           ParticleCase{"Additive", true, {255, 192, 64}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- UI over the scene ---------------------------------------------------------------------------
+
+struct UiCase {
+    const char* name;
+    float alpha;
+    glm::ivec3 expected;
+};
+
+class GlRendererUi : public gltest::GlWorld, public ::testing::WithParamInterface<UiCase> {};
+
+TEST_P(GlRendererUi, ImageDrawsOverTheScene) {
+    const UiCase& c = GetParam();
+    Camera* camera = MakeCamera({0, 0, -2}, {0, 0, 0});
+    MakeMesh("Cube", Primitives::Cube(), MakeMaterial({1, 0, 0, 1}, true), {0, 0, 0});
+    GameObject* root = GameObject::Create("Canvas", nullptr, true);
+    root->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel", root->transform(), true);
+    panel->rectTransform()->sizeDelta = {40, 40};
+    auto* image = panel->AddComponent<Image>();
+    image->color = {0, 0, 1, c.alpha};
+    Draw();
+    const glm::vec2 centre = glm::vec2(camera->WorldToScreenPoint({0, 0, -0.5f}));
+    const glm::ivec3 underImage = Pixel(centre), besideImage = Pixel(centre + glm::vec2(40, 0));
+    EXPECT_TRUE(Near(underImage, c.expected, 4)) << Str(underImage);
+    EXPECT_TRUE(Near(besideImage, {255, 0, 0})) << "the cube shows around the image: " << Str(besideImage);
+    EXPECT_EQ(renderer->stats().uiBatches, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alpha, GlRendererUi,
+                         ::testing::Values(UiCase{"Opaque", 1, {0, 0, 255}}, UiCase{"Half", 0.5f, {128, 0, 128}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- GPU copies follow their assets -------------------------------------------------------------
+
+using GlRendererCaches = gltest::GlWorld;
+
+TEST_F(GlRendererCaches, MeshCopyIsReusedRefreshedAndFreed) {
+    MakeCamera({0, 0, -3}, {0, 0, 0});
+    auto mesh = Primitives::Cube();
+    GameObject* o = MakeMesh("Cube", mesh, MakeMaterial({1, 1, 1, 1}, true), {0, 0, 0});
+    Draw();
+    const uint64_t first = renderer->meshCache().uploadCount();
+    EXPECT_EQ(renderer->meshCache().size(), 1u);
+    Draw(3);
+    EXPECT_EQ(renderer->meshCache().uploadCount(), first) << "an unchanged mesh is not uploaded again";
+    // Shrink the cube in place: the new data must reach the screen.
+    for (Vec3& p : mesh->positions) p *= 0.2f;
+    ++mesh->version;
+    Draw();
+    EXPECT_EQ(renderer->meshCache().uploadCount(), first + 1);
+    EXPECT_TRUE(Near(Pixel({kWidth * 0.5f + 60, kHeight * 0.5f}), {0, 0, 0})) << "the old, larger cube is gone";
+    Destroy(o);
+    mesh.reset();
+    Draw(2);
+    EXPECT_EQ(renderer->meshCache().size(), 0u) << "the copy of a dead mesh is freed";
+}
+
+TEST_F(GlRendererCaches, TextureCopyIsRefreshedOnVersionAndFreedWithTheTexture) {
+    MakeCamera({0, 0, -3}, {0, 0, 0});
+    GameObject* root = GameObject::Create("Canvas", nullptr, true);
+    root->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Picture", root->transform(), true);
+    panel->rectTransform()->sizeDelta = {64, 64};
+    auto texture = std::make_shared<Texture>();
+    texture->Resize(2, 2);
+    std::fill(texture->pixels.begin(), texture->pixels.end(), uint8_t(255));
+    panel->AddComponent<RawImage>()->texture = texture;
+    Draw();
+    const size_t held = renderer->textureCache().size();
+    EXPECT_TRUE(Near(Pixel({kWidth * 0.5f, kHeight * 0.5f}), {255, 255, 255}));
+    for (size_t i = 0; i < texture->pixels.size(); i += 4) texture->pixels[i + 1] = texture->pixels[i + 2] = 0;
+    ++texture->version;
+    Draw();
+    EXPECT_TRUE(Near(Pixel({kWidth * 0.5f, kHeight * 0.5f}), {255, 0, 0})) << "the changed pixels are shown";
+    Destroy(panel);
+    texture.reset();
+    Draw(2);
+    EXPECT_EQ(renderer->textureCache().size(), held - 1) << "the copy of a dead texture is freed";
+}
+
+// --- Broken meshes are reported, not drawn, and do not crash -------------------------------------
+
+struct BadMeshCase {
+    const char* name;
+    void (*spoil)(Mesh&);
+    LogLevel level;
+    const char* logged;
+    bool drawn;
+};
+
+class GlRendererBadMeshes : public gltest::GlWorld, public ::testing::WithParamInterface<BadMeshCase> {};
+
+TEST_P(GlRendererBadMeshes, AreReportedOnce) {
+    const BadMeshCase& c = GetParam();
+    MakeCamera({0, 0, -3}, {0, 0, 0});
+    auto mesh = Primitives::Cube();
+    mesh->name = "spoilt";
+    c.spoil(*mesh);
+    MakeMesh("Cube", mesh, MakeMaterial({1, 1, 1, 1}, true), {0, 0, 0});
+    LogCapture log;
+    Draw(3);
+    EXPECT_EQ(log.Count(c.logged), 1u) << "reported once, not every frame";
+    EXPECT_TRUE(log.Contains(c.level, "spoilt"));
+    const glm::ivec3 centre = Pixel({kWidth * 0.5f, kHeight * 0.5f});
+    EXPECT_EQ(Brightness(centre) > 600, c.drawn) << Str(centre);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, GlRendererBadMeshes,
+    ::testing::Values(BadMeshCase{"IndexPastTheVertices", [](Mesh& m) { m.indices[4] = 999; }, LogLevel::Error,
+                                  "past its", false},
+                      BadMeshCase{"PartialTriangle", [](Mesh& m) { m.indices.pop_back(); }, LogLevel::Error,
+                                  "not whole triangles", false},
+                      BadMeshCase{"TooFewNormals", [](Mesh& m) { m.normals.resize(3); }, LogLevel::Warning,
+                                  "normals recomputed", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
