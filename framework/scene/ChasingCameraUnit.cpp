@@ -54,11 +54,11 @@ void ChasingCameraUnit::Init(const eng::Vec3& pos) {
 }
 
 void ChasingCameraUnit::ApplyRig() {
-    if (pivot) {
-        pivot->SetLocalPosition({0, height, 0});
-        pivot->SetLocalRotation(eng::EulerToQuat(angles));
+    if (eng::Transform* p = pivot.Get()) {
+        p->SetLocalPosition({0, height, 0});
+        p->SetLocalRotation(eng::EulerToQuat(angles));
     }
-    if (camTrans) camTrans->SetLocalPosition(offset + eng::Vec3(0, 0, -length));
+    if (eng::Transform* c = camTrans.Get()) c->SetLocalPosition(offset + eng::Vec3(0, 0, -length));
 }
 
 void ChasingCameraUnit::LateUpdate() {

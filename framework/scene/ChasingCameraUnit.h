@@ -78,8 +78,8 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-    eng::Transform* Pivot() const { return pivot; }
-    eng::Transform* CameraTransform() const { return camTrans; }
+    eng::Transform* Pivot() const { return pivot.Get(); }
+    eng::Transform* CameraTransform() const { return camTrans.Get(); }
 
 private:
     eng::Routine ChangeValueRoutine(ChasingCameraUnitValueInfo valueInfo, float animTime,
@@ -88,8 +88,9 @@ private:
     void ApplyRig();
 
     eng::Transform* trans = nullptr;
-    eng::Transform* pivot = nullptr;
-    eng::Transform* camTrans = nullptr;
+    // Children of the rig: scene content may remove them, so they are held as handles.
+    eng::Ref<eng::Transform> pivot;
+    eng::Ref<eng::Transform> camTrans;
     std::unordered_map<std::string, uint16_t> valueInfoDictionary;
     eng::Vec3 newPos{0};
     eng::Vec3 offsetFromTarget{0};

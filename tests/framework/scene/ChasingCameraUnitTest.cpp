@@ -1,0 +1,285 @@
+#include "framework/scene/ChasingCameraUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+#include "engine/World.h"
+#include "support/TestSupport.h"
+
+using eng::Json;
+using eng::LogLevel;
+using eng::Vec3;
+using fw::ChasingCameraUnit;
+
+namespace {
+
+struct View {
+    float height, length;
+    Vec3 angles, offset;
+};
+const View kA{1, 5, {350, 0, 0}, {0, 0, 0}};
+const View kB{3, 9, {10, 20, 0}, {1, 0, 0}};
+const View kC{0, 2, {90, 0, 0}, {0, 1, 0}};
+
+Json Preset(const char* name, const View& v) {
+    return {{"Name", name},
+            {"Height", v.height},
+            {"Length", v.length},
+            {"Angles", {v.angles.x, v.angles.y, v.angles.z}},
+            {"Offset", {v.offset.x, v.offset.y, v.offset.z}}};
+}
+
+/// A rig (unit, pivot, camera) with presets A, B, C unless the test gives other unit fields.
+Json RigData(Json unitFields = Json::object()) {
+    Json unit = {{"type", "ChasingCameraUnit"},
+                 {"valueInfos", Json::array({Preset("A", kA), Preset("B", kB), Preset("C", kC)})}};
+    unit.update(unitFields);
+    return {{"name", "Rig"},
+            {"transform", {{"position", {1, 0, 1}}}},
+            {"components", Json::array({unit})},
+            {"children", Json::array({{{"name", "Pivot"}, {"children", Json::array({{{"name", "Camera"}}})}}})}};
+}
+
+class ChasingCameraUnitTest : public ::testing::Test {
+protected:
+    void SetUp() override { Make(); }
+    void Make(Json unitFields = Json::object()) {
+        rig = eng::Instantiate(*eng::TemplateAsset::FromData(RigData(std::move(unitFields))));
+        ASSERT_NE(rig, nullptr);
+        unit = rig->GetComponent<ChasingCameraUnit>();
+        ASSERT_NE(unit, nullptr);
+    }
+    View Now() const { return {unit->Height(), unit->Length(), unit->Angles(), unit->Offset()}; }
+    static void ExpectView(const View& got, const View& want, float tolerance = 1e-5f) {
+        EXPECT_NEAR(got.height, want.height, tolerance);
+        EXPECT_NEAR(got.length, want.length, tolerance);
+        EXPECT_LT(glm::distance(got.angles, want.angles), tolerance * 10);
+        EXPECT_LT(glm::distance(got.offset, want.offset), tolerance);
+    }
+    static View Mix(const View& a, const View& b, float t) {
+        return {a.height + (b.height - a.height) * t, a.length + (b.length - a.length) * t,
+                a.angles + (b.angles - a.angles) * t, a.offset + (b.offset - a.offset) * t};
+    }
+
+    testsupport::WorldFixture w;
+    eng::GameObject* rig = nullptr;
+    ChasingCameraUnit* unit = nullptr;
+};
+
+TEST_F(ChasingCameraUnitTest, PresetZeroAppliesAtCreationAndShapesTheRigEachFrame) {
+    ExpectView(Now(), kA);
+    w.Frames(1);
+    EXPECT_EQ(unit->Pivot()->localPosition(), Vec3(0, kA.height, 0));
+    EXPECT_GT(std::abs(glm::dot(unit->Pivot()->localRotation(), eng::EulerToQuat(kA.angles))), 1 - 1e-6f);
+    EXPECT_EQ(unit->CameraTransform()->localPosition(), kA.offset + Vec3(0, 0, -kA.length));
+    unit->SetHeight(4);
+    unit->SetOffset({0, 0, 2});
+    w.Frames(1);
+    EXPECT_EQ(unit->Pivot()->localPosition(), Vec3(0, 4, 0));
+    EXPECT_EQ(unit->CameraTransform()->localPosition(), Vec3(0, 0, 2 - kA.length));
+}
+
+TEST_F(ChasingCameraUnitTest, PresetsApplyAtOnceByNameIndexOrValue) {
+    unit->ChangeValue(std::string("C"));
+    ExpectView(Now(), kC);
+    unit->ChangeValue(uint16_t(1));
+    ExpectView(Now(), kB);
+    fw::ChasingCameraUnitValueInfo v;
+    v.Name = "ignored";
+    v.Height = 7;
+    unit->ChangeValue(v);
+    ExpectView(Now(), {7, 10, {15, -40, 0}, {0, 0, 0}});
+}
+
+/// A call with a lookup that fails, and the message it must log.
+struct MissCase {
+    const char* name;
+    std::function<void(ChasingCameraUnit&)> call;
+    const char* message;
+};
+void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
+class ChasingCameraUnitMissTest : public ChasingCameraUnitTest, public ::testing::WithParamInterface<MissCase> {};
+
+TEST_P(ChasingCameraUnitMissTest, LogsTheKeyAndLeavesTheViewAndTheGlideAlone) {
+    unit->ChangeValueWithAnim(std::string("B"), 1.0f);
+    w.Frames(30);
+    const View before = Now();
+    eng::LogCapture log;
+    GetParam().call(*unit);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, GetParam().message)) << GetParam().message;
+    EXPECT_EQ(log.Lines().size(), 1u);
+    ExpectView(Now(), before);
+    w.Seconds(0.6);
+    ExpectView(Now(), kB);  // the glide went on
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, ChasingCameraUnitMissTest,
+    ::testing::Values(
+        MissCase{"name", [](ChasingCameraUnit& u) { u.ChangeValue(std::string("Nope")); },
+                 "ChasingCameraUnit: key was not found. (Nope)"},
+        MissCase{"name_with_anim", [](ChasingCameraUnit& u) { u.ChangeValueWithAnim(std::string("Win")); },
+                 "ChasingCameraUnit: key was not found. (Win)"},
+        MissCase{"index", [](ChasingCameraUnit& u) { u.ChangeValue(uint16_t(3)); },
+                 "ChasingCameraUnit: index was out of range. (3)"},
+        MissCase{"index_with_anim", [](ChasingCameraUnit& u) { u.ChangeValueWithAnim(uint16_t(65535), 0.5f); },
+                 "ChasingCameraUnit: index was out of range. (65535)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChasingCameraUnitTest, AGlideWithoutATimeTakesTheUnitsAnimTime) {
+    ASSERT_EQ(unit->animTime, 1.0f);
+    unit->ChangeValueWithAnim(std::string("B"));
+    ExpectView(Now(), kA);  // the first step is the start
+    w.Frames(30);
+    ExpectView(Now(), Mix(kA, kB, 0.5f), 1e-3f);
+    w.Frames(31);
+    ExpectView(Now(), kB);
+}
+
+TEST_F(ChasingCameraUnitTest, TheUnitsOwnAnimTimeAndCurveAreTheDefaults) {
+    unit->animTime = 2;
+    unit->animCurve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    unit->ChangeValueWithAnim(std::string("B"));
+    w.Frames(30);  // a quarter of the 2 s
+    const float eased = unit->animCurve.Evaluate(0.25f);
+    ASSERT_LT(eased, 0.2f);
+    ExpectView(Now(), Mix(kA, kB, eased), 1e-3f);
+    // A curve given by the caller wins over the unit's.
+    const eng::AnimationCurve linear = eng::AnimationCurve::Linear(0, 0, 1, 1);
+    unit->ChangeValue(std::string("A"));
+    unit->ChangeValueWithAnim(std::string("B"), 1.0f, &linear);
+    w.Frames(15);
+    ExpectView(Now(), Mix(kA, kB, 0.25f), 1e-3f);
+}
+
+TEST_F(ChasingCameraUnitTest, ASecondGlideStartsFromTheValuesReached) {
+    unit->ChangeValueWithAnim(std::string("B"), 1.0f);
+    w.Frames(30);
+    const View reached = Now();
+    ExpectView(reached, Mix(kA, kB, 0.5f), 1e-3f);
+    unit->ChangeValueWithAnim(std::string("C"), 1.0f);
+    ExpectView(Now(), reached);
+    w.Frames(30);
+    ExpectView(Now(), Mix(reached, kC, 0.5f), 1e-3f);
+    w.Frames(31);
+    ExpectView(Now(), kC);
+    w.Seconds(1.0);
+    ExpectView(Now(), kC);
+}
+
+TEST_F(ChasingCameraUnitTest, AnInstantChangeStopsAGlide) {
+    unit->ChangeValueWithAnim(std::string("B"), 1.0f);
+    w.Frames(18);
+    unit->ChangeValue(std::string("C"));
+    ExpectView(Now(), kC);
+    w.Seconds(1.2);
+    ExpectView(Now(), kC);
+}
+
+TEST_F(ChasingCameraUnitTest, AnglesGlideAsPlainNumbersWithoutWrapping) {
+    fw::ChasingCameraUnitValueInfo ten;
+    ten.Angles = {10, 0, 0};
+    unit->ChangeValueWithAnim(ten, 1.0f);  // from 350
+    w.Frames(30);
+    EXPECT_NEAR(unit->Angles().x, 180.0f, 1.0f);
+    w.Frames(31);
+    EXPECT_EQ(unit->Angles().x, 10.0f);
+}
+
+/// Times that apply the preset inside the call.
+struct InstantCase {
+    float callTime;
+    float unitTime;
+};
+class ChasingCameraUnitInstantTest : public ChasingCameraUnitTest, public ::testing::WithParamInterface<InstantCase> {};
+
+TEST_P(ChasingCameraUnitInstantTest, AppliesThePresetAtOnce) {
+    unit->animTime = GetParam().unitTime;
+    unit->ChangeValueWithAnim(std::string("B"), GetParam().callTime);
+    ExpectView(Now(), kB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, ChasingCameraUnitInstantTest,
+                         ::testing::Values(InstantCase{-1, 1}, InstantCase{-0.001f, 1}, InstantCase{0, 0},
+                                           InstantCase{0, -2}));
+
+TEST_F(ChasingCameraUnitTest, FollowsTheTargetOnTheChaseAxesOnly) {
+    eng::GameObject* target = eng::GameObject::Create("Target");
+    target->transform()->SetPosition({5, 7, -3});
+    unit->chaseAxis = int(fw::ChaseAxis::Y);
+    unit->SetTarget(target->transform());
+    w.Frames(1);
+    EXPECT_EQ(rig->transform()->position(), Vec3(1, 7, 1));
+    target->transform()->SetPosition({2, -1, 3});
+    w.Frames(1);
+    EXPECT_EQ(rig->transform()->position(), Vec3(1, -1, 1));
+    unit->chaseAxis = int(fw::ChaseAxis::X) | int(fw::ChaseAxis::Z);
+    w.Frames(1);
+    EXPECT_EQ(rig->transform()->position(), Vec3(2, -1, 3));
+}
+
+TEST_F(ChasingCameraUnitTest, FollowsATargetThatMovesLaterInTheSameFrame) {
+    struct Mover : eng::Behaviour {
+        void Update() override { transform()->SetPosition(transform()->position() + Vec3(1, 0, 0)); }
+    };
+    eng::GameObject* target = eng::GameObject::Create("Target");
+    target->AddComponent<Mover>();
+    unit->SetTarget(target->transform());
+    w.Frames(3);
+    EXPECT_EQ(rig->transform()->position(), target->transform()->position());
+}
+
+TEST_F(ChasingCameraUnitTest, ChaseTargetWithAnimGlidesOntoTheTargetThenSticks) {
+    eng::GameObject* target = eng::GameObject::Create("Target");
+    target->transform()->SetPosition({9, 0, 1});
+    unit->ChaseTargetWithAnim(target->transform(), 1.0f);
+    EXPECT_EQ(unit->Target(), target->transform());
+    w.Frames(30);
+    EXPECT_NEAR(rig->transform()->position().x, 5.0f, 0.15f);
+    w.Frames(31);
+    EXPECT_LT(glm::distance(rig->transform()->position(), Vec3(9, 0, 1)), 1e-4f);
+    target->transform()->SetPosition({-2, 3, 4});
+    w.Frames(1);
+    EXPECT_LT(glm::distance(rig->transform()->position(), Vec3(-2, 3, 4)), 1e-4f);
+}
+
+TEST_F(ChasingCameraUnitTest, InitPlacesTheUnitAndAppliesPresetZero) {
+    unit->ChangeValueWithAnim(std::string("B"), 1.0f);
+    w.Frames(10);
+    unit->Init({4, 5, 6});
+    EXPECT_EQ(rig->transform()->position(), Vec3(4, 5, 6));
+    ExpectView(Now(), kA);
+    w.Seconds(1.1);
+    ExpectView(Now(), kA);
+}
+
+TEST_F(ChasingCameraUnitTest, ARemovedCameraOrPivotIsLetGo) {
+    eng::Destroy(unit->CameraTransform()->gameObject());
+    w.Frames(2);
+    EXPECT_EQ(unit->CameraTransform(), nullptr);
+    ASSERT_NE(unit->Pivot(), nullptr);
+    EXPECT_EQ(unit->Pivot()->localPosition(), Vec3(0, kA.height, 0));
+    eng::Destroy(unit->Pivot()->gameObject());
+    w.Frames(2);
+    EXPECT_EQ(unit->Pivot(), nullptr);
+}
+
+TEST(ChasingCameraUnitCreationTest, WithoutPresetsItLogsIndexZeroAndKeepsItsValues) {
+    testsupport::WorldFixture w;
+    eng::LogCapture log;
+    Json data = RigData({{"valueInfos", Json::array()}, {"height", 4}, {"length", 6}});
+    eng::GameObject* rig = eng::Instantiate(*eng::TemplateAsset::FromData(data));
+    ASSERT_NE(rig, nullptr);
+    auto* unit = rig->GetComponent<ChasingCameraUnit>();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "ChasingCameraUnit: index was out of range. (0)"));
+    EXPECT_EQ(unit->Height(), 4.0f);
+    EXPECT_EQ(unit->Length(), 6.0f);
+    EXPECT_EQ(unit->Angles(), Vec3(15, -40, 0));
+}
+
+}  // namespace
