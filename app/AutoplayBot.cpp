@@ -11,6 +11,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/flow/MainScene.h"
+#include "game/flow/MainUI.h"
+#include "game/flow/PlayScreen.h"
 #include "game/pricking/Focus.h"
 #include "game/stage/World.h"
 
@@ -25,8 +27,9 @@ long ResidentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// A steady hand: about one prick cell of a typical outline per frame at 60 frames per second.
-constexpr float kTraceSpeed = 0.12f;
+// A steady hand: a little under one prick cell of a typical outline per frame at 60 frames per second,
+// so one lap covers nearly every cell.
+constexpr float kTraceSpeed = 0.09f;
 // How long a person looks before pressing something that just appeared.
 constexpr double kSettle = 0.8;
 constexpr double kGlide = 0.7;  // the needle takes 0.5 s to reach the finger
@@ -39,6 +42,9 @@ bool AutoplayBot::Attach(game::MainScene* scene) {
     if (!scene || !scene->world() || !scene->world()->focus) return false;
     focus = scene->world()->focus;
     focus->PrickStartAction += [this] { prickingStarted = true; };
+    // The UI root caches its screens on its first frame; ask it directly, it is right after loading.
+    if (auto* play = scene->mainUI() ? scene->mainUI()->GetScreen<game::PlayScreen>() : nullptr)
+        play->FinishAction += [this] { finishRequested = true; };
     return true;
 }
 
@@ -58,6 +64,8 @@ bool AutoplayBot::ClickWhenActive(const char* name, double settle) {
     if (seenAt < 0) seenAt = now;
     if (now - seenAt < settle) return false;
     releaseAt = PointerDriver::CentreOf(ui);
+    eng::Log::Info("autoplay: press " + std::string(name) + " at " + std::to_string(int(releaseAt.x)) + "," +
+                   std::to_string(int(releaseAt.y)));
     PointerDriver::Down(releaseAt);
     releasePending = true;
     seenAt = -1;
@@ -77,6 +85,17 @@ glm::vec3 AutoplayBot::OutlinePoint(float distance) const {
     return seg > 0 ? a + (b - a) * ((d - cumulative[i]) / seg) : a;
 }
 
+float AutoplayBot::StepAlong(float distance, float wanted) const {
+    // Slow down on short segments (corners) so that every tenth of every segment gets a frame.
+    const float total = cumulative.empty() ? 0 : cumulative.back();
+    if (total <= 0) return wanted;
+    const float d = std::fmod(distance, total);
+    size_t i = 0;
+    while (i + 1 < cumulative.size() && cumulative[i + 1] < d) ++i;
+    const float cell = (cumulative[std::min(i + 1, cumulative.size() - 1)] - cumulative[i]) / 10.0f;
+    return cell > 0 ? std::min(wanted, 0.7f * cell) : wanted;
+}
+
 void AutoplayBot::Update() {
     if (releasePending) {  // a click releases on the frame after its press
         PointerDriver::Up(releaseAt);
@@ -89,6 +108,7 @@ void AutoplayBot::Update() {
         case State::WaitTitle:
             if (ClickWhenActive("StartButton", kSettle)) {
                 prickingStarted = false;
+                finishRequested = false;
                 Enter(State::WaitChoice);
             }
             break;
@@ -111,6 +131,8 @@ void AutoplayBot::Update() {
                                          glm::length(points[(i + 1) % points.size()]->position() - points[i]->position()));
             }
             travelled = 0;
+            lapStart = 0;
+            lapProgress = -1;
             Enter(State::Tracing);
             break;
         case State::Tracing: {
@@ -119,13 +141,33 @@ void AutoplayBot::Update() {
             glm::vec3 p = OutlinePoint(travelled);
             p.x += 0.004f * std::sin(float(now) * 7.0f);
             if (!PointerDriver::WorldToWindow(p, pixel)) break;
+            if (finishRequested) {  // the countdown ran out first
+                if (pointerDown) PointerDriver::Up(pixel);
+                pointerDown = false;
+                Enter(State::WaitResult);
+                break;
+            }
             if (!pointerDown) {
                 PointerDriver::Down(pixel);
                 pointerDown = true;
                 break;
             }
             PointerDriver::Move(pixel);
-            if (now - stateStart > kGlide) travelled += kTraceSpeed * eng::Time::unscaledDeltaTime();
+            if (now - stateStart > kGlide) travelled += StepAlong(travelled, kTraceSpeed * eng::Time::unscaledDeltaTime());
+            // A lap that added almost nothing means the rest of the outline cannot be reached (corners shadow a
+            // few cells): a person would stop there too.
+            const float total = cumulative.back();
+            if (total > 0 && travelled >= lapStart + total) {
+                const bool stalled = focus->Progress() < lapProgress + 0.01f;
+                lapStart = travelled;
+                lapProgress = focus->Progress();
+                if (stalled) {
+                    PointerDriver::Up(pixel);
+                    pointerDown = false;
+                    Enter(State::AfterTrace);
+                    break;
+                }
+            }
             if (focus->Progress() >= Coverage()) {
                 PointerDriver::Up(pixel);
                 pointerDown = false;

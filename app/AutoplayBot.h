@@ -32,6 +32,7 @@ private:
     bool ClickWhenActive(const char* name, double settle);
     float Coverage() const { return coverages[size_t(round) % coverages.size()]; }
     glm::vec3 OutlinePoint(float distance) const;
+    float StepAlong(float distance, float wanted) const;
 
     std::vector<float> coverages;
     int rounds;
@@ -42,10 +43,13 @@ private:
     double seenAt = -1;
     int round = 0;
     bool prickingStarted = false;
+    bool finishRequested = false;
     bool pointerDown = false;
     bool releasePending = false;
     glm::vec2 releaseAt{0};
     float travelled = 0;
+    float lapStart = 0;
+    float lapProgress = -1;
     std::vector<float> cumulative;  // outline length up to each point
 };
 
