@@ -137,6 +137,9 @@ struct StageOptions {
     bool needleActive = true;
     /// Flight time of the rig's move animation.
     float flightTime = 1.0f;
+    /// Screen templates of a game UI root: when given, the stage and a "UI" root holding them sit
+    /// below a scene controller "Main" (set prefix to "Main/").
+    std::vector<std::string> screenTemplates;
 };
 
 /// Default options with these candy shapes.
@@ -297,7 +300,15 @@ struct StageFixture : testsupport::WorldFixture {
         savedH = eng::Screen::height();
         eng::Screen::SetSize(1080, 1920);
         Json objects = SupportObjects(opts);
-        objects.push_back(StageObject(opts));
+        if (opts.screenTemplates.empty()) {
+            objects.push_back(StageObject(opts));
+        } else {
+            Json ui = {{"name", "UI"},
+                       {"components", Json::array({{{"type", "MainUI"}, {"screenTemplates", opts.screenTemplates}}})}};
+            objects.push_back({{"name", "Main"},
+                               {"components", Json::array({{{"type", "MainScene"}}})},
+                               {"children", Json::array({StageObject(opts), ui})}});
+        }
         std::string error;
         loaded = eng::SceneLoader::AddObjects({{"objects", objects}}, "stage", error);
         EXPECT_TRUE(loaded) << error;
