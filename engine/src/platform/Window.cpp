@@ -82,7 +82,8 @@ std::unique_ptr<Window> Window::Open(const Settings& s, std::string& error) {
         SDL_GL_SetSwapInterval(0);
     }
     // An offscreen surface has no display to wait for, whatever the driver answers.
-    if (w->driver == "offscreen") w->vsync = false;
+    w->offscreen = w->driver == "offscreen";
+    if (w->offscreen) w->vsync = false;
 
     const glm::ivec2 d = w->DrawableSize();
     Log::Info("Window: " + w->driver + " driver, " + w->renderer + ", " + std::to_string(d.x) + "x" +
@@ -118,7 +119,13 @@ void Window::ToggleFullscreen() {
     isFullscreen = target;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window);
+    // An offscreen surface's swap presents nothing and waits for nothing, so a software rasteriser
+    // would let frames pile up and then stall for hundreds of milliseconds at once. Finishing here
+    // keeps frames steady and makes "shown" mean "drawn".
+    if (offscreen) glFinish();
+}
 
 bool Window::softwareRenderer() const {
     return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;

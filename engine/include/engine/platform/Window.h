@@ -43,7 +43,7 @@ public:
     void ToggleFullscreen();
     /// True while in fullscreen.
     bool fullscreen() const { return isFullscreen; }
-    /// Presents the frame drawn into the back buffer.
+    /// Presents the frame drawn into the back buffer (offscreen: waits until it is drawn).
     void Swap();
     /// Whether swaps wait for the display's refresh.
     bool vsyncActive() const { return vsync; }
@@ -62,6 +62,7 @@ private:
     void* context = nullptr;
     bool isFullscreen = false;
     bool vsync = false;
+    bool offscreen = false;
     std::string renderer;
     std::string driver;
 };

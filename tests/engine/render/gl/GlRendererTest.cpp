@@ -206,6 +206,38 @@ INSTANTIATE_TEST_SUITE_P(Alpha, GlRendererUi,
                          ::testing::Values(UiCase{"Opaque", 1, {0, 0, 255}}, UiCase{"Half", 0.5f, {128, 0, 128}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct PlaneCase {
+    const char* name;
+    float planeDistance;
+    glm::ivec3 expected;
+};
+
+class GlRendererCameraCanvas : public gltest::GlWorld, public ::testing::WithParamInterface<PlaneCase> {};
+
+// A camera canvas lies on a plane in the scene: geometry in front of the plane covers it.
+TEST_P(GlRendererCameraCanvas, SceneInFrontOfThePlaneCoversTheUi) {
+    const PlaneCase& c = GetParam();
+    Camera* camera = MakeCamera({0, 0, -2}, {0, 0, 0});
+    MakeMesh("Cube", Primitives::Cube(), MakeMaterial({1, 0, 0, 1}, true), {0, 0, 0});
+    GameObject* root = GameObject::Create("Canvas", nullptr, true);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera->gameObject();
+    canvas->planeDistance = c.planeDistance;
+    GameObject* panel = GameObject::Create("Panel", root->transform(), true);
+    panel->rectTransform()->sizeDelta = {40, 40};
+    panel->AddComponent<Image>()->color = {0, 0, 1, 1};
+    Draw();
+    const glm::ivec3 centre = Pixel({kWidth * 0.5f, kHeight * 0.5f});
+    EXPECT_TRUE(Near(centre, c.expected)) << Str(centre);
+}
+
+// The cube's front face is 1.5 units from the camera.
+INSTANTIATE_TEST_SUITE_P(Planes, GlRendererCameraCanvas,
+                         ::testing::Values(PlaneCase{"PlaneBeforeTheCube", 1.0f, {0, 0, 255}},
+                                           PlaneCase{"PlaneBehindTheCube", 3.0f, {255, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- GPU copies follow their assets -------------------------------------------------------------
 
 using GlRendererCaches = gltest::GlWorld;
@@ -224,7 +256,7 @@ TEST_F(GlRendererCaches, MeshCopyIsReusedRefreshedAndFreed) {
     ++mesh->version;
     Draw();
     EXPECT_EQ(renderer->meshCache().uploadCount(), first + 1);
-    EXPECT_TRUE(Near(Pixel({kWidth * 0.5f + 60, kHeight * 0.5f}), {0, 0, 0})) << "the old, larger cube is gone";
+    EXPECT_TRUE(Near(Pixel({kWidth * 0.5f + 25, kHeight * 0.5f}), {0, 0, 0})) << "the old, larger cube is gone";
     Destroy(o);
     mesh.reset();
     Draw(2);
