@@ -605,6 +605,22 @@ TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
     EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Error), 0u) << Describe(s.log, eng::LogLevel::Error);
 }
 
+class GameSceneShapeTest : public ::testing::TestWithParam<int> {};
+
+// Corners cost a careful player some of the outline (near a corner the earlier segment takes the
+// touch), and the candy's top face lies a little nearer the camera than the pointer's plane; every
+// shape must still be comfortably winnable by tracing its outline once.
+TEST_P(GameSceneShapeTest, OneCarefulTraceOfTheOutlineIsEnoughToWin) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    ASSERT_TRUE(s.ChooseShape(GetParam()));
+    s.TraceOutline();
+    EXPECT_GT(s.FocusController()->Progress(), 0.85f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameSceneShapeTest, ::testing::Values(1, 2, 3, 4));
+
 TEST(GameSceneTest, GivingUpBurstsTheCandyAndTheGuardFires) {
     GameScene s;
     ASSERT_TRUE(s.loaded) << s.error;
