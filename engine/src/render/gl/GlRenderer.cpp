@@ -83,7 +83,7 @@ bool GlRenderer::Build(std::string& error) {
     settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 8192);
     settings.shadowDistance = std::max(settings.shadowDistance, 0.1f);
 
-    const std::string vertex = std::string(glsl::kHeader) + glsl::kSurfaceVertex;
+    const std::string vertex = std::string(glsl::kHeader) + glsl::kColorSpace + glsl::kSurfaceVertex;
     const char* defines[kVariantCount] = {"#define SHADOWS\n", "", "#define UNLIT\n"};
     const char* names[kVariantCount] = {"shadowed surface", "lit surface", "unlit surface"};
     for (int v = 0; v < kVariantCount; ++v) {

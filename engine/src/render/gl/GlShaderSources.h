@@ -40,7 +40,8 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    // Converted per vertex rather than per pixel: the colours of a mesh vary slowly across it.
+    vColor = vec4(SrgbToLinear(aColor.rgb), aColor.a);
     gl_Position = uViewProj * world;
 }
 )";
@@ -97,7 +98,7 @@ vec3 Shoulder(vec3 c) {
 
 void main() {
     vec4 albedo = uBaseColor * texture(uAlbedo, vUv);
-    albedo *= mix(vec4(1.0), vec4(SrgbToLinear(vColor.rgb), vColor.a), uVertexColors);
+    albedo *= mix(vec4(1.0), vColor, uVertexColors);
 #ifdef UNLIT
     vec3 color = albedo.rgb + uEmission;
 #else

@@ -138,6 +138,33 @@ TEST_F(GlRendererShading, TransparentSurfaceBlendsOverWhatIsBehind) {
     EXPECT_TRUE(Near(c, {128, 128, 0}, 4)) << Str(c);
 }
 
+struct VertexColourCase {
+    const char* name;
+    bool vertexColors;
+    glm::ivec3 expected;
+};
+
+class GlRendererVertexColours : public gltest::GlWorld, public ::testing::WithParamInterface<VertexColourCase> {};
+
+TEST_P(GlRendererVertexColours, MultiplyTheMaterialOnlyWhenItAsks) {
+    const VertexColourCase& c = GetParam();
+    MakeCamera({0, 0, -3}, {0, 0, 0});
+    auto mesh = Primitives::Cube();
+    mesh->colors.assign(mesh->positions.size(), glm::vec4(0.2f, 1.0f, 0.6f, 1.0f));
+    auto material = MakeMaterial({1, 0.5f, 1, 1}, true);
+    material->vertexColors = c.vertexColors;
+    MakeMesh("Cube", mesh, material, {0, 0, 0});
+    Draw();
+    const glm::ivec3 centre = Pixel({kWidth * 0.5f, kHeight * 0.5f});
+    EXPECT_TRUE(Near(centre, c.expected, 4)) << Str(centre);
+}
+
+// Colours multiply as display values would: 0.2 x 1 and 1 x 0.5 and 0.6 x 1 of full scale.
+INSTANTIATE_TEST_SUITE_P(Materials, GlRendererVertexColours,
+                         ::testing::Values(VertexColourCase{"Used", true, {51, 128, 153}},
+                                           VertexColourCase{"Ignored", false, {255, 128, 255}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ParticleCase {
     const char* name;
     bool additive;
