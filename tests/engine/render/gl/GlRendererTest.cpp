@@ -165,6 +165,27 @@ INSTANTIATE_TEST_SUITE_P(Materials, GlRendererVertexColours,
                                            VertexColourCase{"Ignored", false, {255, 128, 255}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GlRendererShading, TextureRowsRunDownFromVZero) {
+    MakeCamera({0, 0, -2}, {0, 0, 0});
+    // A quad facing the camera with uv (0, 0) at its top-left, the way glTF models store them.
+    auto quad = std::make_shared<Mesh>();
+    quad->positions = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
+    quad->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    auto texture = std::make_shared<Texture>();
+    texture->Resize(1, 2);
+    texture->filter = false;
+    texture->pixels = {255, 0, 0, 255, 0, 0, 255, 255};  // top row red, bottom row blue
+    ++texture->version;
+    auto material = MakeMaterial({1, 1, 1, 1}, true);
+    material->texture = texture;
+    MakeMesh("Quad", quad, material, {0, 0, 0});
+    Draw();
+    const glm::ivec3 top = Pixel({kWidth * 0.5f, kHeight * 0.5f + 30}), bottom = Pixel({kWidth * 0.5f, kHeight * 0.5f - 30});
+    EXPECT_TRUE(Near(top, {255, 0, 0})) << Str(top);
+    EXPECT_TRUE(Near(bottom, {0, 0, 255})) << Str(bottom);
+}
+
 struct ParticleCase {
     const char* name;
     bool additive;
