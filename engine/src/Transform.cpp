@@ -71,10 +71,31 @@ void Transform::SetLocalPosition(const Vec3& p) {
     localPos = p;
 }
 
+void Transform::WorldAffine(glm::mat3& linear, Vec3& translation) const {
+    // Walk up once, then compose downwards: one 3x3 product per level instead of rebuilding 4x4
+    // matrices recursively for every query (the prick check reads dozens of positions a frame).
+    const Transform* chain[64];
+    int n = 0;
+    for (const Transform* t = this; t && n < 64; t = t->parent()) chain[n++] = t;
+    linear = glm::mat3(1);
+    translation = Vec3(0);
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
+        glm::mat3 local = glm::mat3_cast(t->localRot);
+        local[0] *= t->localScl.x;
+        local[1] *= t->localScl.y;
+        local[2] *= t->localScl.z;
+        translation += linear * t->localPosition();
+        linear = linear * local;
+    }
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1), localPosition()) * glm::mat4_cast(localRot) *
-                  glm::scale(glm::mat4(1), localScl);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * m;
+    glm::mat3 a;
+    Vec3 t;
+    WorldAffine(a, t);
+    glm::mat4 m(a);
+    m[3] = glm::vec4(t, 1);
     return m;
 }
 
@@ -91,8 +112,9 @@ void Transform::SetPosition(const Vec3& worldPosition) {
 }
 
 Quat Transform::rotation() const {
-    if (Transform* p = parent()) return p->rotation() * localRot;
-    return localRot;
+    Quat q = localRot;
+    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRot * q;
+    return q;
 }
 
 void Transform::SetRotation(const Quat& worldRotation) {
@@ -103,16 +125,23 @@ void Transform::SetRotation(const Quat& worldRotation) {
 }
 
 Vec3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * localScl;
-    return localScl;
+    Vec3 s = localScl;
+    for (const Transform* p = parent(); p; p = p->parent()) s *= p->localScl;
+    return s;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return Vec3(localToWorldMatrix() * glm::vec4(local, 1));
+    glm::mat3 a;
+    Vec3 t;
+    WorldAffine(a, t);
+    return a * local + t;
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1));
+    glm::mat3 a;
+    Vec3 t;
+    WorldAffine(a, t);
+    return glm::inverse(a) * (world - t);
 }
 
 Transform* Transform::parent() const {

@@ -62,6 +62,10 @@ public:
 
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
+private:
+    /// The local-to-world map as a linear part and a translation, composed from the root down.
+    void WorldAffine(glm::mat3& linear, Vec3& translation) const;
+
 protected:
     friend class SceneBuilder;
     bool isRect = false;
