@@ -468,13 +468,41 @@ std::shared_ptr<TemplateAsset> TemplateAsset::FromData(Json data, const std::str
     return t;
 }
 
-bool SceneLoader::AddObjects(const Json& scene, const std::string& label, std::string& error,
-                             std::vector<GameObject*>* created) {
+namespace {
+
+// Builds every object of a scene, the objects of its "include" files first (each file resolves its
+// own references), without touching the world. False with the reason on the first error.
+bool BuildScene(const Json& scene, const std::string& label, std::vector<std::unique_ptr<GameObject>>& built,
+                std::string& error, int depth) {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
         error = label + ": a scene holds {\"objects\": [...]}";
         return false;
     }
-    std::vector<std::unique_ptr<GameObject>> built;
+    for (auto it = scene.begin(); it != scene.end(); ++it)
+        if (it.key() != "objects" && it.key() != "include") {
+            error = label + ": unknown key '" + it.key() + "' (a scene holds \"include\" and \"objects\")";
+            return false;
+        }
+    if (scene.contains("include")) {
+        const Json& inc = scene["include"];
+        if (!inc.is_array()) {
+            error = label + ": \"include\" lists scene files";
+            return false;
+        }
+        for (auto& path : inc) {
+            if (!path.is_string()) {
+                error = label + ": \"include\" lists scene files by content path";
+                return false;
+            }
+            if (depth > 8) {
+                error = label + ": includes nest too deep (a file includes itself?)";
+                return false;
+            }
+            Json part;
+            if (!SceneLoader::ReadJsonFile(Assets::FullPath(path.get<std::string>()), part, error)) return false;
+            if (!BuildScene(part, path.get<std::string>(), built, error, depth + 1)) return false;
+        }
+    }
     try {
         SceneBuilder builder(label);
         for (auto& o : scene["objects"]) {
@@ -486,10 +514,24 @@ bool SceneLoader::AddObjects(const Json& scene, const std::string& label, std::s
         error = e.what();
         return false;  // the detached objects go with `built`, none ever ran
     }
+    return true;
+}
+
+std::vector<GameObject*> AttachAll(std::vector<std::unique_ptr<GameObject>>& built) {
     World& world = World::Current();
     std::vector<GameObject*> roots;
     for (auto& o : built) roots.push_back(world.AttachSilently(std::move(o)));
     for (GameObject* r : roots) world.RefreshActivation(r);
+    return roots;
+}
+
+}  // namespace
+
+bool SceneLoader::AddObjects(const Json& scene, const std::string& label, std::string& error,
+                             std::vector<GameObject*>* created) {
+    std::vector<std::unique_ptr<GameObject>> built;
+    if (!BuildScene(scene, label, built, error, 0)) return false;
+    std::vector<GameObject*> roots = AttachAll(built);
     if (created) *created = roots;
     return true;
 }
@@ -499,8 +541,12 @@ bool SceneLoader::LoadScene(const std::string& path, std::string& error) {
     if (!std::filesystem::exists(full)) full = Assets::FullPath(path);
     Json j;
     if (!ReadJsonFile(full, j, error)) return false;
+    // Build first: a file that fails to load leaves the running scene as it was.
+    std::vector<std::unique_ptr<GameObject>> built;
+    if (!BuildScene(j, path, built, error, 0)) return false;
     World::Current().UnloadScene();
-    return AddObjects(j, path, error);
+    AttachAll(built);
+    return true;
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {

@@ -22,7 +22,9 @@ public:
 
 /// Loads scene and template files into the world. Scene files hold {"objects": [OBJECT, ...]}; an
 /// object is {"name", "active", "layer", "transform" | "rect", "components": [{"type", FIELD...}],
-/// "children": [...]} or an instance {"template": PATH, overrides...}. Comments are allowed.
+/// "children": [...]} or an instance {"template": PATH, overrides...}. Comments are allowed. A scene may
+/// also list "include": [SCENE_PATH, ...]: those files' objects come first, each file resolving its own
+/// references (the app-level objects shared by a publisher's games live in such a file).
 class SceneLoader {
 public:
     /// Reads and parses a JSON file (comments allowed); false with the reason on failure.
