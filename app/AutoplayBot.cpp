@@ -57,7 +57,7 @@ void AutoplayBot::Enter(State s) {
 bool AutoplayBot::ClickWhenActive(const char* name, double settle) {
     eng::GameObject* ui = PointerDriver::FindActiveUi(name);
     const double now = eng::Time::unscaledTimeAsDouble();
-    if (!ui) {
+    if (!ui || !PointerDriver::Reachable(ui)) {  // not there yet, or a dialog covers it
         seenAt = -1;
         return false;
     }

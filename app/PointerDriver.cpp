@@ -5,6 +5,7 @@
 #include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace app {
@@ -29,6 +30,18 @@ eng::GameObject* PointerDriver::FindActiveUi(const std::string& name) {
     for (auto& r : eng::World::Current().Roots())
         if (auto* f = FindIn(r.get(), name)) return f;
     return nullptr;
+}
+
+bool PointerDriver::Reachable(eng::GameObject* ui) {
+    eng::EventSystem* events = eng::EventSystem::current();
+    if (!events) return true;
+    static std::vector<eng::RaycastResult> hits;
+    hits.clear();
+    events->RaycastAll(eng::RectTransformUtility::GetScreenCenter(ui->rectTransform()), hits);
+    if (hits.empty()) return false;
+    for (eng::GameObject* o = hits.front().gameObject.Get(); o; o = o->parent())
+        if (o == ui) return true;
+    return false;
 }
 
 glm::vec2 PointerDriver::CentreOf(eng::GameObject* ui) {

@@ -17,6 +17,8 @@ public:
     static void Up(glm::vec2 windowPixel);
     /// The active UI object with that name (depth-first over the world), or null.
     static eng::GameObject* FindActiveUi(const std::string& name);
+    /// Whether a press at the UI object's centre would reach it (nothing drawn over it there).
+    static bool Reachable(eng::GameObject* ui);
     /// Window pixel at the centre of a UI object's rectangle.
     static glm::vec2 CentreOf(eng::GameObject* ui);
     /// Window pixel of a world point seen by the main camera; false when there is no camera.

@@ -22,6 +22,7 @@
 #include "framework/ui/UIBlinkAnimation.h"
 #include "framework/ui/UIButtonAnimation.h"
 #include "framework/ui/UIFadeAnimation.h"
+#include "framework/ui/ShowScreenButton.h"
 #include "framework/ui/UIMoveAnimation.h"
 #include "framework/ui/UINumberAnimation.h"
 #include "framework/ui/UIRotateAnimation.h"
@@ -39,6 +40,7 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<SimpleScaleAnimation>();
     eng::TypeRegistry::Add<SimpleRotateAnimation>();
     eng::TypeRegistry::Add<UIMoveAnimation>();
+    eng::TypeRegistry::Add<ShowScreenButton>();
     eng::TypeRegistry::Add<UIScaleAnimation>();
     eng::TypeRegistry::Add<UIRotateAnimation>();
     eng::TypeRegistry::Add<UIFadeAnimation>();

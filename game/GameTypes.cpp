@@ -2,6 +2,7 @@
 
 #include "engine/Reflection.h"
 #include "framework/FrameworkTypes.h"
+#include "game/flow/GameSounds.h"
 #include "game/flow/LoseScreen.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/MainUI.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
     eng::TypeRegistry::Add<Weapon>();
     eng::TypeRegistry::Add<World>();
     eng::TypeRegistry::Add<MainScene>();
+    eng::TypeRegistry::Add<GameSounds>();
     eng::TypeRegistry::Add<MainUI>();
     eng::TypeRegistry::Add<TitleScreen>();
     eng::TypeRegistry::Add<PlayScreen>();

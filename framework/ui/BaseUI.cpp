@@ -42,6 +42,11 @@ eng::GameObject* BaseUI::InstantiateScreen(const eng::TemplateAsset& screenTempl
     return instance;
 }
 
+BaseScreen* BaseUI::FindScreen(const std::string& className) const {
+    auto it = screenList.find(className);
+    return it == screenList.end() ? nullptr : it->second.Get();
+}
+
 void BaseUI::SetScreensActive(bool value) {
     for (auto& s : screens)
         if (BaseScreen* screen = s.Get()) screen->gameObject()->SetActive(value);

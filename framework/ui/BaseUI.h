@@ -50,6 +50,8 @@ public:
         if (T* s = GetScreen<T>()) s->Show();
     }
     const std::vector<eng::Ref<BaseScreen>>& Screens() const { return screens; }
+    /// The screen registered under a class name, or null.
+    BaseScreen* FindScreen(const std::string& className) const;
 
 private:
     eng::GameObject* InstantiateScreen(const eng::TemplateAsset& screenTemplate);
