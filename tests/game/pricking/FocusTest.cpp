@@ -573,8 +573,10 @@ TEST_F(FocusTest, PressGlidesForHalfASecondThenTheNeedleChasesTheFinger) {
     EXPECT_TRUE(f->IsCellPricked(0, 5));
     EXPECT_LT(glm::distance(n->transform()->position(), f->PointerWorldPoint()), 1e-5f);
     EXPECT_TRUE(n->Pricking());
+    // The arm follows the tip as the input routine left it; the stroke may have moved the tip by
+    // one frame's step since.
     EXPECT_LT(glm::distance(s.T("Player/Body/RightArm")->position(), n->Tip()->position() + Vec3(0.05f, 0.1f, 0)),
-              1e-5f);
+              0.1f / 6 + 1e-4f);
     EXPECT_EQ(firstPricks, 1);
 }
 
@@ -607,10 +609,14 @@ TEST_F(FocusTest, APressDuringTheReturnGlideStartsAFreshHalfSecond) {
 
 TEST_F(FocusTest, TheGlideBendsTowardsTheMovingFingerWithoutRestarting) {
     EnterPricking();
-    s.Press(s.OnSegment(0, 0.3f));
+    const Vec3 first = s.OnSegment(0, 0.3f, 0, -kPathY), second = s.OnSegment(2, 0.5f, 0, -kPathY);
+    s.Press(first);
     s.Seconds(0.1);
-    s.MoveTo(s.OnSegment(2, 0.5f));
-    s.Seconds(0.45);  // 0.55 s after the press: a glide restarted by the move would still run
+    s.MoveTo(second);
+    s.Seconds(0.3);
+    const Vec3 gliding = s.needle()->transform()->position();
+    EXPECT_LT(glm::distance(gliding, second), glm::distance(gliding, first)) << "heading for the finger";
+    s.Seconds(0.15);  // 0.55 s after the press: a glide restarted by the move would still run
     EXPECT_TRUE(f->IsCellPricked(2, 5));
     EXPECT_FALSE(f->IsCellPricked(0, 3));
     EXPECT_EQ(CoveredCells(), 1);
