@@ -31,7 +31,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 /// Milliseconds since the kernel started this process (its start time in /proc, on the boot clock);
 /// -1 when that cannot be read. The start time has clock-tick resolution (10 ms on most systems).
@@ -43,7 +45,8 @@ double MillisecondsSinceProcessStart() {
     if (close == std::string::npos) return -1;
     std::istringstream fields(stat.substr(close + 1));
     std::string field;
-    for (int i = 3; i <= 22 && fields >> field; ++i) {}  // field 22 is the start time
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }  // field 22 is the start time
     char* end = nullptr;
     const double startTicks = std::strtod(field.c_str(), &end);
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
@@ -94,8 +97,8 @@ struct FrameClock {
     void Print() const {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("fps: frames=%d median_ms=%.3f p99_ms=%.3f first_frame_ms=%.1f\n", shown, Percentile(sorted, 0.5),
-                    Percentile(sorted, 0.99), firstFrameMs);
+        std::printf("fps: frames=%d median_ms=%.3f p99_ms=%.3f first_frame_ms=%.1f\n", shown,
+                    Percentile(sorted, 0.5), Percentile(sorted, 0.99), firstFrameMs);
         std::fflush(stdout);
     }
 };
@@ -110,14 +113,15 @@ void FollowSleepSetting() {
         SDL_EnableScreenSaver();
 }
 
-int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPump& pump, eng::GlRenderer& renderer,
-         FrameClock& clock) {
+int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPump& pump,
+         eng::GlRenderer& renderer, FrameClock& clock) {
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     bool wasPaused = false;
     // Pacing to the target frame rate stands in for vsync where there is none (offscreen); a --fps
     // run measures what the renderer costs, so it is never paced.
-    if (o.fps && !window.vsyncActive()) eng::Log::Info("Desktop: frames are not paced while --fps measures them");
+    if (o.fps && !window.vsyncActive())
+        eng::Log::Info("Desktop: frames are not paced while --fps measures them");
     for (int frame = 0;; ++frame) {
         pump.Poll();
         if (eng::Application::QuitRequested()) break;
@@ -144,7 +148,8 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         clock.Swapped();
         const int target = eng::Application::targetFrameRate;
         if (!window.vsyncActive() && target > 0 && !o.fps)
-            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target)));
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(1.0 / target)));
     }
     return 0;
 }
@@ -170,7 +175,8 @@ int RunDesktop(const Options& o) {
     eng::Screen::SetSize(drawable.x, drawable.y);
     eng::Screen::SetDpi(window->Dpi());
 
-    if (std::unique_ptr<eng::MixerAudioDevice> mixer = eng::MixerAudioDevice::Open()) eng::Audio::UseDevice(std::move(mixer));
+    if (std::unique_ptr<eng::MixerAudioDevice> mixer = eng::MixerAudioDevice::Open())
+        eng::Audio::UseDevice(std::move(mixer));
 
     eng::GlRenderer::Settings rs;
     const bool software = window->softwareRenderer();
@@ -182,8 +188,9 @@ int RunDesktop(const Options& o) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
-    eng::Log::Info("Desktop: " + std::string(software ? "software" : "hardware") + " rendering, " +
-                   (rs.msaaSamples >= 2 ? std::to_string(rs.msaaSamples) + "x multisampling" : "no multisampling"));
+    eng::Log::Info(
+        "Desktop: " + std::string(software ? "software" : "hardware") + " rendering, " +
+        (rs.msaaSamples >= 2 ? std::to_string(rs.msaaSamples) + "x multisampling" : "no multisampling"));
 
     int status = 0;
     FrameClock clock;

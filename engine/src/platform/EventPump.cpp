@@ -30,7 +30,9 @@ KeyCode MapKey(SDL_Keycode key) {
 
 }  // namespace
 
-EventPump::EventPump(Window& w) : window(w) { RefreshScreen(); }
+EventPump::EventPump(Window& w) : window(w) {
+    RefreshScreen();
+}
 
 glm::vec2 EventPump::WindowToPixels(glm::vec2 p, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
     const float sx = windowSize.x > 0 ? float(drawableSize.x) / float(windowSize.x) : 1.0f;
@@ -97,7 +99,8 @@ void EventPump::Handle(const SDL_Event& e) {
                 Input::InjectPointerUp(mouse(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && !touching) Input::InjectPointerMove(mouse(e.motion.x, e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID && !touching)
+                Input::InjectPointerMove(mouse(e.motion.x, e.motion.y));
             break;
         case SDL_FINGERDOWN:
             if (!touching) {

@@ -29,7 +29,8 @@ bool InitVideo(std::string& error) {
 
 std::unique_ptr<Window> Window::Open(const Settings& s, std::string& error) {
     if (s.width <= 0 || s.height <= 0) {
-        error = "window size must be positive, got " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        error =
+            "window size must be positive, got " + std::to_string(s.width) + "x" + std::to_string(s.height);
         return nullptr;
     }
     if (!InitVideo(error)) {
@@ -56,8 +57,8 @@ std::unique_ptr<Window> Window::Open(const Settings& s, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    w->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                                 flags);
+    w->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                 s.height, flags);
     if (!w->window) {
         error = "cannot open a window: " + std::string(SDL_GetError());
         return nullptr;

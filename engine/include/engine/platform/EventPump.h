@@ -11,7 +11,7 @@ class Window;
 /// Turns SDL's events into the engine's input (the primary pointer from mouse button 0 or the first
 /// touch, key codes), quit requests, fullscreen toggles (F11) and screen size changes.
 class EventPump {
-public:
+  public:
     explicit EventPump(Window& window);
 
     /// Drains every pending event; call once before each frame.
@@ -30,7 +30,7 @@ public:
     /// A touch point (0..1 across the window, y down) to engine pixels.
     static glm::vec2 TouchToPixels(glm::vec2 normalized, glm::ivec2 drawableSize);
 
-private:
+  private:
     /// Makes Screen follow the drawable size.
     void RefreshScreen();
 

@@ -10,7 +10,7 @@ namespace eng {
 /// The desktop window and its OpenGL 3.3 core context, made through SDL2 with any video driver
 /// (X11, Wayland, or the offscreen EGL driver when there is no display).
 class Window {
-public:
+  public:
     /// How the window is opened.
     struct Settings {
         /// Title bar text.
@@ -56,7 +56,7 @@ public:
     /// Pixels per inch of the window's display, scaled to drawable pixels; 96 when unknown.
     float Dpi() const;
 
-private:
+  private:
     Window() = default;
     SDL_Window* window = nullptr;
     void* context = nullptr;

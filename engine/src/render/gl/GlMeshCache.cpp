@@ -10,7 +10,9 @@ namespace eng {
 
 namespace {
 
-uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 std::string Label(const Mesh& m) {
     if (!m.path.empty()) return m.path;
@@ -19,7 +21,9 @@ std::string Label(const Mesh& m) {
 
 }  // namespace
 
-GlMeshCache::~GlMeshCache() { Clear(); }
+GlMeshCache::~GlMeshCache() {
+    Clear();
+}
 
 void GlMeshCache::Release(Entry& e) {
     if (e.vao) glDeleteVertexArrays(1, &e.vao);
@@ -78,11 +82,13 @@ void GlMeshCache::Upload(const Mesh& m, Entry& e) {
     const bool hasUvs = m.uvs.size() == n;
     const bool hasColors = m.colors.size() == n;
     if (!m.normals.empty() && !hasNormals)
-        Log::Warning("Renderer: mesh " + Label(m) + " has " + std::to_string(m.normals.size()) + " normals for " +
-                     std::to_string(n) + " vertices; normals recomputed");
-    if (!m.uvs.empty() && !hasUvs) Log::Warning("Renderer: mesh " + Label(m) + " has a uv count unlike its vertex count; uvs ignored");
+        Log::Warning("Renderer: mesh " + Label(m) + " has " + std::to_string(m.normals.size()) +
+                     " normals for " + std::to_string(n) + " vertices; normals recomputed");
+    if (!m.uvs.empty() && !hasUvs)
+        Log::Warning("Renderer: mesh " + Label(m) + " has a uv count unlike its vertex count; uvs ignored");
     if (!m.colors.empty() && !hasColors)
-        Log::Warning("Renderer: mesh " + Label(m) + " has a colour count unlike its vertex count; colours ignored");
+        Log::Warning("Renderer: mesh " + Label(m) +
+                     " has a colour count unlike its vertex count; colours ignored");
 
     if (!hasNormals) {
         // Same rule as Mesh::RecalculateNormals, without touching the shared mesh.
@@ -122,13 +128,17 @@ void GlMeshCache::Upload(const Mesh& m, Entry& e) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
         const GLsizei stride = sizeof(Vertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
     } else {
         glBindVertexArray(e.vao);
         glBindBuffer(GL_ARRAY_BUFFER, e.vbo);

@@ -25,7 +25,9 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
 
 }  // namespace
 
-GlProgram::~GlProgram() { Release(); }
+GlProgram::~GlProgram() {
+    Release();
+}
 
 GlProgram::GlProgram(GlProgram&& other) noexcept : program(std::exchange(other.program, 0)) {}
 
@@ -42,8 +44,8 @@ void GlProgram::Release() {
     program = 0;
 }
 
-bool GlProgram::Build(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource,
-                      std::string& error) {
+bool GlProgram::Build(const std::string& name, const std::string& vertexSource,
+                      const std::string& fragmentSource, std::string& error) {
     Release();
     const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, name, error);
     if (!vs) return false;

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-GlRenderTarget::~GlRenderTarget() { Release(); }
+GlRenderTarget::~GlRenderTarget() {
+    Release();
+}
 
 void GlRenderTarget::Release() {
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -38,8 +40,9 @@ bool GlRenderTarget::Ensure(int w, int h, int samples) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("Renderer: a " + std::to_string(samples) + "x multisampled framebuffer is incomplete (status " +
-                   std::to_string(status) + "); drawing without multisampling");
+        Log::Error("Renderer: a " + std::to_string(samples) +
+                   "x multisampled framebuffer is incomplete (status " + std::to_string(status) +
+                   "); drawing without multisampling");
         Release();
         sampleCount = 0;
         refusedWidth = w;
@@ -50,7 +53,9 @@ bool GlRenderTarget::Ensure(int w, int h, int samples) {
     return true;
 }
 
-void GlRenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer); }
+void GlRenderTarget::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
 
 void GlRenderTarget::Resolve() const {
     if (!framebuffer) return;

@@ -27,8 +27,12 @@ namespace {
 constexpr GLuint kAlbedoUnit = 0;
 constexpr GLuint kShadowUnit = 1;
 
-float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-glm::vec3 SrgbToLinear(const glm::vec3& c) { return {SrgbToLinear(c.x), SrgbToLinear(c.y), SrgbToLinear(c.z)}; }
+float SrgbToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+glm::vec3 SrgbToLinear(const glm::vec3& c) {
+    return {SrgbToLinear(c.x), SrgbToLinear(c.y), SrgbToLinear(c.z)};
+}
 
 /// The six planes (inward normals) of the volume a view-projection matrix maps into clip space.
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -76,8 +80,8 @@ bool GlRenderer::Build(std::string& error) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     if (settings.msaaSamples > maxSamples) {
-        Log::Warning("Renderer: " + std::to_string(settings.msaaSamples) + "x multisampling asked, the driver allows " +
-                     std::to_string(maxSamples) + "x");
+        Log::Warning("Renderer: " + std::to_string(settings.msaaSamples) +
+                     "x multisampling asked, the driver allows " + std::to_string(maxSamples) + "x");
         settings.msaaSamples = maxSamples;
     }
     settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 8192);
@@ -236,7 +240,8 @@ void GlRenderer::PrepareShadows() {
         }
         const float nearDepth = main->nearClipPlane;
         const float farDepth =
-            std::clamp(deepest, nearDepth + 0.01f, std::max(std::min(main->farClipPlane, settings.shadowDistance), nearDepth + 0.01f));
+            std::clamp(deepest, nearDepth + 0.01f,
+                       std::max(std::min(main->farClipPlane, settings.shadowDistance), nearDepth + 0.01f));
         glm::vec3 corners[8];
         int k = 0;
         for (float z : {nearDepth, farDepth})
@@ -250,7 +255,8 @@ void GlRenderer::PrepareShadows() {
     radius = std::max(radius, 0.05f);
 
     // Light space as the camera convention has it: the light looks along its +Z, OpenGL along -Z.
-    const glm::mat4 lightFrame = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::mat4_cast(glm::inverse(rotation));
+    const glm::mat4 lightFrame =
+        glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::mat4_cast(glm::inverse(rotation));
     glm::vec3 lc = glm::vec3(lightFrame * glm::vec4(centre, 1));
     // Moving the box in whole texels keeps shadow edges from crawling as the camera moves.
     const float texel = 2 * radius / float(shadowMap.size());
@@ -302,7 +308,8 @@ void GlRenderer::DrawShadowMap() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj, const glm::vec3& cameraPos) {
+void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj,
+                              const glm::vec3& cameraPos) {
     const glm::vec3 sky = SrgbToLinear(glm::vec3(RenderSettings::ambientLight));
     // Light bouncing up from the ground is dimmer than the sky's: the hemisphere keeps undersides
     // soft instead of flat.
@@ -325,11 +332,13 @@ void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& 
             glUniform4fv(p.fog, 1, glm::value_ptr(fog));
             if (s.variant == kShadowed) {
                 glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-                glUniform3f(p.shadow, 1.0f / float(shadowMap.size()), shadowTexelWorld * 1.5f, shadowStrength);
+                glUniform3f(p.shadow, 1.0f / float(shadowMap.size()), shadowTexelWorld * 1.5f,
+                            shadowStrength);
             }
         }
         const Material& m = *it.material;
-        const glm::vec4 base(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(it.tint)), m.color.w * it.tint.w);
+        const glm::vec4 base(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(it.tint)),
+                             m.color.w * it.tint.w);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(it.normalMatrix));
         glUniform4fv(p.baseColor, 1, glm::value_ptr(base));
@@ -357,8 +366,10 @@ void GlRenderer::DrawParticles(Camera* camera, const glm::mat4& viewProj) {
 
     systemsByDepth.clear();
     for (uint32_t i = 0; i < particleSystems.size(); ++i)
-        systemsByDepth.push_back({glm::dot(particleSystems[i]->transform()->position() - eye, forward), i, 0});
-    std::sort(systemsByDepth.begin(), systemsByDepth.end(), [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+        systemsByDepth.push_back(
+            {glm::dot(particleSystems[i]->transform()->position() - eye, forward), i, 0});
+    std::sort(systemsByDepth.begin(), systemsByDepth.end(),
+              [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
 
     particleVertices.clear();
     particleIndices.clear();
@@ -370,11 +381,14 @@ void GlRenderer::DrawParticles(Camera* camera, const glm::mat4& viewProj) {
         const int count = ps->particleCount();
         particleOrder.clear();
         for (int i = 0; i < count; ++i)
-            particleOrder.push_back({glm::dot(ps->WorldPosition(particles[i]) - eye, forward), uint32_t(i), 0});
+            particleOrder.push_back(
+                {glm::dot(ps->WorldPosition(particles[i]) - eye, forward), uint32_t(i), 0});
         // Additive light does not care about order; blended smoke does.
         if (!ps->additive)
-            std::sort(particleOrder.begin(), particleOrder.end(), [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
-        if (particleRuns.empty() || particleRuns.back().texture != texture || particleRuns.back().additive != ps->additive)
+            std::sort(particleOrder.begin(), particleOrder.end(),
+                      [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+        if (particleRuns.empty() || particleRuns.back().texture != texture ||
+            particleRuns.back().additive != ps->additive)
             particleRuns.push_back({texture, ps->additive, uint32_t(particleIndices.size()), 0});
         for (const Sorted& o : particleOrder) {
             const ParticleSystem::Particle& p = particles[o.index];
@@ -389,14 +403,16 @@ void GlRenderer::DrawParticles(Camera* camera, const glm::mat4& viewProj) {
             particleVertices.push_back({c + r + u, colour, {1, 0}});
             particleVertices.push_back({c + r - u, colour, {1, 1}});
             particleVertices.push_back({c - r - u, colour, {0, 1}});
-            particleIndices.insert(particleIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            particleIndices.insert(particleIndices.end(),
+                                   {base, base + 1, base + 2, base, base + 2, base + 3});
             particleRuns.back().indexCount += 6;
             ++frameStats.particles;
         }
         ++frameStats.particleSystems;
     }
     if (particleIndices.empty()) return;
-    particleBuffer.Upload(particleVertices.data(), particleVertices.size(), particleIndices.data(), particleIndices.size());
+    particleBuffer.Upload(particleVertices.data(), particleVertices.size(), particleIndices.data(),
+                          particleIndices.size());
     spriteProgram.Use();
     glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(viewProj));
     glEnable(GL_DEPTH_TEST);
@@ -423,7 +439,8 @@ void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection) {
     float depth = 0;
     if (camera) {
         const glm::vec4 r = camera->pixelRect();
-        area = glm::ivec4(int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.z)), int(std::lround(r.w)));
+        area = glm::ivec4(int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.z)),
+                          int(std::lround(r.w)));
     }
     bool started = false;
     for (const UiDrawBatch& b : uiList.batches) {
@@ -454,7 +471,8 @@ void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection) {
         }
         if (camera) {
             // A camera canvas lies on a plane in the scene: things nearer than it cover it.
-            const float d = std::clamp(b.canvas->planeDistance, camera->nearClipPlane * 1.001f, camera->farClipPlane * 0.999f);
+            const float d = std::clamp(b.canvas->planeDistance, camera->nearClipPlane * 1.001f,
+                                       camera->farClipPlane * 0.999f);
             const glm::vec4 clip = *projection * glm::vec4(0, 0, -d, 1);
             depth = clip.w != 0 ? clip.z / clip.w : 0;
         }
@@ -524,7 +542,8 @@ void GlRenderer::DrawCamera(Camera* camera) {
         return a.key < b.key;
     });
     // Transparent: far first, so nearer surfaces blend over them.
-    std::sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -559,7 +578,8 @@ void GlRenderer::Render() {
         uiList.Collect();
     else
         uiList.Clear();
-    uiBuffer.Upload(uiList.vertices.data(), uiList.vertices.size(), uiList.indices.data(), uiList.indices.size());
+    uiBuffer.Upload(uiList.vertices.data(), uiList.vertices.size(), uiList.indices.data(),
+                    uiList.indices.size());
 
     PrepareShadows();
     if (shadowsOn) DrawShadowMap();

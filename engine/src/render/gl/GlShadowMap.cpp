@@ -4,7 +4,9 @@
 
 namespace eng {
 
-GlShadowMap::~GlShadowMap() { Release(); }
+GlShadowMap::~GlShadowMap() {
+    Release();
+}
 
 void GlShadowMap::Release() {
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -19,7 +21,8 @@ bool GlShadowMap::Ensure(int size) {
     if (size <= 0) return false;
     glGenTextures(1, &depthTexture);
     glBindTexture(GL_TEXTURE_2D, depthTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);

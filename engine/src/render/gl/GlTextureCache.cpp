@@ -30,11 +30,15 @@ GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool filter) {
     return id;
 }
 
-std::string Label(const Texture& t) { return t.path.empty() ? std::string("<texture made in code>") : t.path; }
+std::string Label(const Texture& t) {
+    return t.path.empty() ? std::string("<texture made in code>") : t.path;
+}
 
 }  // namespace
 
-GlTextureCache::~GlTextureCache() { Clear(); }
+GlTextureCache::~GlTextureCache() {
+    Clear();
+}
 
 void GlTextureCache::Init() {
     if (whiteTexture) return;
@@ -79,8 +83,8 @@ GLuint GlTextureCache::Get(const Texture* t, GLuint fallback) {
     const std::weak_ptr<const Asset> self = t->weak_from_this();
     const bool owned = !self.expired();
     // A dead texture's address taken by a new one reads as a different owner.
-    const bool sameOwner =
-        !inserted && e.owned == owned && (!owned || (!e.owner.owner_before(self) && !self.owner_before(e.owner)));
+    const bool sameOwner = !inserted && e.owned == owned &&
+                           (!owned || (!e.owner.owner_before(self) && !self.owner_before(e.owner)));
     if (!sameOwner || e.version != t->version || e.filter != t->filter) {
         e.owner = self;
         e.owned = owned;
@@ -96,14 +100,16 @@ void GlTextureCache::Upload(const Texture& t, Entry& e) {
     e.usable = false;
     if (t.width <= 0 || t.height <= 0) return;  // an empty texture draws as the fallback, silently
     if (t.pixels.size() != size_t(t.width) * size_t(t.height) * 4) {
-        Log::Error("Renderer: texture " + Label(t) + " is " + std::to_string(t.width) + "x" + std::to_string(t.height) +
-                   " but holds " + std::to_string(t.pixels.size()) + " bytes; drawn as white");
+        Log::Error("Renderer: texture " + Label(t) + " is " + std::to_string(t.width) + "x" +
+                   std::to_string(t.height) + " but holds " + std::to_string(t.pixels.size()) +
+                   " bytes; drawn as white");
         return;
     }
     if (e.id && e.width == t.width && e.height == t.height) {
         glBindTexture(GL_TEXTURE_2D, e.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t.pixels.data());
         SetFilter(t.filter);
     } else {
         if (e.id) glDeleteTextures(1, &e.id);

@@ -26,8 +26,8 @@ RunResult RunDalgona(const std::string& arguments) {
     const fs::path binary = fs::path(DALGONA_BINARY_DIR) / "app" / "dalgona";
     const fs::path project = fs::path(DALGONA_CONTENT_DIR).parent_path();
     const std::string command = "cd '" + project.string() +
-                                "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() + "' " +
-                                arguments + " 2>&1";
+                                "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
+                                "' " + arguments + " 2>&1";
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -40,9 +40,10 @@ RunResult RunDalgona(const std::string& arguments) {
 }
 
 class DesktopRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(fs::path(DALGONA_BINARY_DIR) / "app" / "dalgona")) << "build the dalgona target first";
+        ASSERT_TRUE(fs::exists(fs::path(DALGONA_BINARY_DIR) / "app" / "dalgona"))
+            << "build the dalgona target first";
         // The binary can only be judged where a GL context can be made at all.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::string error;
@@ -50,8 +51,9 @@ protected:
         ws.width = ws.height = 32;
         ws.hidden = true;
         if (!eng::Window::Open(ws, error)) GTEST_SKIP() << "no OpenGL context can be made here: " << error;
-        folder = fs::temp_directory_path() / ("dalgona-desktop-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("dalgona-desktop-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
     }
     void TearDown() override {
@@ -64,8 +66,9 @@ protected:
 
 TEST_F(DesktopRun, DemoSceneScreenshotShowsTheSceneAndFramesAreCounted) {
     const fs::path shot = folder / "x.png";
-    const RunResult r = RunDalgona("--scene content/scenes/Demo.json --seconds 1 --size 320x240 --fps --screenshot '" +
-                                   shot.string() + "' " + DataDir());
+    const RunResult r =
+        RunDalgona("--scene content/scenes/Demo.json --seconds 1 --size 320x240 --fps --screenshot '" +
+                   shot.string() + "' " + DataDir());
     ASSERT_EQ(r.status, 0) << r.output;
 
     int w = 0, h = 0, n = 0;
@@ -81,8 +84,9 @@ TEST_F(DesktopRun, DemoSceneScreenshotShowsTheSceneAndFramesAreCounted) {
     EXPECT_GT(colours.size(), 50u) << "the screenshot looks blank";
 
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.output, m,
-                                  std::regex(R"(fps: frames=(\d+) median_ms=([\d.]+) p99_ms=([\d.]+) first_frame_ms=([\d.]+))")))
+    ASSERT_TRUE(std::regex_search(
+        r.output, m,
+        std::regex(R"(fps: frames=(\d+) median_ms=([\d.]+) p99_ms=([\d.]+) first_frame_ms=([\d.]+))")))
         << r.output;
     EXPECT_GT(std::stoi(m[1]), 1);
     EXPECT_LE(std::stod(m[2]), std::stod(m[3])) << "the median is no larger than the 99th percentile";
@@ -107,11 +111,12 @@ TEST_P(DesktopBadRun, EndsWithAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DesktopBadRun,
-    ::testing::Values(BadRunCase{"MissingScene", "--scene content/scenes/NoSuchScene.json --seconds 0.2", 2,
-                                 "NoSuchScene.json"},
-                      BadRunCase{"UnwritableScreenshot",
-                                 "--scene content/scenes/Demo.json --seconds 0.2 --screenshot /nonexistent/dir/x.png", 1,
-                                 "cannot write /nonexistent/dir/x.png"}),
+    ::testing::Values(
+        BadRunCase{"MissingScene", "--scene content/scenes/NoSuchScene.json --seconds 0.2", 2,
+                   "NoSuchScene.json"},
+        BadRunCase{"UnwritableScreenshot",
+                   "--scene content/scenes/Demo.json --seconds 0.2 --screenshot /nonexistent/dir/x.png", 1,
+                   "cannot write /nonexistent/dir/x.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

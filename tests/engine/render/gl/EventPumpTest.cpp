@@ -29,11 +29,12 @@ TEST_P(EventPumpMapping, WindowPointBecomesTheCentreOfItsPixel) {
     EXPECT_FLOAT_EQ(p.y, c.expected.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, EventPumpMapping,
-                         ::testing::Values(MappingCase{"TopLeft", {100, 50}, {100, 50}, {0, 0}, {0.5f, 49.5f}},
-                                           MappingCase{"BottomRight", {100, 50}, {100, 50}, {99, 49}, {99.5f, 0.5f}},
-                                           MappingCase{"HighDpi", {100, 50}, {200, 100}, {10, 10}, {21, 79}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Points, EventPumpMapping,
+    ::testing::Values(MappingCase{"TopLeft", {100, 50}, {100, 50}, {0, 0}, {0.5f, 49.5f}},
+                      MappingCase{"BottomRight", {100, 50}, {100, 50}, {99, 49}, {99.5f, 0.5f}},
+                      MappingCase{"HighDpi", {100, 50}, {200, 100}, {10, 10}, {21, 79}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EventPumpTouch, NormalisedTouchScalesToTheDrawableWithYUp) {
     const glm::vec2 p = EventPump::TouchToPixels({0.25f, 0.25f}, {400, 200});
@@ -44,7 +45,7 @@ TEST(EventPumpTouch, NormalisedTouchScalesToTheDrawableWithYUp) {
 // --- SDL events into the engine ------------------------------------------------------------------
 
 class EventPumpEvents : public gltest::GlWorld {
-protected:
+  protected:
     void SetUp() override {
         GlWorld::SetUp();
         if (IsSkipped()) return;
@@ -120,7 +121,8 @@ TEST_F(EventPumpEvents, FirstFingerDrivesThePointerAndOthersDoNot) {
     EXPECT_EQ(Input::mousePosition(), EventPump::TouchToPixels({0.5f, 0.5f}, d));
     Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);
     Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f);
-    EXPECT_EQ(Input::mousePosition(), EventPump::TouchToPixels({0.5f, 0.5f}, d)) << "a second finger moves nothing";
+    EXPECT_EQ(Input::mousePosition(), EventPump::TouchToPixels({0.5f, 0.5f}, d))
+        << "a second finger moves nothing";
     Finger(SDL_FINGERUP, 8, 0.1f, 0.1f);
     EXPECT_TRUE(Input::GetMouseButton(0)) << "lifting the second finger does not lift the pointer";
     Finger(SDL_FINGERMOTION, 7, 0.25f, 0.75f);

@@ -17,7 +17,9 @@ using gltest::Str;
 
 namespace {
 
-int Brightness(glm::ivec3 c) { return c.x + c.y + c.z; }
+int Brightness(glm::ivec3 c) {
+    return c.x + c.y + c.z;
+}
 
 // --- Where things land -------------------------------------------------------------------------
 
@@ -78,7 +80,8 @@ TEST_P(GlRendererCameras, LaterCamerasPaintTheirOwnRect) {
 INSTANTIATE_TEST_SUITE_P(
     Order, GlRendererCameras,
     ::testing::Values(CameraCase{"DeeperCameraPaintsOver", 1, CameraClearFlags::SolidColor, {0, 255, 0}},
-                      CameraCase{"ShallowerCameraIsPaintedOver", -1, CameraClearFlags::SolidColor, {255, 0, 0}},
+                      CameraCase{
+                          "ShallowerCameraIsPaintedOver", -1, CameraClearFlags::SolidColor, {255, 0, 0}},
                       CameraCase{"DepthOnlyClearKeepsTheColour", 1, CameraClearFlags::Depth, {255, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -144,7 +147,8 @@ struct VertexColourCase {
     glm::ivec3 expected;
 };
 
-class GlRendererVertexColours : public gltest::GlWorld, public ::testing::WithParamInterface<VertexColourCase> {};
+class GlRendererVertexColours : public gltest::GlWorld,
+                                public ::testing::WithParamInterface<VertexColourCase> {};
 
 TEST_P(GlRendererVertexColours, MultiplyTheMaterialOnlyWhenItAsks) {
     const VertexColourCase& c = GetParam();
@@ -181,7 +185,8 @@ TEST_F(GlRendererShading, TextureRowsRunDownFromVZero) {
     material->texture = texture;
     MakeMesh("Quad", quad, material, {0, 0, 0});
     Draw();
-    const glm::ivec3 top = Pixel({kWidth * 0.5f, kHeight * 0.5f + 30}), bottom = Pixel({kWidth * 0.5f, kHeight * 0.5f - 30});
+    const glm::ivec3 top = Pixel({kWidth * 0.5f, kHeight * 0.5f + 30}),
+                     bottom = Pixel({kWidth * 0.5f, kHeight * 0.5f - 30});
     EXPECT_TRUE(Near(top, {255, 0, 0})) << Str(top);
     EXPECT_TRUE(Near(bottom, {0, 0, 255})) << Str(bottom);
 }
@@ -251,7 +256,8 @@ TEST_P(GlRendererUi, ImageDrawsOverTheScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alpha, GlRendererUi,
-                         ::testing::Values(UiCase{"Opaque", 1, {0, 0, 255}}, UiCase{"Half", 0.5f, {128, 0, 128}}),
+                         ::testing::Values(UiCase{"Opaque", 1, {0, 0, 255}},
+                                           UiCase{"Half", 0.5f, {128, 0, 128}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct PlaneCase {
@@ -304,7 +310,8 @@ TEST_F(GlRendererCaches, MeshCopyIsReusedRefreshedAndFreed) {
     ++mesh->version;
     Draw();
     EXPECT_EQ(renderer->meshCache().uploadCount(), first + 1);
-    EXPECT_TRUE(Near(Pixel({kWidth * 0.5f + 25, kHeight * 0.5f}), {0, 0, 0})) << "the old, larger cube is gone";
+    EXPECT_TRUE(Near(Pixel({kWidth * 0.5f + 25, kHeight * 0.5f}), {0, 0, 0}))
+        << "the old, larger cube is gone";
     Destroy(o);
     mesh.reset();
     Draw(2);
@@ -324,7 +331,8 @@ TEST_F(GlRendererCaches, TextureCopyIsRefreshedOnVersionAndFreedWithTheTexture) 
     Draw();
     const size_t held = renderer->textureCache().size();
     EXPECT_TRUE(Near(Pixel({kWidth * 0.5f, kHeight * 0.5f}), {255, 255, 255}));
-    for (size_t i = 0; i < texture->pixels.size(); i += 4) texture->pixels[i + 1] = texture->pixels[i + 2] = 0;
+    for (size_t i = 0; i < texture->pixels.size(); i += 4)
+        texture->pixels[i + 1] = texture->pixels[i + 2] = 0;
     ++texture->version;
     Draw();
     EXPECT_TRUE(Near(Pixel({kWidth * 0.5f, kHeight * 0.5f}), {255, 0, 0})) << "the changed pixels are shown";
@@ -363,8 +371,8 @@ TEST_P(GlRendererBadMeshes, AreReportedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Meshes, GlRendererBadMeshes,
-    ::testing::Values(BadMeshCase{"IndexPastTheVertices", [](Mesh& m) { m.indices[4] = 999; }, LogLevel::Error,
-                                  "past its", false},
+    ::testing::Values(BadMeshCase{"IndexPastTheVertices", [](Mesh& m) { m.indices[4] = 999; },
+                                  LogLevel::Error, "past its", false},
                       BadMeshCase{"PartialTriangle", [](Mesh& m) { m.indices.pop_back(); }, LogLevel::Error,
                                   "not whole triangles", false},
                       BadMeshCase{"TooFewNormals", [](Mesh& m) { m.normals.resize(3); }, LogLevel::Warning,

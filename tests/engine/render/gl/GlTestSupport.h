@@ -98,7 +98,8 @@ struct GlWorld : ::testing::Test {
         return l;
     }
 
-    static std::shared_ptr<eng::Material> MakeMaterial(glm::vec4 color, bool unlit, bool transparent = false) {
+    static std::shared_ptr<eng::Material> MakeMaterial(glm::vec4 color, bool unlit,
+                                                       bool transparent = false) {
         auto m = std::make_shared<eng::Material>();
         m->color = color;
         m->unlit = unlit;

@@ -14,7 +14,7 @@ namespace eng {
 /// mesh itself is gone. Keyed by the mesh's address and checked against a weak reference, so a new mesh
 /// at a dead one's address is uploaded afresh.
 class GlMeshCache {
-public:
+  public:
     /// One mesh on the GPU: interleaved position, normal, uv and 8-bit colour; 32-bit indices.
     struct Entry {
         GLuint vao = 0, vbo = 0, ebo = 0;
@@ -51,7 +51,7 @@ public:
         uint8_t color[4];
     };
 
-private:
+  private:
     void Upload(const Mesh& mesh, Entry& entry);
     static void Release(Entry& entry);
 

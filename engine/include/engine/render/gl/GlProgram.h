@@ -7,7 +7,7 @@ namespace eng {
 
 /// A linked GLSL program. Move-only; deletes its GL object when it goes (with a current context).
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(GlProgram&& other) noexcept;
@@ -25,7 +25,7 @@ public:
     /// The GL program name (0 before a successful Build).
     GLuint id() const { return program; }
 
-private:
+  private:
     void Release();
     GLuint program = 0;
 };

@@ -7,7 +7,7 @@ namespace eng {
 /// framebuffer at the end of the frame. With fewer than two samples it is not used at all and the
 /// scene goes straight to the window (software rasterisers pay several times over for samples).
 class GlRenderTarget {
-public:
+  public:
     GlRenderTarget() = default;
     ~GlRenderTarget();
     GlRenderTarget(const GlRenderTarget&) = delete;
@@ -23,7 +23,7 @@ public:
     /// Samples per pixel in use (0: drawing goes straight to the window).
     int samples() const { return framebuffer ? sampleCount : 0; }
 
-private:
+  private:
     void Release();
     GLuint framebuffer = 0, colour = 0, depth = 0;
     int width = 0, height = 0, sampleCount = 0;

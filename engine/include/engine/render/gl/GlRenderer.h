@@ -28,7 +28,7 @@ class ParticleSystem;
 /// ambient light, particles as camera-facing quads, then the UI draw list on top. Reuses every
 /// buffer between frames, so a steady scene draws without heap allocations.
 class GlRenderer {
-public:
+  public:
     /// Quality settings, fixed at creation.
     struct Settings {
         /// Multisampling samples per pixel; below 2 draws straight into the window framebuffer.
@@ -73,13 +73,14 @@ public:
     /// The light-space matrix of the last frame's shadow map (identity when there was none).
     const glm::mat4& lightViewProjection() const { return lightViewProj; }
 
-private:
+  private:
     /// Uniform locations of one build of the surface program.
     struct SurfaceProgram {
         GlProgram program;
         GLint model = -1, normalMatrix = -1, viewProj = -1, baseColor = -1, emission = -1, smoothness = -1,
               metallic = -1, vertexColors = -1, albedo = -1, cameraPos = -1, toLight = -1, lightColor = -1,
-              skyAmbient = -1, groundAmbient = -1, fog = -1, shadowMap = -1, lightViewProjection = -1, shadow = -1;
+              skyAmbient = -1, groundAmbient = -1, fog = -1, shadowMap = -1, lightViewProjection = -1,
+              shadow = -1;
     };
     enum Variant { kShadowed = 0, kLit = 1, kUnlit = 2, kVariantCount = 3 };
 

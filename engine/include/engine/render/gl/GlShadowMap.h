@@ -6,7 +6,7 @@ namespace eng {
 /// A square depth texture the shadow-casting light renders into, sampled with depth comparison and
 /// bilinear filtering (four-tap hardware PCF per lookup). Outside the map everything reads as lit.
 class GlShadowMap {
-public:
+  public:
     GlShadowMap() = default;
     ~GlShadowMap();
     GlShadowMap(const GlShadowMap&) = delete;
@@ -21,7 +21,7 @@ public:
     /// Texels along an edge (0 before Ensure).
     int size() const { return texels; }
 
-private:
+  private:
     void Release();
     GLuint framebuffer = 0, depthTexture = 0;
     int texels = 0;

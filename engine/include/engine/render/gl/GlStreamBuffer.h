@@ -11,7 +11,7 @@ namespace eng {
 /// Vertices and indices rewritten every frame (UI, particles), in the UI vertex layout: position,
 /// 8-bit colour, uv. The GL buffers only grow, so a steady frame reallocates nothing.
 class GlStreamBuffer {
-public:
+  public:
     GlStreamBuffer() = default;
     ~GlStreamBuffer();
     GlStreamBuffer(const GlStreamBuffer&) = delete;
@@ -22,7 +22,7 @@ public:
     /// Binds the vertex array (after Upload).
     void Bind() const { glBindVertexArray(vao); }
 
-private:
+  private:
     void Create();
     GLuint vao = 0, vbo = 0, ebo = 0;
     size_t vertexCapacity = 0, indexCapacity = 0;

@@ -14,7 +14,7 @@ namespace eng {
 /// pointer (UI batches); liveness comes from the asset's weak self-reference. A texture not owned by a
 /// shared pointer (a static one) is taken to live for the whole process.
 class GlTextureCache {
-public:
+  public:
     GlTextureCache() = default;
     ~GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;
@@ -37,7 +37,7 @@ public:
     /// How many uploads happened (first uploads and refreshes).
     uint64_t uploadCount() const { return uploads; }
 
-private:
+  private:
     struct Entry {
         GLuint id = 0;
         uint32_t version = 0;
