@@ -99,7 +99,10 @@ void Focus::BringArm() {
 
 void Focus::HandOverNeedle() {
     Needle* n = needle.Get();
-    if (!n) return;
+    if (!n) {
+        eng::Log::Error("Focus: the needle is not set; pricking cannot start. (" + name() + ")");
+        return;
+    }
     n->gameObject()->SetActive(true);
     if (TransformCloner* p = playerHandPrickPose.Get()) p->ApplyPose();
     if (rightArm) n->transform()->SetPosition(rightArm->position() - rightArmOffset);

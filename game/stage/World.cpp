@@ -1,6 +1,7 @@
 #include "game/stage/World.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "framework/scene/BehaviourExtensions.h"
@@ -53,6 +54,8 @@ void World::ReadyToStart(eng::Action<> endAction) {
     fw::ChasingCameraUnit* u = cameraUnit.Get();
     fw::SimpleMoveAnimation* move = cameraMoveAnim.Get();
     if (!u || !move) {
+        // Without the rig's flight the round can still be played from where the camera is.
+        eng::Log::Error("World: the camera rig with its move animation is not set; no flight. (" + name() + ")");
         endAction.Invoke();
         return;
     }

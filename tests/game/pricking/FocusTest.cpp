@@ -512,6 +512,18 @@ TEST_F(FocusTest, EntranceBringsTheArmThenTheNeedleThenStartsPricking) {
     EXPECT_LT(glm::distance(arm->position(), s.needle()->Tip()->position() + Vec3(0.05f, 0.1f, 0)), 1e-5f);
 }
 
+TEST_F(FocusTest, WithoutANeedleTheEntranceSaysSoAndStops) {
+    f->needle = nullptr;
+    eng::LogCapture log;
+    f->SelectShape(0);
+    s.Seconds(2.5);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Focus: the needle is not set"));
+    EXPECT_EQ(prickStarts, 0);
+    f->Finish();
+    s.Seconds(3.5);
+    EXPECT_EQ(losses, 1);
+}
+
 class FocusFinishDuringEntranceTest : public FocusTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(FocusFinishDuringEntranceTest, StopsTheEntranceAndJudgesNoCoverage) {

@@ -208,4 +208,20 @@ TEST_F(WorldTest, AResetCancelsAPendingReadyStep) {
     EXPECT_EQ(arrived, 1);
 }
 
+TEST(WorldSetupTest, WithoutARigTheReadySequenceSaysSoAndGoesStraightToPlay) {
+    StageFixture s;  // the stage without a rig: its World has no fields set
+    ASSERT_TRUE(s.loaded);
+    auto* stage = s.Find("Focus")->transform()->parent()->gameObject()->AddComponent<game::World>();
+    eng::LogCapture log;
+    int arrived = 0;
+    stage->ReadyToStart(eng::Action<>([&] { ++arrived; }));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "World"));
+    EXPECT_EQ(arrived, 1);
+    stage->ResetRound();
+    stage->StartPlay();
+    stage->Win();
+    stage->Lose();
+    s.Seconds(1.5);
+}
+
 }  // namespace
