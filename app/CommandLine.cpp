@@ -44,6 +44,8 @@ time step of 1/60 s, as fast as the machine allows.
   --now YYYY-MM-DDTHH:MM set the clock the game reads
   --screenshot FILE      render (desktop front end) and write a PNG at the end of the run
   --fps                  print frame time figures at exit
+  --fixed-step           (window) advance the game 1/60 s a frame whatever the clock says, so runs
+                         with --script or --autoplay and --seconds repeat exactly
   --msaa N               multisampling samples (default: on with hardware drivers, off in software)
 )";
 }
@@ -122,6 +124,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!need(i, o.screenshot)) return false;
         } else if (a == "--fps") {
             o.fps = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
         } else if (a == "--msaa") {
             if (!need(i, v)) return false;
             if (!ParseInt(v, n) || n < 0 || n > 16) return error = "--msaa takes 0 to 16, not '" + v + "'", false;

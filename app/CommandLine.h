@@ -26,6 +26,7 @@ struct Options {
     std::string now;
     std::string screenshot;
     bool fps = false;
+    bool fixedStep = false;
     std::optional<int> msaa;
 };
 

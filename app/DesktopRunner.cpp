@@ -1,5 +1,8 @@
 #include "DesktopRunner.h"
 
+#include "SessionTools.h"
+#include "engine/Time.h"
+
 #include <SDL.h>
 #include <malloc.h>
 #include <stb/stb_image_write.h>
@@ -114,7 +117,7 @@ void FollowSleepSetting() {
 }
 
 int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPump& pump,
-         eng::GlRenderer& renderer, FrameClock& clock) {
+         eng::GlRenderer& renderer, FrameClock& clock, SessionTools& tools) {
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     bool wasPaused = false;
@@ -126,7 +129,10 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         pump.Poll();
         if (eng::Application::QuitRequested()) break;
         const Clock::time_point now = Clock::now();
-        if (o.seconds && Milliseconds(now - start) >= *o.seconds * 1000.0) break;
+        // With --fixed-step the game's clock is the frame count, so timed captures repeat exactly.
+        const double elapsed = o.fixedStep ? eng::Time::unscaledTimeAsDouble() : Milliseconds(now - start) / 1000.0;
+        if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
+        if (tools.BotDone()) break;
         if (o.frames && frame >= *o.frames) break;
         const bool paused = pump.minimized() || (!pump.focused() && !eng::Application::runInBackground);
         if (paused) {
@@ -141,7 +147,9 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
             last = now;
         }
         FollowSleepSetting();
-        world.Step(std::chrono::duration<double>(now - last).count());
+        tools.BeforeFrame();
+        world.Step(o.fixedStep ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count());
+        tools.AfterFrame();
         last = now;
         renderer.Render();
         window.Swap();
@@ -202,11 +210,18 @@ int RunDesktop(const Options& o) {
         } else {
             // Start-up sizes the screen from --size; from here on it follows the drawable.
             eng::EventPump pump(*window);
-            status = Loop(o, world, *window, pump, *renderer, clock);
+            SessionTools tools;
+            if (!tools.Init(o, error)) {
+                std::fprintf(stderr, "error: %s\n", error.c_str());
+                status = 2;
+            } else {
+                status = Loop(o, world, *window, pump, *renderer, clock, tools);
+            }
             if (!o.screenshot.empty()) {
                 renderer->Render();
                 if (!WriteScreenshot(*renderer, o.screenshot)) status = 1;
             }
+            if (o.dump) std::printf("%s\n", SessionTools::Dump().c_str());
         }
     }
     if (o.fps) clock.Print();

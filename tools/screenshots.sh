@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Renders the game's key moments to PNG files, portrait and landscape:
+#   bash tools/screenshots.sh [OUTPUT_DIR]     (default: screenshots/)
+# Each moment is found on a headless run's event trace, then the window front end replays the same
+# bot run on a fixed time step and captures that moment. Without a display SDL's offscreen driver is used.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-screenshots}"
+mkdir -p "$out"
+bin=./build/release/app/dalgona
+[ -x "$bin" ] || { cmake --preset release >/dev/null && cmake --build --preset release -j "$(nproc)"; }
+[ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# The time (seconds since start) of the first trace event matching a jq-free pattern, plus an offset.
+event_time() {  # trace pattern offset
+  grep -m1 -E "$2" "$1" | sed -E 's/.*"time":([0-9.]+).*/\1/' | awk -v o="$3" '{printf "%.3f", $1 + o}'
+}
+
+shoot() {  # name size seconds bot-args...
+  local name=$1 size=$2 seconds=$3; shift 3
+  "$bin" --fixed-step --seed 4 --data-dir "$tmp/data-$name-$size" --size "$size" --seconds "$seconds" \
+    --screenshot "$out/$name-$size.png" "$@" >/dev/null 2>"$tmp/$name-$size.log" ||
+    { echo "screenshot $name $size failed:"; cat "$tmp/$name-$size.log"; exit 1; }
+  echo "$out/$name-$size.png"
+}
+
+for size in 1080x1920 1920x1080; do
+  win="$tmp/win-$size.trace"; lose="$tmp/lose-$size.trace"
+  "$bin" --headless --seed 4 --size "$size" --data-dir "$tmp/hw-$size" --autoplay 0.95 --trace > "$win" 2>/dev/null
+  "$bin" --headless --seed 4 --size "$size" --data-dir "$tmp/hl-$size" --autoplay 0.5 --trace > "$lose" 2>/dev/null
+  shoot title "$size" 3.0
+  shoot choice "$size" "$(event_time "$win" '"ScreenShown".*PlayScreen' 1.2)" --autoplay 0.95
+  shoot pricking "$size" "$(event_time "$win" '"value":0\.(4[5-9]|5)' 0)" --autoplay 0.95
+  shoot win "$size" "$(event_time "$win" '"WinAction"' 0.8)" --autoplay 0.95
+  shoot lose "$size" "$(event_time "$lose" '"Shatter"' 0.35)" --autoplay 0.5
+done
