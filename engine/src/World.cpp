@@ -150,14 +150,7 @@ void World::DestroyObject(GameObject* object) {
         for (size_t k = 0; k < o->components.size(); ++k) {
             Component* c = o->components[k].get();
             if (!c->IsAlive()) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                if (b->enableCalled) {
-                    b->enableCalled = false;
-                    b->OnDisable();
-                }
-                RoutineScheduler::Instance().StopAll(b);
-                NotifyDestroy(b);
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) TearDown(b);
         }
     }
     for (GameObject* o : scratch.list) {
@@ -169,20 +162,22 @@ void World::DestroyObject(GameObject* object) {
     pendingFree = true;
 }
 
+void World::TearDown(Behaviour* b) {
+    if (b->enableCalled) {
+        b->enableCalled = false;
+        b->OnDisable();
+    }
+    RoutineScheduler::Instance().StopAll(b);
+    NotifyDestroy(b);
+}
+
 void World::DestroyComponent(Component* c) {
     if (!c || !c->IsAlive()) return;
     if (dynamic_cast<Transform*>(c)) {
         Log::Error("Destroy: a transform goes only with its object. (" + c->name() + ")");
         return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        if (b->enableCalled) {
-            b->enableCalled = false;
-            b->OnDisable();
-        }
-        RoutineScheduler::Instance().StopAll(b);
-        NotifyDestroy(b);
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) TearDown(b);
     c->MarkDead();
     pendingFree = true;
 }

@@ -65,6 +65,8 @@ public:
 private:
     void CollectBehaviours(GameObject* o);
     void NotifyDestroy(Behaviour* b);
+    /// OnDisable if it was enabled, its routines stopped, then OnDestroy: a behaviour going away.
+    void TearDown(Behaviour* b);
     void FreeDestroyed(std::vector<std::unique_ptr<GameObject>>& list);
 
     std::vector<std::unique_ptr<GameObject>> roots;
