@@ -494,9 +494,10 @@ TEST_F(FocusTest, EntranceBringsTheArmThenTheNeedleThenStartsPricking) {
     s.Seconds(0.95);
     EXPECT_EQ(arm->position(), armStart);
     EXPECT_FALSE(s.needle()->gameObject()->activeSelf());
-    s.Seconds(0.3);  // arm halfway along its 1 m glide towards -x
-    EXPECT_LT(arm->position().x, armStart.x - 0.2f);
-    EXPECT_GT(arm->position().x, armStart.x - 0.9f);
+    s.Seconds(0.3);  // arm about half way along its 1 m glide towards -x
+    EXPECT_NEAR(arm->position().x, armStart.x - 0.5f, 0.06f);
+    EXPECT_EQ(arm->position().y, armStart.y);
+    EXPECT_EQ(arm->position().z, armStart.z);
     EXPECT_FALSE(s.needle()->gameObject()->activeSelf());
     ASSERT_TRUE(s.RunUntil([&] { return s.needle()->gameObject()->activeSelf(); }, 30));
     // Handed over: the hand pose put the arm in place and the needle starts from the arm.
@@ -510,6 +511,17 @@ TEST_F(FocusTest, EntranceBringsTheArmThenTheNeedleThenStartsPricking) {
     EXPECT_LT(glm::distance(s.needle()->transform()->position(), rest), 0.05f);
     // The arm followed the needle's tip the whole way in.
     EXPECT_LT(glm::distance(arm->position(), s.needle()->Tip()->position() + Vec3(0.05f, 0.1f, 0)), 1e-5f);
+}
+
+TEST_F(FocusTest, FinishPutsTheRightArmBackWhereItWasCreated) {
+    // Without an idle pose to apply, only the arm's own reset brings it back.
+    f->playerInitPose = nullptr;
+    f->SelectShape(0);
+    s.Seconds(1.25);
+    Transform* arm = s.T("Player/Body/RightArm");
+    ASSERT_NE(arm->localPosition(), IdlePose()[3]);
+    f->Finish();
+    EXPECT_EQ(arm->localPosition(), IdlePose()[3]);
 }
 
 TEST_F(FocusTest, WithoutANeedleTheEntranceSaysSoAndStops) {
