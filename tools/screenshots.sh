@@ -32,7 +32,7 @@ for size in 1080x1920 1920x1080; do
   "$bin" --headless --seed 4 --size "$size" --data-dir "$tmp/hw-$size" --autoplay 0.95 --trace > "$win" 2>/dev/null
   "$bin" --headless --seed 4 --size "$size" --data-dir "$tmp/hl-$size" --autoplay 0.5 --trace > "$lose" 2>/dev/null
   shoot title "$size" 3.0
-  shoot choice "$size" "$(event_time "$win" '"ScreenShown".*PlayScreen' 1.2)" --autoplay 0.95
+  shoot choice "$size" "$(event_time "$win" '"ScreenShown".*PlayScreen' 0.65)" --autoplay 0.95
   shoot pricking "$size" "$(event_time "$win" '"value":0\.(4[5-9]|5)' 0)" --autoplay 0.95
   shoot win "$size" "$(event_time "$win" '"WinAction"' 0.8)" --autoplay 0.95
   shoot lose "$size" "$(event_time "$lose" '"Shatter"' 0.35)" --autoplay 0.5
