@@ -19,7 +19,10 @@
 namespace app {
 
 void GameTrace::Emit(const char* event, const eng::Json& fields) {
-    eng::Json line = {{"frame", eng::Time::frameCount()}, {"time", eng::Time::timeAsDouble()}, {"event", event}};
+    eng::Json line = {{"frame", eng::Time::frameCount()},
+                      {"time", eng::Time::timeAsDouble()},
+                      {"realTime", eng::Time::unscaledTimeAsDouble()},
+                      {"event", event}};
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     std::fprintf(out, "%s\n", line.dump().c_str());
     std::fflush(out);

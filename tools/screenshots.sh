@@ -14,9 +14,9 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The time (seconds since start) of the first trace event matching a jq-free pattern, plus an offset.
+# The real time (seconds since start) of the first trace event matching a pattern, plus an offset.
 event_time() {  # trace pattern offset
-  grep -m1 -E "$2" "$1" | sed -E 's/.*"time":([0-9.]+).*/\1/' | awk -v o="$3" '{printf "%.3f", $1 + o}'
+  grep -m1 -E "$2" "$1" | sed -E 's/.*"realTime":([0-9.]+).*/\1/' | awk -v o="$3" '{printf "%.3f", $1 + o}'
 }
 
 shoot() {  # name size seconds bot-args...
