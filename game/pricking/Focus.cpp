@@ -214,11 +214,27 @@ bool Focus::IsCellPricked(int segment, int cell) const {
 
 bool Focus::CheckPrick(const eng::Vec3& point) {
     const size_t n = pathPoints.size();
+    if (n == 0) return false;
+    // The points are the path's children: one world matrix of their parent gives every live world
+    // position, and each point is read once although it ends one segment and starts the next.
+    eng::Transform* first = pathPoints[0].Get();
+    const eng::Transform* holder = first ? first->parent() : nullptr;
+    const glm::mat4 toWorld = holder ? holder->localToWorldMatrix() : glm::mat4(1);
+    auto worldOf = [&](eng::Transform* t) {
+        return t->parent() == holder ? eng::Vec3(toWorld * glm::vec4(t->localPosition(), 1)) : t->position();
+    };
+    bool haveA = first != nullptr;
+    eng::Vec3 a = haveA ? worldOf(first) : eng::Vec3(0);
+    const eng::Vec3 start = a;
     for (size_t i = 0; i < n; ++i) {
-        eng::Transform* ta = pathPoints[i].Get();
         eng::Transform* tb = pathPoints[(i + 1) % n].Get();
-        if (!ta || !tb) continue;
-        const eng::Vec3 a = ta->position(), b = tb->position();
+        const bool haveB = tb != nullptr;
+        const eng::Vec3 b = !haveB ? eng::Vec3(0) : (i + 1 == n && first ? start : worldOf(tb));
+        if (!haveA || !haveB) {
+            haveA = haveB;
+            a = b;
+            continue;
+        }
         const float segmentLength = glm::length(b - a);
         int cell = -1;
         eng::Vec3 markPos;
@@ -233,14 +249,16 @@ bool Focus::CheckPrick(const eng::Vec3& point) {
                 markPos = p;
             }
         }
-        if (cell < 0) continue;
-        uint8_t& covered = prickedCells[i * 10 + size_t(cell)];
-        if (covered) return true;
-        covered = 1;
-        prickedLength += 0.1f * segmentLength;
-        ProgressAction.Invoke(prickedLength / pathLength);
-        PlacePrick(markPos);
-        return true;
+        if (cell >= 0) {
+            uint8_t& covered = prickedCells[i * 10 + size_t(cell)];
+            if (covered) return true;
+            covered = 1;
+            prickedLength += 0.1f * segmentLength;
+            ProgressAction.Invoke(prickedLength / pathLength);
+            PlacePrick(markPos);
+            return true;
+        }
+        a = b;
     }
     return false;
 }
