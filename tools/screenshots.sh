@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders the game's key moments to PNG files, portrait and landscape:
+# Renders the game's key moments (title, shape choice, pricking half way, win, candy bursting, lose
+# tableau) to PNG files, portrait and landscape:
 #   bash tools/screenshots.sh [OUTPUT_DIR]     (default: screenshots/)
 # Each moment is found on a headless run's event trace, then the window front end replays the same
 # bot run on a fixed time step and captures that moment. Without a display SDL's offscreen driver is used.
@@ -35,5 +36,6 @@ for size in 1080x1920 1920x1080; do
   shoot choice "$size" "$(event_time "$win" '"ScreenShown".*PlayScreen' 0.65)" --autoplay 0.95
   shoot pricking "$size" "$(event_time "$win" '"value":0\.(4[5-9]|5)' 0)" --autoplay 0.95
   shoot win "$size" "$(event_time "$win" '"WinAction"' 0.8)" --autoplay 0.95
-  shoot lose "$size" "$(event_time "$lose" '"Shatter"' 0.35)" --autoplay 0.5
+  shoot burst "$size" "$(event_time "$lose" '"Shatter"' 0.35)" --autoplay 0.5
+  shoot lose "$size" "$(event_time "$lose" '"LoseAction"' 1.4)" --autoplay 0.5
 done
