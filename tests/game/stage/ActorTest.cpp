@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -108,7 +109,7 @@ void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.trigger; }
 class ActorTriggerTest : public ActorTest, public ::testing::WithParamInterface<TriggerCase> {};
 
 TEST_P(ActorTriggerTest, EachActionPlaysItsState) {
-    (player->*GetParam().act)();
+    std::invoke(GetParam().act, player);
     EXPECT_TRUE(player->animator()->IsTriggerSet(GetParam().trigger));
     s.Frames(1);
     EXPECT_EQ(player->animator()->GetCurrentStateName(), GetParam().trigger);
