@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libstb-dev xvfb xauth
   libbullet-dev libpolyclipping-dev libtinygltf-dev nlohmann-json3-dev libglm-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libicu-dev
