@@ -127,8 +127,9 @@ void AutoplayBot::Update() {
             {
                 const auto& points = focus->PathPoints();
                 for (size_t i = 0; i < points.size(); ++i)
-                    cumulative.push_back(cumulative.back() +
-                                         glm::length(points[(i + 1) % points.size()]->position() - points[i]->position()));
+                    cumulative.push_back(
+                        cumulative.back() +
+                        glm::length(points[(i + 1) % points.size()]->position() - points[i]->position()));
             }
             travelled = 0;
             lapStart = 0;
@@ -153,9 +154,10 @@ void AutoplayBot::Update() {
                 break;
             }
             PointerDriver::Move(pixel);
-            if (now - stateStart > kGlide) travelled += StepAlong(travelled, kTraceSpeed * eng::Time::unscaledDeltaTime());
-            // A lap that added almost nothing means the rest of the outline cannot be reached (corners shadow a
-            // few cells): a person would stop there too.
+            if (now - stateStart > kGlide)
+                travelled += StepAlong(travelled, kTraceSpeed * eng::Time::unscaledDeltaTime());
+            // A lap that added almost nothing means the rest of the outline cannot be reached (corners shadow
+            // a few cells): a person would stop there too.
             const float total = cumulative.back();
             if (total > 0 && travelled >= lapStart + total) {
                 const bool stalled = focus->Progress() < lapProgress + 0.01f;
@@ -184,16 +186,18 @@ void AutoplayBot::Update() {
                 ++round;
                 // One line a round, so long runs can show that objects and memory stay flat.
                 eng::Log::Info("autoplay: round " + std::to_string(round) + " done, live objects " +
-                               std::to_string(eng::World::Current().LiveObjectCount()) + ", resident memory " +
-                               std::to_string(ResidentKiB()) + " KiB");
+                               std::to_string(eng::World::Current().LiveObjectCount()) +
+                               ", resident memory " + std::to_string(ResidentKiB()) + " KiB");
                 Enter(State::BackToTitle);
             }
             break;
         case State::BackToTitle:
             // The round ends once the title is back, so its reset is part of the round.
-            if (PointerDriver::FindActiveUi("StartButton")) Enter(round >= rounds ? State::Done : State::WaitTitle);
+            if (PointerDriver::FindActiveUi("StartButton"))
+                Enter(round >= rounds ? State::Done : State::WaitTitle);
             break;
-        case State::Done: break;
+        case State::Done:
+            break;
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/Object.h"
 
@@ -17,7 +16,7 @@ namespace app {
 /// needle, trace the outline at a steady hand's speed until the progress reaches the round's coverage
 /// (0: never touch the candy), press finish (unless told not to), then next.
 class AutoplayBot {
-public:
+  public:
     AutoplayBot(std::vector<float> coverages, int rounds, bool pressFinish);
     /// Finds the game; false when the scene has none.
     bool Attach(game::MainScene* scene);
@@ -26,8 +25,17 @@ public:
     bool Done() const { return state == State::Done; }
     int RoundsPlayed() const { return round; }
 
-private:
-    enum class State { WaitTitle, WaitChoice, WaitPricking, Tracing, AfterTrace, WaitResult, BackToTitle, Done };
+  private:
+    enum class State {
+        WaitTitle,
+        WaitChoice,
+        WaitPricking,
+        Tracing,
+        AfterTrace,
+        WaitResult,
+        BackToTitle,
+        Done
+    };
     void Enter(State s);
     bool ClickWhenActive(const char* name, double settle);
     float Coverage() const { return coverages[size_t(round) % coverages.size()]; }

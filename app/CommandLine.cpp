@@ -72,11 +72,13 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!need(i, o.scene)) return false;
         } else if (a == "--frames") {
             if (!need(i, v)) return false;
-            if (!ParseInt(v, n) || n < 0) return error = "--frames takes a whole number, not '" + v + "'", false;
+            if (!ParseInt(v, n) || n < 0)
+                return error = "--frames takes a whole number, not '" + v + "'", false;
             o.frames = int(n);
         } else if (a == "--seconds") {
             if (!need(i, v)) return false;
-            if (!ParseDouble(v, d) || d < 0) return error = "--seconds takes a number, not '" + v + "'", false;
+            if (!ParseDouble(v, d) || d < 0)
+                return error = "--seconds takes a number, not '" + v + "'", false;
             o.seconds = d;
         } else if (a == "--seed") {
             if (!need(i, v)) return false;
@@ -89,8 +91,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!need(i, v)) return false;
             const size_t x = v.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
-                h < 16 || w > 16384 || h > 16384)
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+                w < 16 || h < 16 || w > 16384 || h > 16384)
                 return error = "--size takes WIDTHxHEIGHT, not '" + v + "'", false;
             o.width = int(w);
             o.height = int(h);
@@ -110,7 +112,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.noFinish = true;
         } else if (a == "--rounds") {
             if (!need(i, v)) return false;
-            if (!ParseInt(v, n) || n < 1) return error = "--rounds takes a positive number, not '" + v + "'", false;
+            if (!ParseInt(v, n) || n < 1)
+                return error = "--rounds takes a positive number, not '" + v + "'", false;
             o.rounds = int(n);
         } else if (a == "--trace") {
             o.trace = true;
@@ -128,7 +131,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.fixedStep = true;
         } else if (a == "--msaa") {
             if (!need(i, v)) return false;
-            if (!ParseInt(v, n) || n < 0 || n > 16) return error = "--msaa takes 0 to 16, not '" + v + "'", false;
+            if (!ParseInt(v, n) || n < 0 || n > 16)
+                return error = "--msaa takes 0 to 16, not '" + v + "'", false;
             o.msaa = int(n);
         } else {
             error = "unknown option '" + a + "' (see --help)";

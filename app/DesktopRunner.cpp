@@ -1,8 +1,5 @@
 #include "DesktopRunner.h"
 
-#include "SessionTools.h"
-#include "engine/Time.h"
-
 #include <SDL.h>
 #include <malloc.h>
 #include <stb/stb_image_write.h>
@@ -17,11 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "SessionTools.h"
 #include "Startup.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/MixerAudioDevice.h"
@@ -130,7 +129,8 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         if (eng::Application::QuitRequested()) break;
         const Clock::time_point now = Clock::now();
         // With --fixed-step the game's clock is the frame count, so timed captures repeat exactly.
-        const double elapsed = o.fixedStep ? eng::Time::unscaledTimeAsDouble() : Milliseconds(now - start) / 1000.0;
+        const double elapsed =
+            o.fixedStep ? eng::Time::unscaledTimeAsDouble() : Milliseconds(now - start) / 1000.0;
         if (o.seconds && elapsed + 1e-9 >= *o.seconds) break;
         if (tools.BotDone()) break;
         if (o.frames && frame >= *o.frames) break;

@@ -19,7 +19,7 @@ namespace app {
 /// controller's ten wired callbacks, screens shown and hidden, the shared dialogs shown and hidden, the
 /// level stored and the candy bursting.
 class GameTrace {
-public:
+  public:
     explicit GameTrace(std::FILE* out) : out(out) {}
     /// Subscribes to the game found under the scene controller; false when the scene has none.
     bool Attach(game::MainScene* scene);
@@ -28,7 +28,7 @@ public:
     /// Writes one event line with extra fields.
     void Emit(const char* event, const eng::Json& fields = eng::Json::object());
 
-private:
+  private:
     std::FILE* out;
     struct ScreenState {
         eng::Ref<fw::BaseScreen> screen;

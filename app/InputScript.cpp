@@ -35,9 +35,12 @@ bool InputScript::Load(const std::string& path, std::string& error) {
         Event e{j["t"].get<double>(), Kind::Move};
         if (j.contains("pointer")) {
             const std::string p = j["pointer"].is_string() ? j["pointer"].get<std::string>() : "";
-            if (p == "down") e.kind = Kind::Down;
-            else if (p == "move") e.kind = Kind::Move;
-            else if (p == "up") e.kind = Kind::Up;
+            if (p == "down")
+                e.kind = Kind::Down;
+            else if (p == "move")
+                e.kind = Kind::Move;
+            else if (p == "up")
+                e.kind = Kind::Up;
             else {
                 error = where + "\"pointer\" is \"down\", \"move\" or \"up\"";
                 return false;
@@ -79,9 +82,15 @@ void InputScript::Feed(double realTime) {
     while (next < events.size() && events[next].t <= realTime + 1e-9) {
         const Event& e = events[next++];
         switch (e.kind) {
-            case Kind::Down: PointerDriver::Down(e.pos); break;
-            case Kind::Move: PointerDriver::Move(e.pos); break;
-            case Kind::Up: PointerDriver::Up(e.pos); break;
+            case Kind::Down:
+                PointerDriver::Down(e.pos);
+                break;
+            case Kind::Move:
+                PointerDriver::Move(e.pos);
+                break;
+            case Kind::Up:
+                PointerDriver::Up(e.pos);
+                break;
             case Kind::Key:
                 eng::Input::InjectKeyDown(eng::KeyCode::Escape);
                 eng::Input::InjectKeyUp(eng::KeyCode::Escape);

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace app {
 
@@ -10,14 +9,14 @@ namespace app {
 /// "x": 540, "y": 960}, {"t": 2, "key": "Escape"}, {"t": 3, "click": "FinishButton"}. Times are seconds
 /// of real time since the start; pixels are window pixels (origin top-left).
 class InputScript {
-public:
+  public:
     /// Reads the file; false with "FILE:LINE: reason" on the first bad line.
     bool Load(const std::string& path, std::string& error);
     /// Injects every event due by this real time (a click presses now and releases a frame later).
     void Feed(double realTime);
     bool Finished() const { return next >= events.size() && !releasePending; }
 
-private:
+  private:
     enum class Kind { Down, Move, Up, Key, Click };
     struct Event {
         double t;

@@ -10,8 +10,12 @@
 
 namespace app {
 namespace {
-glm::vec2 ToEngine(glm::vec2 p) { return {p.x, float(eng::Screen::height()) - p.y}; }
-glm::vec2 ToWindow(glm::vec2 p) { return {p.x, float(eng::Screen::height()) - p.y}; }
+glm::vec2 ToEngine(glm::vec2 p) {
+    return {p.x, float(eng::Screen::height()) - p.y};
+}
+glm::vec2 ToWindow(glm::vec2 p) {
+    return {p.x, float(eng::Screen::height()) - p.y};
+}
 
 eng::GameObject* FindIn(eng::GameObject* o, const std::string& name) {
     if (!o->IsAlive() || !o->activeInHierarchy()) return nullptr;
@@ -22,9 +26,15 @@ eng::GameObject* FindIn(eng::GameObject* o, const std::string& name) {
 }
 }  // namespace
 
-void PointerDriver::Down(glm::vec2 p) { eng::Input::InjectPointerDown(ToEngine(p)); }
-void PointerDriver::Move(glm::vec2 p) { eng::Input::InjectPointerMove(ToEngine(p)); }
-void PointerDriver::Up(glm::vec2 p) { eng::Input::InjectPointerUp(ToEngine(p)); }
+void PointerDriver::Down(glm::vec2 p) {
+    eng::Input::InjectPointerDown(ToEngine(p));
+}
+void PointerDriver::Move(glm::vec2 p) {
+    eng::Input::InjectPointerMove(ToEngine(p));
+}
+void PointerDriver::Up(glm::vec2 p) {
+    eng::Input::InjectPointerUp(ToEngine(p));
+}
 
 eng::GameObject* PointerDriver::FindActiveUi(const std::string& name) {
     for (auto& r : eng::World::Current().Roots())

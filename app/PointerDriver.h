@@ -11,7 +11,7 @@ namespace app {
 /// Input injection in window pixels (origin top-left, y down, as --size gives the window), shared by
 /// the input script and the bot; converts to the engine's pointer (origin lower-left).
 class PointerDriver {
-public:
+  public:
     static void Down(glm::vec2 windowPixel);
     static void Move(glm::vec2 windowPixel);
     static void Up(glm::vec2 windowPixel);

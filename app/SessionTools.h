@@ -12,7 +12,7 @@ namespace app {
 /// The command line's per-frame helpers (trace, input script, bot) for one run, used by both the
 /// headless and the desktop front ends.
 class SessionTools {
-public:
+  public:
     /// Builds what the options ask for after the scene loaded; false with the reason on a bad script
     /// or when the bot or trace needs the game and the scene has none.
     bool Init(const Options& options, std::string& error);
@@ -26,7 +26,7 @@ public:
     /// The JSON line --dump prints: every preference and the text of every active label.
     static std::string Dump();
 
-private:
+  private:
     std::unique_ptr<GameTrace> trace;
     std::unique_ptr<InputScript> script;
     std::unique_ptr<AutoplayBot> bot;

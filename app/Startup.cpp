@@ -20,9 +20,11 @@ bool StartUp(const Options& o, std::string& error) {
     eng::Random::InitState(o.seed ? *o.seed
                                   : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (!o.dataDir.empty()) eng::Application::SetDataDirectory(o.dataDir);
-    const std::string prefsPath = o.dataDir.empty() ? eng::PlayerPrefs::DefaultPath() : o.dataDir + "/prefs.db";
+    const std::string prefsPath =
+        o.dataDir.empty() ? eng::PlayerPrefs::DefaultPath() : o.dataDir + "/prefs.db";
     if (!eng::PlayerPrefs::Open(prefsPath))
-        eng::Log::Warning("preference store at " + prefsPath + " cannot be used; settings last for this run only");
+        eng::Log::Warning("preference store at " + prefsPath +
+                          " cannot be used; settings last for this run only");
     if (!o.now.empty()) {
         const auto moment = fw::DateTime::Parse(o.now);
         if (!moment) {

@@ -41,7 +41,9 @@ void ChasingCameraUnit::Awake() {
     trans = transform();
     pivot = trans->childCount() > 0 ? trans->GetChild(0) : nullptr;
     camTrans = pivot && pivot->childCount() > 0 ? pivot->GetChild(0) : nullptr;
-    if (!pivot || !camTrans) eng::Log::Warning("ChasingCameraUnit: the rig needs a pivot with a camera under it. (" + name() + ")");
+    if (!pivot || !camTrans)
+        eng::Log::Warning("ChasingCameraUnit: the rig needs a pivot with a camera under it. (" + name() +
+                          ")");
     valueInfoDictionary.clear();
     for (size_t i = 0; i < valueInfos.size(); ++i) valueInfoDictionary[valueInfos[i].Name] = uint16_t(i);
     Init(trans->position());
@@ -107,7 +109,8 @@ void ChasingCameraUnit::ChangeValueWithAnim(uint16_t index, float time, const en
     ChangeValueWithAnim(valueInfos[index], time, curve);
 }
 
-void ChasingCameraUnit::ChangeValueWithAnim(const std::string& key, float time, const eng::AnimationCurve* curve) {
+void ChasingCameraUnit::ChangeValueWithAnim(const std::string& key, float time,
+                                            const eng::AnimationCurve* curve) {
     auto it = valueInfoDictionary.find(key);
     if (it == valueInfoDictionary.end()) {
         eng::Log::Info("ChasingCameraUnit: key was not found. (" + key + ")");
@@ -118,8 +121,8 @@ void ChasingCameraUnit::ChangeValueWithAnim(const std::string& key, float time, 
 
 void ChasingCameraUnit::ChangeValueWithAnim(const ChasingCameraUnitValueInfo& v, float time,
                                             const eng::AnimationCurve* curve) {
-    BehaviourExtensions::SafeStartRoutine(this, changeValueRoutine,
-                                          ChangeValueRoutine(v, time, curve ? *curve : eng::AnimationCurve()));
+    BehaviourExtensions::SafeStartRoutine(
+        this, changeValueRoutine, ChangeValueRoutine(v, time, curve ? *curve : eng::AnimationCurve()));
 }
 
 eng::Routine ChasingCameraUnit::ChangeValueRoutine(ChasingCameraUnitValueInfo v, float time,
@@ -145,8 +148,8 @@ eng::Routine ChasingCameraUnit::ChangeValueRoutine(ChasingCameraUnitValueInfo v,
 }
 
 void ChasingCameraUnit::ChaseTargetWithAnim(eng::Transform* t, float time, const eng::AnimationCurve* curve) {
-    BehaviourExtensions::SafeStartRoutine(this, chaseTargetRoutine,
-                                          ChaseTargetRoutine(t, time, curve ? *curve : eng::AnimationCurve()));
+    BehaviourExtensions::SafeStartRoutine(
+        this, chaseTargetRoutine, ChaseTargetRoutine(t, time, curve ? *curve : eng::AnimationCurve()));
 }
 
 eng::Routine ChasingCameraUnit::ChaseTargetRoutine(eng::Ref<eng::Transform> t, float time,

@@ -30,7 +30,7 @@ struct ChasingCameraUnitValueInfo {
 /// offset; switches between named presets at once or with a timed glide and can follow a target.
 class ChasingCameraUnit : public eng::Behaviour {
     DALGONA_COMPONENT(ChasingCameraUnit, eng::Behaviour)
-public:
+  public:
     ChasingCameraUnit();
     float height = 2;
     float length = 10;
@@ -66,7 +66,8 @@ public:
     void ChangeValue(const std::string& name);
     void ChangeValue(const ChasingCameraUnitValueInfo& valueInfo);
     /// Glides to a preset; 0 time and an empty curve mean the unit's own.
-    void ChangeValueWithAnim(uint16_t index, float animTime = 0, const eng::AnimationCurve* animCurve = nullptr);
+    void ChangeValueWithAnim(uint16_t index, float animTime = 0,
+                             const eng::AnimationCurve* animCurve = nullptr);
     void ChangeValueWithAnim(const std::string& name, float animTime = 0,
                              const eng::AnimationCurve* animCurve = nullptr);
     void ChangeValueWithAnim(const ChasingCameraUnitValueInfo& valueInfo, float animTime,
@@ -81,10 +82,11 @@ public:
     eng::Transform* Pivot() const { return pivot.Get(); }
     eng::Transform* CameraTransform() const { return camTrans.Get(); }
 
-private:
+  private:
     eng::Routine ChangeValueRoutine(ChasingCameraUnitValueInfo valueInfo, float animTime,
                                     eng::AnimationCurve animCurve);
-    eng::Routine ChaseTargetRoutine(eng::Ref<eng::Transform> target, float animTime, eng::AnimationCurve animCurve);
+    eng::Routine ChaseTargetRoutine(eng::Ref<eng::Transform> target, float animTime,
+                                    eng::AnimationCurve animCurve);
     void ApplyRig();
 
     eng::Transform* trans = nullptr;

@@ -9,7 +9,9 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(BaseUI)
 
-void BaseUI::Describe(eng::Fields<BaseUI>& f) { f.Field("screenTemplates", &BaseUI::screenTemplates); }
+void BaseUI::Describe(eng::Fields<BaseUI>& f) {
+    f.Field("screenTemplates", &BaseUI::screenTemplates);
+}
 
 void BaseUI::Awake() {
     canvas = GetComponent<eng::Canvas>();

@@ -8,9 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Reflection.h"
 #include "engine/SceneLoader.h"
-#include "framework/ui/BaseScreen.h"
-
 #include "engine/ui/Canvas.h"
+#include "framework/ui/BaseScreen.h"
 
 namespace fw {
 
@@ -18,7 +17,7 @@ namespace fw {
 /// hands out typed screens and routes the back key to the top-most visible screen.
 class BaseUI : public eng::Behaviour {
     DALGONA_COMPONENT(BaseUI, eng::Behaviour)
-public:
+  public:
     std::vector<std::shared_ptr<eng::TemplateAsset>> screenTemplates;
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<BaseUI>& f);
@@ -53,7 +52,7 @@ public:
     /// The screen registered under a class name, or null.
     BaseScreen* FindScreen(const std::string& className) const;
 
-private:
+  private:
     eng::GameObject* InstantiateScreen(const eng::TemplateAsset& screenTemplate);
 
     eng::Ref<eng::Canvas> canvas;

@@ -9,7 +9,9 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(ShowScreenButton)
 
-void ShowScreenButton::Describe(eng::Fields<ShowScreenButton>& f) { f.Field("screenName", &ShowScreenButton::screenName); }
+void ShowScreenButton::Describe(eng::Fields<ShowScreenButton>& f) {
+    f.Field("screenName", &ShowScreenButton::screenName);
+}
 
 void ShowScreenButton::Awake() {
     if (auto* b = GetComponent<eng::Button>())

@@ -10,14 +10,14 @@ namespace fw {
 /// scene add a screen to a menu without code (a settings button on a title screen, say).
 class ShowScreenButton : public eng::Behaviour {
     DALGONA_COMPONENT(ShowScreenButton, eng::Behaviour)
-public:
+  public:
     /// Class name of the screen to show ("SettingsScreen").
     std::string screenName;
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<ShowScreenButton>& f);
     void Awake() override;
 
-private:
+  private:
     void OnClick();
 };
 

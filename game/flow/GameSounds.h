@@ -9,7 +9,7 @@ namespace game {
 /// framework's sound manager, so the stored volumes and mutes apply.
 class GameSounds : public eng::Behaviour {
     DALGONA_COMPONENT(GameSounds, eng::Behaviour)
-public:
+  public:
     std::string musicClip = "music";
     std::string prickClip = "prick";
     std::string crackClip = "crack";
@@ -21,7 +21,7 @@ public:
     static void Describe(eng::Fields<GameSounds>& f);
     void Start() override;
 
-private:
+  private:
     double lastPrick = -1;
 };
 

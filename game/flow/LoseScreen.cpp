@@ -5,5 +5,7 @@
 namespace game {
 DALGONA_DEFINE_COMPONENT(LoseScreen)
 
-void LoseScreen::Describe(eng::Fields<LoseScreen>& f) { f.Field("nextButton", &LoseScreen::nextButton); }
+void LoseScreen::Describe(eng::Fields<LoseScreen>& f) {
+    f.Field("nextButton", &LoseScreen::nextButton);
+}
 }  // namespace game

@@ -6,7 +6,7 @@ namespace game {
 /// The lose screen: its next button leads back to the title.
 class LoseScreen : public OneButtonScreen {
     DALGONA_COMPONENT(LoseScreen, OneButtonScreen)
-public:
+  public:
     eng::Action<> NextAction;
     eng::Ref<eng::Button> nextButton;
     /// Lists the scene-set fields.

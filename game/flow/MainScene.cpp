@@ -18,16 +18,23 @@ DALGONA_DEFINE_COMPONENT(MainScene)
 
 using fw::BehaviourExtensions;
 
-World* MainScene::world() const { return worldRef.Get(); }
-MainUI* MainScene::mainUI() const { return mainUIRef.Get(); }
+World* MainScene::world() const {
+    return worldRef.Get();
+}
+MainUI* MainScene::mainUI() const {
+    return mainUIRef.Get();
+}
 
 void MainScene::Awake() {
     worldRef = gameObject()->GetComponentInChildren<World>();
     mainUIRef = gameObject()->GetComponentInChildren<MainUI>();
-    if (!worldRef || !mainUIRef) eng::Log::Error("MainScene: the stage and the game UI must sit below the scene controller");
+    if (!worldRef || !mainUIRef)
+        eng::Log::Error("MainScene: the stage and the game UI must sit below the scene controller");
 }
 
-void MainScene::Start() { StartRoutine(InitRoutine()); }
+void MainScene::Start() {
+    StartRoutine(InitRoutine());
+}
 
 eng::Routine MainScene::InitRoutine() {
     co_await eng::NextFrame{};
@@ -84,8 +91,12 @@ void MainScene::Lose() {
     BehaviourExtensions::DelayExecute(this, 2.0f, eng::Action<>([this] { ShowLoseScreen(); }));
 }
 
-void MainScene::ShowWinScreen() { mainUIRef->winScreen->Show(); }
-void MainScene::ShowLoseScreen() { mainUIRef->loseScreen->Show(); }
+void MainScene::ShowWinScreen() {
+    mainUIRef->winScreen->Show();
+}
+void MainScene::ShowLoseScreen() {
+    mainUIRef->loseScreen->Show();
+}
 
 void MainScene::BackToTitle() {
     ResetRound();

@@ -12,7 +12,7 @@ class MainUI;
 /// the preference store and drives title, ready, play, won or lost, and back to the title.
 class MainScene : public eng::Behaviour {
     DALGONA_COMPONENT(MainScene, eng::Behaviour)
-public:
+  public:
     /// Preference key of the level number.
     static constexpr const char* kLevelKey = "LevelNum";
 
@@ -26,7 +26,7 @@ public:
     /// Raised after the level is stored on a win, with the stored value (for traces).
     eng::Action<int> LevelStoredAction;
 
-private:
+  private:
     eng::Routine InitRoutine();
     void ReadyToStart();
     void StartPlay();

@@ -11,7 +11,7 @@ class LoseScreen;
 /// The game's UI root with its four screens, cached on its first frame.
 class MainUI : public fw::BaseUI {
     DALGONA_COMPONENT(MainUI, fw::BaseUI)
-public:
+  public:
     eng::Ref<TitleScreen> titleScreen;
     eng::Ref<PlayScreen> playScreen;
     eng::Ref<WinScreen> winScreen;

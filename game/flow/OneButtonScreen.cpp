@@ -7,7 +7,9 @@ namespace game {
 
 DALGONA_DEFINE_COMPONENT(OneButtonScreen)
 
-void OneButtonScreen::Show() { gameObject()->SetActive(true); }
+void OneButtonScreen::Show() {
+    gameObject()->SetActive(true);
+}
 
 void OneButtonScreen::Bind(eng::Button* button, eng::Action<>& action) {
     if (!button) {

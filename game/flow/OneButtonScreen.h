@@ -1,9 +1,8 @@
 #pragma once
 #include "engine/Action.h"
 #include "engine/Reflection.h"
-#include "framework/ui/BaseScreen.h"
-
 #include "engine/ui/Button.h"
+#include "framework/ui/BaseScreen.h"
 
 namespace game {
 
@@ -11,12 +10,12 @@ namespace game {
 /// ignored and showing activates the screen's own object.
 class OneButtonScreen : public fw::BaseScreen {
     DALGONA_COMPONENT(OneButtonScreen, fw::BaseScreen)
-public:
+  public:
     void Init() override {}
     void Show() override;
     void OnClickBackButton() override {}
 
-protected:
+  protected:
     /// Makes a click on button raise action (subscribed at creation).
     void Bind(eng::Button* button, eng::Action<>& action);
 };

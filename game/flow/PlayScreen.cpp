@@ -73,7 +73,8 @@ void PlayScreen::Init() {
     }
     for (size_t i = 0; i < 3 && i < selectButtonIcons.size(); ++i)
         if (eng::Image* icon = selectButtonIcons[i].Get())
-            if (size_t(offeredShapes[i]) < shapeInfos.size()) icon->sprite = shapeInfos[size_t(offeredShapes[i])].ButtonSprite;
+            if (size_t(offeredShapes[i]) < shapeInfos.size())
+                icon->sprite = shapeInfos[size_t(offeredShapes[i])].ButtonSprite;
     shapeSelected = false;
     finished = false;
     SetActive(finishButton.Get(), false);
@@ -81,7 +82,9 @@ void PlayScreen::Init() {
     SetActive(stageGaugeAnim.Get(), false);
 }
 
-void PlayScreen::Show() { gameObject()->SetActive(true); }
+void PlayScreen::Show() {
+    gameObject()->SetActive(true);
+}
 
 void PlayScreen::ResetRound(int levelNum) {
     if (eng::Text* t = levelText.Get()) {
@@ -114,10 +117,13 @@ void PlayScreen::SelectButton(int buttonIndex) {
     }
 }
 
-void PlayScreen::StartTimer() { BehaviourExtensions::SafeStartRoutine(this, timerRoutine, TimerRoutine()); }
+void PlayScreen::StartTimer() {
+    BehaviourExtensions::SafeStartRoutine(this, timerRoutine, TimerRoutine());
+}
 
 namespace {
-// "D2" formatting into an existing string: the label keeps its buffer, so a countdown frame allocates nothing.
+// "D2" formatting into an existing string: the label keeps its buffer, so a countdown frame allocates
+// nothing.
 void WriteTwoDigits(std::string& out, int v) {
     char buf[12];
     const int n = std::snprintf(buf, sizeof buf, "%02d", v);
@@ -162,7 +168,9 @@ void PlayScreen::RequestFinish() {
     BehaviourExtensions::SafeStopRoutine(this, timerRoutine);
 }
 
-void PlayScreen::ShowFinishButton() { SetActive(finishButton.Get(), true); }
+void PlayScreen::ShowFinishButton() {
+    SetActive(finishButton.Get(), true);
+}
 
 void PlayScreen::SetProgress(float value) {
     if (eng::Image* g = gauge.Get()) g->fillAmount = value;

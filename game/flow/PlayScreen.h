@@ -33,7 +33,7 @@ struct ShapeInfo {
 /// progress gauge with its crown above 80 %, the level, the preview and the finish button.
 class PlayScreen : public fw::BaseScreen {
     DALGONA_COMPONENT(PlayScreen, fw::BaseScreen)
-public:
+  public:
     static constexpr const char* levelFormat = "LEVEL {0}";
 
     eng::Action<int> SelectShapeAction;
@@ -72,7 +72,7 @@ public:
     float RemainTime() const { return remainTime; }
     bool ShapeSelected() const { return shapeSelected; }
 
-private:
+  private:
     void SelectButton(int buttonIndex);
     void RequestFinish();
     eng::Routine TimerRoutine();

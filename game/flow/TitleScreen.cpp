@@ -5,5 +5,7 @@
 namespace game {
 DALGONA_DEFINE_COMPONENT(TitleScreen)
 
-void TitleScreen::Describe(eng::Fields<TitleScreen>& f) { f.Field("startButton", &TitleScreen::startButton); }
+void TitleScreen::Describe(eng::Fields<TitleScreen>& f) {
+    f.Field("startButton", &TitleScreen::startButton);
+}
 }  // namespace game

@@ -6,7 +6,7 @@ namespace game {
 /// The title screen: its start button begins a round.
 class TitleScreen : public OneButtonScreen {
     DALGONA_COMPONENT(TitleScreen, OneButtonScreen)
-public:
+  public:
     eng::Action<> StartAction;
     eng::Ref<eng::Button> startButton;
     /// Lists the scene-set fields.

@@ -5,5 +5,7 @@
 namespace game {
 DALGONA_DEFINE_COMPONENT(WinScreen)
 
-void WinScreen::Describe(eng::Fields<WinScreen>& f) { f.Field("nextButton", &WinScreen::nextButton); }
+void WinScreen::Describe(eng::Fields<WinScreen>& f) {
+    f.Field("nextButton", &WinScreen::nextButton);
+}
 }  // namespace game

@@ -6,7 +6,7 @@ namespace game {
 /// The win screen: its next button leads back to the title.
 class WinScreen : public OneButtonScreen {
     DALGONA_COMPONENT(WinScreen, OneButtonScreen)
-public:
+  public:
     eng::Action<> NextAction;
     eng::Ref<eng::Button> nextButton;
     /// Lists the scene-set fields.

@@ -160,7 +160,8 @@ eng::Routine Focus::ProcessInputRoutine() {
     }
 }
 
-eng::Routine Focus::ArmMoveRoutine(eng::Ref<eng::Transform> part, eng::Vec3 deltaPos, eng::Action<> endAction) {
+eng::Routine Focus::ArmMoveRoutine(eng::Ref<eng::Transform> part, eng::Vec3 deltaPos,
+                                   eng::Action<> endAction) {
     float curTime = 0;
     const float maxTime = 0.5f;
     if (!part) co_return;
@@ -316,8 +317,8 @@ void Focus::Judge() {
         Dalgona* d = dalgona.Get();
         if (d && d->leftPiece() && leftHand) d->leftPiece()->SetParent(leftHand.Get(), true);
         StartRoutine(HandTurnRoutine(leftHand, 20, eng::Action<>([this] {
-            StartRoutine(ArmMoveRoutine(leftHand, {0.5f, 0, 0}, {}));
-        })));
+                                         StartRoutine(ArmMoveRoutine(leftHand, {0.5f, 0, 0}, {}));
+                                     })));
         RemovePrickPoints(true);
         BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { TakeRightPiece(); }));
         BehaviourExtensions::DelayExecute(this, 2.0f, eng::Action<>([this] { WinAction.Invoke(); }));
@@ -332,8 +333,8 @@ void Focus::TakeRightPiece() {
     Dalgona* d = dalgona.Get();
     if (d && d->rightPiece() && rightHand) d->rightPiece()->SetParent(rightHand.Get(), true);
     StartRoutine(HandTurnRoutine(rightHand, -20, eng::Action<>([this] {
-        StartRoutine(ArmMoveRoutine(rightHand, {-0.5f, 0, 0}, {}));
-    })));
+                                     StartRoutine(ArmMoveRoutine(rightHand, {-0.5f, 0, 0}, {}));
+                                 })));
     RemovePrickPoints(false);
 }
 
@@ -349,7 +350,8 @@ eng::Routine Focus::HandTurnRoutine(eng::Ref<eng::Transform> part, float destAng
     const float angleSpeed = destAngle / maxTime;
     for (;;) {
         if (eng::Transform* p = part.Get()) {
-            const eng::Quat turn = glm::angleAxis(glm::radians(angleSpeed * eng::Time::deltaTime()), eng::Vec3(0, 0, 1));
+            const eng::Quat turn =
+                glm::angleAxis(glm::radians(angleSpeed * eng::Time::deltaTime()), eng::Vec3(0, 0, 1));
             p->SetRotation(turn * p->rotation());
         }
         co_await eng::NextFrame{};

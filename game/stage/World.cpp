@@ -35,7 +35,9 @@ void World::Awake() {
     }
 }
 
-Actor* World::Worker(size_t i) const { return i < workers.size() ? workers[i].Get() : nullptr; }
+Actor* World::Worker(size_t i) const {
+    return i < workers.size() ? workers[i].Get() : nullptr;
+}
 
 void World::ResetRound() {
     StopAllRoutines();
@@ -55,7 +57,8 @@ void World::ReadyToStart(eng::Action<> endAction) {
     fw::SimpleMoveAnimation* move = cameraMoveAnim.Get();
     if (!u || !move) {
         // Without the rig's flight the round can still be played from where the camera is.
-        eng::Log::Error("World: the camera rig with its move animation is not set; no flight. (" + name() + ")");
+        eng::Log::Error("World: the camera rig with its move animation is not set; no flight. (" + name() +
+                        ")");
         endAction.Invoke();
         return;
     }
@@ -66,11 +69,14 @@ void World::ReadyToStart(eng::Action<> endAction) {
     const float T = move->AnimTime;
     const float remainAnimTime = T - T * 0.3f;
     BehaviourExtensions::DelayExecute(this, T * 0.3f, eng::Action<>([this, remainAnimTime] {
-        if (fw::ChasingCameraUnit* unit = cameraUnit.Get()) unit->ChangeValueWithAnim(std::string("ReadyToFocus"), remainAnimTime);
-        if (Actor* p = player.Get())
-            if (eng::Animator* a = p->animator()) a->SetEnabled(false);
-        if (TransformCloner* pose = playerFocusStates.Get()) pose->ApplyPose();
-    }));
+                                          if (fw::ChasingCameraUnit* unit = cameraUnit.Get())
+                                              unit->ChangeValueWithAnim(std::string("ReadyToFocus"),
+                                                                        remainAnimTime);
+                                          if (Actor* p = player.Get())
+                                              if (eng::Animator* a = p->animator()) a->SetEnabled(false);
+                                          if (TransformCloner* pose = playerFocusStates.Get())
+                                              pose->ApplyPose();
+                                      }));
     move->StartAnimation(false, eng::Action<>([endAction] { endAction.Invoke(); }));
 }
 
