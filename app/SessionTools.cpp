@@ -11,12 +11,6 @@
 
 namespace app {
 namespace {
-game::MainScene* FindScene() {
-    for (auto& r : eng::World::Current().Roots())
-        if (auto* s = r->GetComponentInChildren<game::MainScene>(true)) return s;
-    return nullptr;
-}
-
 void CollectLabels(eng::GameObject* o, eng::Json& out) {
     if (!o->IsAlive() || !o->activeInHierarchy()) return;
     if (auto* t = o->GetComponent<eng::Text>())
@@ -26,7 +20,7 @@ void CollectLabels(eng::GameObject* o, eng::Json& out) {
 }  // namespace
 
 bool SessionTools::Init(const Options& o, std::string& error) {
-    game::MainScene* scene = (o.trace || !o.autoplay.empty()) ? FindScene() : nullptr;
+    game::MainScene* scene = (o.trace || !o.autoplay.empty()) ? game::MainScene::Find() : nullptr;
     if (o.trace) {
         trace = std::make_unique<GameTrace>(stdout);
         if (!trace->Attach(scene)) {

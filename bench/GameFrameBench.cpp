@@ -37,8 +37,7 @@ struct PrickingScene {
             eng::Log::Error("bench: " + error);
             return;
         }
-        for (auto& r : world.Roots())
-            if (!scene) scene = r->GetComponentInChildren<game::MainScene>(true);
+        scene = game::MainScene::Find();
         if (!scene) return;
         world.Run(3, kStep);
         focus = scene->world()->focus.Get();

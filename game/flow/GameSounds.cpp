@@ -24,9 +24,7 @@ void GameSounds::Describe(eng::Fields<GameSounds>& f) {
 }
 
 void GameSounds::Start() {
-    MainScene* scene = nullptr;
-    for (auto& r : eng::World::Current().Roots())
-        if (!scene) scene = r->GetComponentInChildren<MainScene>();
+    MainScene* scene = MainScene::Find();
     Focus* focus = scene && scene->world() ? scene->world()->focus.Get() : nullptr;
     if (!focus) {
         eng::Log::Warning("GameSounds: no round to listen to. (" + name() + ")");

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/World.h"
 #include "framework/scene/BehaviourExtensions.h"
 #include "game/flow/LoseScreen.h"
 #include "game/flow/MainUI.h"
@@ -17,6 +18,12 @@ namespace game {
 DALGONA_DEFINE_COMPONENT(MainScene)
 
 using fw::BehaviourExtensions;
+
+MainScene* MainScene::Find() {
+    for (auto& r : eng::World::Current().Roots())
+        if (auto* s = r->GetComponentInChildren<MainScene>(true)) return s;
+    return nullptr;
+}
 
 World* MainScene::world() const {
     return worldRef.Get();

@@ -16,6 +16,9 @@ class MainScene : public eng::Behaviour {
     /// Preference key of the level number.
     static constexpr const char* kLevelKey = "LevelNum";
 
+    /// The scene controller of the running scene (active or not), or null.
+    static MainScene* Find();
+
     void Awake() override;
     void Start() override;
 
