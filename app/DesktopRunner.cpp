@@ -82,17 +82,23 @@ bool WriteScreenshot(const eng::GlRenderer& renderer, const std::string& path) {
 /// Frame timing of a run, reported by --fps.
 struct FrameClock {
     std::vector<double> frameMs;
+    std::vector<double> prickingMs;  // the frames that ended while a round was being pricked
     Clock::time_point lastSwap{};
     int shown = 0;
     double firstFrameMs = -1;
 
-    FrameClock() { frameMs.reserve(1 << 16); }
-    void Swapped() {
+    FrameClock() {
+        frameMs.reserve(1 << 16);
+        prickingMs.reserve(1 << 16);
+    }
+    void Swapped(bool pricking) {
         const Clock::time_point now = Clock::now();
-        if (shown == 0)
+        if (shown == 0) {
             firstFrameMs = MillisecondsSinceProcessStart();
-        else
+        } else {
             frameMs.push_back(Milliseconds(now - lastSwap));
+            if (pricking) prickingMs.push_back(frameMs.back());
+        }
         lastSwap = now;
         ++shown;
     }
@@ -101,6 +107,12 @@ struct FrameClock {
         std::sort(sorted.begin(), sorted.end());
         std::printf("fps: frames=%d median_ms=%.3f p99_ms=%.3f first_frame_ms=%.1f\n", shown,
                     Percentile(sorted, 0.5), Percentile(sorted, 0.99), firstFrameMs);
+        if (!prickingMs.empty()) {
+            sorted = prickingMs;
+            std::sort(sorted.begin(), sorted.end());
+            std::printf("fps_pricking: frames=%zu median_ms=%.3f p99_ms=%.3f\n", sorted.size(),
+                        Percentile(sorted, 0.5), Percentile(sorted, 0.99));
+        }
         std::fflush(stdout);
     }
 };
@@ -153,7 +165,7 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         last = now;
         renderer.Render();
         window.Swap();
-        clock.Swapped();
+        clock.Swapped(tools.Pricking());
         const int target = eng::Application::targetFrameRate;
         if (!window.vsyncActive() && target > 0 && !o.fps)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(

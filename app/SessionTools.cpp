@@ -8,6 +8,8 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "game/flow/MainScene.h"
+#include "game/pricking/Focus.h"
+#include "game/stage/World.h"
 
 namespace app {
 namespace {
@@ -20,7 +22,13 @@ void CollectLabels(eng::GameObject* o, eng::Json& out) {
 }  // namespace
 
 bool SessionTools::Init(const Options& o, std::string& error) {
-    game::MainScene* scene = (o.trace || !o.autoplay.empty()) ? game::MainScene::Find() : nullptr;
+    game::MainScene* scene = (o.trace || o.fps || !o.autoplay.empty()) ? game::MainScene::Find() : nullptr;
+    if (o.fps && scene && scene->world())
+        if (game::Focus* focus = scene->world()->focus.Get()) {
+            focus->PrickStartAction += [this] { pricking = true; };
+            focus->WinAction += [this] { pricking = false; };
+            focus->LoseAction += [this] { pricking = false; };
+        }
     if (o.trace) {
         trace = std::make_unique<GameTrace>(stdout);
         if (!trace->Attach(scene)) {

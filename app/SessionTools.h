@@ -23,6 +23,8 @@ class SessionTools {
     /// True once the bot has played all its rounds.
     bool BotDone() const { return bot && bot->Done(); }
     bool HasBot() const { return bot != nullptr; }
+    /// True from a round's pricking start to its judgement (watched only when --fps asks for figures).
+    bool Pricking() const { return pricking; }
     /// The JSON line --dump prints: every preference and the text of every active label.
     static std::string Dump();
 
@@ -30,6 +32,7 @@ class SessionTools {
     std::unique_ptr<GameTrace> trace;
     std::unique_ptr<InputScript> script;
     std::unique_ptr<AutoplayBot> bot;
+    bool pricking = false;
 };
 
 }  // namespace app
