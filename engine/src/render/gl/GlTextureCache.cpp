@@ -5,36 +5,54 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/render/Mipmaps.h"
 
 namespace eng {
 
 namespace {
-
-// Filtered textures get mipmaps: UI art authored for a large reference screen is drawn much smaller
-// on a small window, and plain bilinear sampling would shimmer.
-void SetFilter(bool filter) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter ? GL_LINEAR : GL_NEAREST);
-    if (filter) glGenerateMipmap(GL_TEXTURE_2D);
-}
-
-GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool filter) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    SetFilter(filter);
-    return id;
-}
 
 std::string Label(const Texture& t) {
     return t.path.empty() ? std::string("<texture made in code>") : t.path;
 }
 
 }  // namespace
+
+GLuint GlTextureCache::Make(int w, int h, const uint8_t* rgba, bool filter, int* levels) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const int made = Store(w, h, rgba, filter, 0);
+    if (levels) *levels = made;
+    return id;
+}
+
+// Filtered textures get mipmaps: UI art authored for a large reference screen is drawn much smaller
+// on a small window, and plain bilinear sampling would shimmer. The chain is built here rather than
+// by the driver: averaging weighted by alpha keeps the dark fringe off cut-out edges, and a software
+// rasteriser compiles a shader for its own mipmap pass, which would hold up the first frame.
+int GlTextureCache::Store(int w, int h, const uint8_t* rgba, bool filter, int allocated) {
+    const int levels = filter ? MipLevelCount(w, h) : 1;
+    if (levels > 1) BuildMipChain(rgba, w, h, mipScratch);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const uint8_t* level = rgba;
+    for (int i = 0; i < levels; ++i) {
+        if (i < allocated)
+            glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, level);
+        else
+            glTexImage2D(GL_TEXTURE_2D, i, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level);
+        level = i == 0 ? mipScratch.data() : level + size_t(w) * size_t(h) * 4;
+        w = MipHalf(w);
+        h = MipHalf(h);
+    }
+    // Levels past the chain may linger from an earlier upload; the range keeps them out of sampling.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter ? GL_LINEAR : GL_NEAREST);
+    return std::max(allocated, levels);
+}
 
 GlTextureCache::~GlTextureCache() {
     Clear();
@@ -43,7 +61,7 @@ GlTextureCache::~GlTextureCache() {
 void GlTextureCache::Init() {
     if (whiteTexture) return;
     const uint8_t white[4] = {255, 255, 255, 255};
-    whiteTexture = MakeTexture(1, 1, white, false);
+    whiteTexture = Make(1, 1, white, false, nullptr);
     constexpr int kDot = 64;
     std::vector<uint8_t> dot(size_t(kDot * kDot * 4), 255);
     for (int y = 0; y < kDot; ++y)
@@ -53,7 +71,7 @@ void GlTextureCache::Init() {
             const float a = (1 - r) * (1 - r) * (1 + 2 * r);  // smooth falloff to zero at the rim
             dot[size_t((y * kDot + x) * 4 + 3)] = uint8_t(a * 255 + 0.5f);
         }
-    dotTexture = MakeTexture(kDot, kDot, dot.data(), true);
+    dotTexture = Make(kDot, kDot, dot.data(), true, nullptr);
 }
 
 void GlTextureCache::Clear() {
@@ -107,13 +125,10 @@ void GlTextureCache::Upload(const Texture& t, Entry& e) {
     }
     if (e.id && e.width == t.width && e.height == t.height) {
         glBindTexture(GL_TEXTURE_2D, e.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        t.pixels.data());
-        SetFilter(t.filter);
+        e.levels = Store(t.width, t.height, t.pixels.data(), t.filter, e.levels);
     } else {
         if (e.id) glDeleteTextures(1, &e.id);
-        e.id = MakeTexture(t.width, t.height, t.pixels.data(), t.filter);
+        e.id = Make(t.width, t.height, t.pixels.data(), t.filter, &e.levels);
         e.width = t.width;
         e.height = t.height;
     }

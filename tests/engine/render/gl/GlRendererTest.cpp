@@ -342,6 +342,49 @@ TEST_F(GlRendererCaches, TextureCopyIsRefreshedOnVersionAndFreedWithTheTexture) 
     EXPECT_EQ(renderer->textureCache().size(), held - 1) << "the copy of a dead texture is freed";
 }
 
+// A texture drawn at an eighth of its size samples its third mip level; a one-texel checker there is
+// an even grey (half the light: 188 in sRGB). Missing or stale levels show as black, white or the old
+// colour instead.
+TEST_F(GlRendererCaches, MinifiedTextureSamplesItsMipChain) {
+    MakeCamera({0, 0, -3}, {0, 0, 0});
+    GameObject* root = GameObject::Create("Canvas", nullptr, true);
+    root->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Picture", root->transform(), true);
+    panel->rectTransform()->sizeDelta = {8, 8};
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<Texture>();
+    texture->Resize(kSize, kSize);
+    auto paint = [&](glm::ivec3 on) {
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                uint8_t* p = texture->pixels.data() + size_t(y * kSize + x) * 4;
+                const bool lit = (x + y) % 2 == 0;
+                p[0] = uint8_t(lit ? on.x : 0), p[1] = uint8_t(lit ? on.y : 0), p[2] = uint8_t(lit ? on.z : 0);
+                p[3] = 255;
+            }
+        ++texture->version;
+    };
+    paint({255, 255, 255});
+    texture->filter = false;  // made without a chain first, so turning filtering on must add one
+    panel->AddComponent<RawImage>()->texture = texture;
+    Draw();
+    const glm::vec2 centre{kWidth * 0.5f, kHeight * 0.5f};
+
+    texture->filter = true;
+    Draw();
+    EXPECT_TRUE(Near(Pixel(centre), {188, 188, 188}, 4)) << "filtering turned on: " << Str(Pixel(centre));
+
+    paint({255, 0, 0});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(centre), {188, 0, 0}, 4)) << "refreshed in place: " << Str(Pixel(centre));
+
+    texture->Resize(kSize / 2, kSize);
+    texture->pixels.assign(texture->pixels.size(), 255);
+    ++texture->version;
+    Draw();
+    EXPECT_TRUE(Near(Pixel(centre), {255, 255, 255}, 4)) << "remade at a new size: " << Str(Pixel(centre));
+}
+
 // --- Broken meshes are reported, not drawn, and do not crash -------------------------------------
 
 struct BadMeshCase {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -44,14 +45,26 @@ class GlTextureCache {
         int width = 0, height = 0;
         bool filter = true;
         bool usable = false;
+        /// Mip levels the GL texture has storage for.
+        int levels = 0;
         /// Empty for textures outside shared ownership (immortal).
         std::weak_ptr<const Asset> owner;
         bool owned = false;
     };
     void Upload(const Texture& texture, Entry& entry);
+    /// A new GL texture holding the image (and its mip chain when filtered), left bound; `levels`
+    /// receives how many levels it has storage for.
+    GLuint Make(int width, int height, const uint8_t* rgba, bool filter, int* levels);
+    /// Writes the image into the bound texture: level 0 and, when filtered, the chain below it. The
+    /// first `allocated` levels have storage and are overwritten in place. Returns the levels that
+    /// have storage now.
+    int Store(int width, int height, const uint8_t* rgba, bool filter, int allocated);
 
     std::unordered_map<const Texture*, Entry> entries;
     GLuint whiteTexture = 0, dotTexture = 0;
+    /// The mip levels of the image being uploaded; kept so that refreshes (the glyph atlas grows
+    /// often) reuse the memory.
+    std::vector<uint8_t> mipScratch;
     uint64_t uploads = 0;
 };
 
