@@ -183,6 +183,15 @@ int RunDesktop(const Options& o) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
     std::string error;
+    // Video comes up first so that the sound device can open on a thread of its own while the window,
+    // its context and the renderer are made: where no device answers, SDL takes about 100 ms to give
+    // up on it.
+    const std::shared_ptr<eng::VideoSubsystem> video = eng::VideoSubsystem::Acquire(error);
+    if (!video) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    eng::MixerAudioDevice::BackgroundOpen audio;
     eng::Window::Settings ws;
     ws.width = o.width;
     ws.height = o.height;
@@ -194,9 +203,6 @@ int RunDesktop(const Options& o) {
     const glm::ivec2 drawable = window->DrawableSize();
     eng::Screen::SetSize(drawable.x, drawable.y);
     eng::Screen::SetDpi(window->Dpi());
-
-    if (std::unique_ptr<eng::MixerAudioDevice> mixer = eng::MixerAudioDevice::Open())
-        eng::Audio::UseDevice(std::move(mixer));
 
     eng::GlRenderer::Settings rs;
     const bool software = window->softwareRenderer();
@@ -212,8 +218,12 @@ int RunDesktop(const Options& o) {
         "Desktop: " + std::string(software ? "software" : "hardware") + " rendering, " +
         (rs.msaaSamples >= 2 ? std::to_string(rs.msaaSamples) + "x multisampling" : "no multisampling"));
 
+    // Sources start playing as the scene loads, so the device goes in before it.
+    if (std::unique_ptr<eng::MixerAudioDevice> mixer = audio.Take()) eng::Audio::UseDevice(std::move(mixer));
+
     int status = 0;
     FrameClock clock;
+    int pointerMoves = 0, needleSameFrame = 0;
     {
         eng::World world;
         if (!StartUp(o, error)) {
@@ -228,6 +238,8 @@ int RunDesktop(const Options& o) {
                 status = 2;
             } else {
                 status = Loop(o, world, *window, pump, *renderer, clock, tools);
+                pointerMoves = tools.pointerMoves();
+                needleSameFrame = tools.needleSameFrame();
             }
             if (!o.screenshot.empty()) {
                 renderer->Render();
@@ -236,7 +248,11 @@ int RunDesktop(const Options& o) {
             if (o.dump) std::printf("%s\n", SessionTools::Dump().c_str());
         }
     }
-    if (o.fps) clock.Print();
+    if (o.fps) {
+        clock.Print();
+        if (pointerMoves > 0)
+            std::printf("fps_input: pointer_moves=%d needle_drawn_same_frame=%d\n", pointerMoves, needleSameFrame);
+    }
     renderer.reset();
     eng::Audio::UseNullDevice();
     eng::PlayerPrefs::Close();

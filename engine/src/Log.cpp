@@ -4,9 +4,14 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 
 namespace eng {
 namespace {
+// Lines come from more than one thread (the sound device opens on its own during start-up); one
+// lock keeps lines whole and the captures and the file consistent.
+// (Constant-initialised, so it is usable from other objects' static constructors and destructors.)
+std::mutex logLock;
 LogCapture* currentCapture = nullptr;
 std::unique_ptr<std::ofstream> logFile;
 LogLevel stderrLevel = LogLevel::Info;
@@ -23,6 +28,7 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    const std::lock_guard<std::mutex> hold(logLock);
     for (LogCapture* c = currentCapture; c; c = c->previous) c->lines.push_back({level, std::string(message)});
     if (stderrEnabled && level >= stderrLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
@@ -34,6 +40,7 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetFile(const std::string& path) {
+    const std::lock_guard<std::mutex> hold(logLock);
     logFile.reset();
     if (!path.empty()) {
         logFile = std::make_unique<std::ofstream>(path, std::ios::app);
@@ -41,11 +48,24 @@ void Log::SetFile(const std::string& path) {
     }
 }
 
-void Log::SetStderrLevel(LogLevel level) { stderrLevel = level; }
-void Log::SetStderrEnabled(bool enabled) { stderrEnabled = enabled; }
+void Log::SetStderrLevel(LogLevel level) {
+    const std::lock_guard<std::mutex> hold(logLock);
+    stderrLevel = level;
+}
 
-LogCapture::LogCapture() : previous(currentCapture) { currentCapture = this; }
+void Log::SetStderrEnabled(bool enabled) {
+    const std::lock_guard<std::mutex> hold(logLock);
+    stderrEnabled = enabled;
+}
+
+LogCapture::LogCapture() {
+    const std::lock_guard<std::mutex> hold(logLock);
+    previous = currentCapture;
+    currentCapture = this;
+}
+
 LogCapture::~LogCapture() {
+    const std::lock_guard<std::mutex> hold(logLock);
     // Captures are strictly nested (stack objects), so unlinking the top is enough.
     if (currentCapture == this) currentCapture = previous;
 }
@@ -53,16 +73,23 @@ LogCapture::~LogCapture() {
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+    const std::lock_guard<std::mutex> hold(logLock);
     for (auto& l : lines)
         if (l.level == level && l.text.find(text) != std::string::npos) return true;
     return false;
 }
 
 size_t LogCapture::Count(std::string_view text) const {
+    const std::lock_guard<std::mutex> hold(logLock);
     size_t n = 0;
     for (auto& l : lines)
         if (l.text.find(text) != std::string::npos) ++n;
     return n;
+}
+
+void LogCapture::Clear() {
+    const std::lock_guard<std::mutex> hold(logLock);
+    lines.clear();
 }
 
 }  // namespace eng

@@ -29,6 +29,7 @@ struct LogLine {
 };
 
 /// Collects every log line written while it lives; nests, so tests can capture inside a capture.
+/// Lines written on other threads are collected too; Lines() is for when those writers are done.
 class LogCapture {
 public:
     LogCapture();
@@ -41,7 +42,7 @@ public:
     bool Contains(std::string_view text) const;
     bool Contains(LogLevel level, std::string_view text) const;
     size_t Count(std::string_view text) const;
-    void Clear() { lines.clear(); }
+    void Clear();
 
 private:
     friend class Log;

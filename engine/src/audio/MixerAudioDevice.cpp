@@ -58,7 +58,12 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(int channelCount) {
     }
     channelCount = std::max(channelCount, 1);
     std::string why;
-    if (!TryOpen(channelCount, why)) {
+    const bool opened = TryOpen(channelCount, why);
+    return Finish(channelCount, opened, std::move(why));
+}
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Finish(int channelCount, bool opened, std::string why) {
+    if (!opened) {
         Log::Warning("Audio: cannot open the sound device (" + why + "); the game runs without sound");
         // The environment's driver choice would win over a plain hint; this one must not.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -77,6 +82,28 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(int channelCount) {
     Log::Info("Audio: " + device->name + ", " + std::to_string(freq) + " Hz, " + std::to_string(outChannels) +
               " channels out, " + std::to_string(device->channels.size()) + " voices");
     return device;
+}
+
+MixerAudioDevice::BackgroundOpen::BackgroundOpen(int channelCount) : channelCount(std::max(channelCount, 1)) {
+    if (liveGeneration != 0) return;  // Take reports it
+    started = true;
+    thread = std::thread([this] { opened = TryOpen(this->channelCount, why); });
+}
+
+MixerAudioDevice::BackgroundOpen::~BackgroundOpen() {
+    if (thread.joinable()) thread.join();
+    if (opened && !taken) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::BackgroundOpen::Take() {
+    if (taken) return nullptr;
+    taken = true;
+    if (thread.joinable()) thread.join();
+    if (!started) return Open(channelCount);  // logs that a mixer is open, or opens now if it closed since
+    return Finish(channelCount, opened, std::move(why));
 }
 
 MixerAudioDevice::MixerAudioDevice(int channelCount, int frequency, uint16_t format, int outputChannels,

@@ -10,22 +10,37 @@
 namespace eng {
 
 namespace {
+std::weak_ptr<VideoSubsystem> heldVideo;
+}  // namespace
 
-bool InitVideo(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+std::shared_ptr<VideoSubsystem> VideoSubsystem::Acquire(std::string& error) {
+    if (std::shared_ptr<VideoSubsystem> held = heldVideo.lock()) return held;
+    std::shared_ptr<VideoSubsystem> video(new VideoSubsystem());
+    if (!video->Init(error)) return nullptr;
+    heldVideo = video;
+    return video;
+}
+
+bool VideoSubsystem::Init(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return initialised = true;
     error = SDL_GetError();
     // A machine without a display (a build server, a container) can still render through EGL; only
     // fall back when nobody chose a driver, so an explicit choice fails loudly.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (chosen && *chosen) return false;
+    if (chosen && *chosen) {
+        error = "cannot initialise SDL video: " + error;
+        return false;
+    }
     Log::Warning("Window: no display reachable (" + error + "); rendering offscreen");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    error += "; offscreen driver: " + std::string(SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return initialised = true;
+    error = "cannot initialise SDL video: " + error + "; offscreen driver: " + std::string(SDL_GetError());
     return false;
 }
 
-}  // namespace
+VideoSubsystem::~VideoSubsystem() {
+    if (initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 std::unique_ptr<Window> Window::Open(const Settings& s, std::string& error) {
     if (s.width <= 0 || s.height <= 0) {
@@ -33,11 +48,9 @@ std::unique_ptr<Window> Window::Open(const Settings& s, std::string& error) {
             "window size must be positive, got " + std::to_string(s.width) + "x" + std::to_string(s.height);
         return nullptr;
     }
-    if (!InitVideo(error)) {
-        error = "cannot initialise SDL video: " + error;
-        return nullptr;
-    }
     std::unique_ptr<Window> w(new Window());
+    w->video = VideoSubsystem::Acquire(error);
+    if (!w->video) return nullptr;
     w->driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
 
     SDL_GL_ResetAttributes();
@@ -95,7 +108,6 @@ std::unique_ptr<Window> Window::Open(const Settings& s, std::string& error) {
 Window::~Window() {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 glm::ivec2 Window::DrawableSize() const {

@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,11 +84,51 @@ TEST(MixerAudioDevice, OpensOnTheDummyDriverAndPlaysAGeneratedClip) {
     EXPECT_FALSE(log.Contains(LogLevel::Error, "Audio"));
 }
 
-TEST(MixerAudioDevice, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
+// Both ways of opening: at once, and tried on a thread with the outcome taken on this one.
+struct Opening {
+    const char* name;
+    std::unique_ptr<MixerAudioDevice> (*open)(int channelCount);
+};
+
+const Opening kOpenings[] = {
+    {"AtOnce", [](int channels) { return MixerAudioDevice::Open(channels); }},
+    {"InTheBackground",
+     [](int channels) {
+         MixerAudioDevice::BackgroundOpen opening(channels);
+         return opening.Take();
+     }},
+};
+
+class MixerOpening : public ::testing::TestWithParam<Opening> {
+  protected:
+    void SetUp() override {
+        // An earlier fallback in this process pinned the dummy driver over the environment's choice.
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+};
+
+TEST_P(MixerOpening, GivesOneMixerAtATime) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    audiotest::AudioFixture f;
+    LogCapture log;
+    std::unique_ptr<MixerAudioDevice> opened = GetParam().open(6);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->ChannelCount(), 6);
+    EXPECT_STREQ(opened->Name(), "mixer (dummy)");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "runs without sound"));
+    EXPECT_FALSE(GetParam().open(6));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "already open"));
+    auto clip = audiotest::ToneClip("tone", 0.2);
+    EXPECT_TRUE(opened->IsActive(opened->Play(*clip, PlayRequest{}))) << "the first mixer still plays";
+    opened.reset();
+    EXPECT_TRUE(GetParam().open(6)) << "a mixer opens again once the first is closed";
+}
+
+TEST_P(MixerOpening, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     audiotest::AudioFixture f;
     LogCapture log;
-    std::unique_ptr<MixerAudioDevice> opened = MixerAudioDevice::Open(4);
+    std::unique_ptr<MixerAudioDevice> opened = GetParam().open(4);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot open the sound device"));
     EXPECT_STREQ(opened->Name(), "mixer (dummy)");
@@ -95,6 +137,31 @@ TEST(MixerAudioDevice, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
     EXPECT_TRUE(opened->IsActive(voice));
     clip.reset();  // freeing a clip halts the channels still reading it
     EXPECT_FALSE(opened->IsActive(voice));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MixerOpening, ::testing::ValuesIn(kOpenings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MixerAudioDevice, BackgroundOpeningHandsTheDeviceOverOnce) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    audiotest::AudioFixture f;
+    MixerAudioDevice::BackgroundOpen opening(4);
+    std::unique_ptr<MixerAudioDevice> first = opening.Take();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(opening.Take());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    first.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(MixerAudioDevice, BackgroundOpeningNeverTakenClosesTheDevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    { MixerAudioDevice::BackgroundOpen opening(4); }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 0) << "SDL_mixer is closed";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL audio is quit";
 }
 
 }  // namespace

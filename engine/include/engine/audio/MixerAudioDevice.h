@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -15,6 +16,32 @@ public:
     /// runs without sound. Null (logged) when even the dummy driver cannot open or a mixer is already open.
     static std::unique_ptr<MixerAudioDevice> Open(int channelCount = 32);
     ~MixerAudioDevice() override;
+
+    /// Opens the device on a thread of its own while start-up goes on: where no sound device answers,
+    /// SDL takes about 100 ms to give the driver up (it waits for the driver's device watcher to stop).
+    /// Start it while SDL video is held (see VideoSubsystem) and make no other SDL_InitSubSystem or
+    /// SDL_QuitSubSystem call until Take has returned: SDL's subsystem bookkeeping is not thread-safe.
+    class BackgroundOpen {
+      public:
+        explicit BackgroundOpen(int channelCount = 32);
+        /// Waits for the thread; a device it opened that was never taken is closed.
+        ~BackgroundOpen();
+        BackgroundOpen(const BackgroundOpen&) = delete;
+        BackgroundOpen& operator=(const BackgroundOpen&) = delete;
+
+        /// Waits for the thread and finishes the opening on the calling thread, which is where the
+        /// fallback to the dummy driver runs (it sets an SDL hint, and hints are not thread-safe
+        /// either) and the log lines are written. What Open would return; null on later calls.
+        std::unique_ptr<MixerAudioDevice> Take();
+
+      private:
+        int channelCount;
+        bool started = false;  // false when a mixer was open already
+        bool taken = false;
+        bool opened = false;  // written by the thread, read once it is joined
+        std::string why;
+        std::thread thread;
+    };
 
     const char* Name() const override { return name.c_str(); }
     bool Audible() const override { return audible; }
@@ -46,6 +73,9 @@ private:
         double elapsed = 0.0;
     };
     MixerAudioDevice(int channelCount, int frequency, uint16_t format, int outputChannels, std::string driver);
+    /// The rest of an opening once the sound device was tried (`opened`, or the reason it failed): the
+    /// fallback to the dummy driver, the device object and the log lines.
+    static std::unique_ptr<MixerAudioDevice> Finish(int channelCount, bool opened, std::string why);
     /// The clip's samples in the device format, converted once per device opening.
     void* Prepare(const AudioClip& clip);
     Channel* Find(Voice voice);

@@ -7,6 +7,26 @@ struct SDL_Window;
 
 namespace eng {
 
+/// SDL's video subsystem, initialised while anyone holds it (falling back to the offscreen driver when
+/// no display is reachable and no driver was asked for); every window holds it. Acquiring it before
+/// the window lets other start-up run on a thread while the window opens: while it is held,
+/// Window::Open and a window's destruction make no SDL_InitSubSystem or SDL_QuitSubSystem call
+/// (SDL's subsystem bookkeeping is not thread-safe).
+class VideoSubsystem {
+  public:
+    /// The one held already, or a newly initialised one; null with the reason in error when SDL video
+    /// cannot be initialised.
+    static std::shared_ptr<VideoSubsystem> Acquire(std::string& error);
+    ~VideoSubsystem();
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+
+  private:
+    VideoSubsystem() = default;
+    bool Init(std::string& error);
+    bool initialised = false;
+};
+
 /// The desktop window and its OpenGL 3.3 core context, made through SDL2 with any video driver
 /// (X11, Wayland, or the offscreen EGL driver when there is no display).
 class Window {
@@ -25,9 +45,8 @@ class Window {
         bool hidden = false;
     };
 
-    /// Initialises SDL video (falling back to the offscreen driver when no display is reachable and no
-    /// driver was asked for), opens the window and makes its GL context current. Null with the reason
-    /// in error when any step fails.
+    /// Acquires SDL video (see VideoSubsystem), opens the window and makes its GL context current. Null with
+    /// the reason in error when any step fails.
     static std::unique_ptr<Window> Open(const Settings& settings, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -58,6 +77,8 @@ class Window {
 
   private:
     Window() = default;
+    /// Released after the window and its context are gone.
+    std::shared_ptr<VideoSubsystem> video;
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool isFullscreen = false;
