@@ -76,16 +76,20 @@ void BM_PrickingFrame(benchmark::State& state) {
         s.world.Step(kStep);
     }
     const size_t before = bench::Allocations();
-    for (auto _ : state) {
-        eng::Input::InjectPointerMove(s.PixelOf(0.1f + 0.3f * float(frame % 20) / 20.0f));
-        s.world.Step(kStep);
-        if (++frame % 3000 == 0) {  // keep the countdown from ending the round
-            state.PauseTiming();
-            s.scene->mainUI()->playScreen->StartTimer();
-            state.ResumeTiming();
+    {
+        bench::AllocationTrace trace("BM_PrickingFrame steady frames");
+        for (auto _ : state) {
+            eng::Input::InjectPointerMove(s.PixelOf(0.1f + 0.3f * float(frame % 20) / 20.0f));
+            s.world.Step(kStep);
+            if (++frame % 3000 == 0) {  // keep the countdown from ending the round
+                state.PauseTiming();
+                s.scene->mainUI()->playScreen->StartTimer();
+                state.ResumeTiming();
+            }
         }
     }
-    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(state.iterations());
+    const size_t allocations = bench::Allocations() - before;
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_PrickingFrame)->Unit(benchmark::kMicrosecond);
 

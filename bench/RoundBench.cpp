@@ -1,0 +1,102 @@
+// Whole rounds of the game scene, headless, played through taps and a dragged pointer: heap
+// allocations per frame in the states a player can sit in (the title, the win and the lose screen),
+// and per phase over a won and a lost round. Sitting in a state should allocate nothing; changing
+// state (spawning marks and effects, showing a screen, shattering the candy) may.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "AllocCounter.h"
+#include "GameSession.h"
+
+namespace {
+
+enum class Resting { Title, WinScreen, LoseScreen };
+
+// Brings a fresh session to the state; false with the reason in s.error.
+bool Reach(bench::GameSession& s, Resting where) {
+    if (!s.ok()) return false;
+    switch (where) {
+        case Resting::Title:
+            return true;
+        case Resting::WinScreen:
+            return s.StartRound() && s.Trace(0.85f) && s.FinishRound(true);
+        case Resting::LoseScreen:
+            return s.StartRound() && s.Trace(0.2f) && s.FinishRound(false);
+    }
+    return false;
+}
+
+void BM_RestingFrame(benchmark::State& state) {
+    const auto where = Resting(state.range(0));
+    bench::GameSession s;
+    if (!Reach(s, where)) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    // Ten seconds for the sequence that led here to end (falling pieces, the screen's entrance).
+    s.Steps(600);
+    const size_t before = bench::Allocations();
+    {
+        bench::AllocationTrace trace("BM_RestingFrame frames");
+        for (auto _ : state) s.Step();
+    }
+    const size_t allocations = bench::Allocations() - before;
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_RestingFrame)
+    ->ArgName("screen")
+    ->Arg(int(Resting::Title))
+    ->Arg(int(Resting::WinScreen))
+    ->Arg(int(Resting::LoseScreen))
+    ->Unit(benchmark::kMicrosecond);
+
+// One iteration: a won round and a lost round from the title back to the title, with two seconds of
+// sitting on each result screen and on the title. Counters per round phase: allocations and frames
+// that allocated, averaged over the iterations.
+void BM_RoundPhases(benchmark::State& state) {
+    bench::GameSession s;
+    if (!s.ok()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    struct Phase {
+        const char* name;
+        bench::GameSession::FrameMeter meter;
+    };
+    Phase phases[] = {{"start", {}},  {"trace", {}}, {"judge", {}},
+                      {"result", {}}, {"back", {}},  {"title", {}}};
+    // Runs one phase with its meter attached (and its allocation trace, when one is asked for).
+    auto in = [&](int i, auto&& phase) {
+        s.meter = &phases[i].meter;
+        bench::AllocationTrace trace(phases[i].name);
+        const bool ok = phase();
+        s.meter = nullptr;
+        return ok;
+    };
+    for (auto _ : state) {
+        for (const bool win : {true, false}) {
+            const float coverage = win ? 0.85f : 0.2f;
+            const bool ok =
+                in(0, [&] { return s.StartRound(); }) && in(1, [&] { return s.Trace(coverage); }) &&
+                in(2, [&] { return s.FinishRound(win); }) && in(3, [&] { return s.Steps(120), true; }) &&
+                in(4, [&] { return s.BackToTitle(); }) && in(5, [&] { return s.Steps(120), true; });
+            if (!ok) {
+                state.SkipWithError(s.error.c_str());
+                return;
+            }
+        }
+    }
+    for (const Phase& p : phases) {
+        const std::string n = p.name;
+        state.counters[n + "_allocs"] =
+            benchmark::Counter(double(p.meter.allocations), benchmark::Counter::kAvgIterations);
+        state.counters[n + "_allocating_frames"] =
+            benchmark::Counter(double(p.meter.framesAllocating), benchmark::Counter::kAvgIterations);
+        state.counters[n + "_frames"] =
+            benchmark::Counter(double(p.meter.frames), benchmark::Counter::kAvgIterations);
+    }
+}
+BENCHMARK(BM_RoundPhases)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
