@@ -52,9 +52,21 @@ void ObjectManager::NewTemplate(const Original& original, int reserveNum) {
     eng::GameObject* holder = eng::GameObject::Create(name, instance->transform());
     std::vector<eng::Ref<eng::GameObject>> list;
     list.reserve(size_t(std::max(reserveNum, 0)));
+    holder->ReserveChildren(size_t(std::max(reserveNum, 0)));
     for (int i = 0; i < reserveNum; ++i)
         if (eng::GameObject* copy = MakeCopy(original, holder->transform())) list.emplace_back(copy);
-    objectPool.emplace(name, InstanceSet(holder->transform(), std::move(list)));
+    const size_t made = list.size();
+    objectPool.emplace(name, InstanceSet(holder->transform(), std::move(list))).first->second.Made = made;
+}
+
+void ObjectManager::MakeRoom(InstanceSet& set) {
+    // Doubling, as the containers would themselves, keeps a pool that keeps growing linear.
+    auto room = [&set](size_t capacity) { return std::max(set.Made, 2 * capacity); };
+    if (set.Instaces.capacity() < set.Made) set.Instaces.reserve(room(set.Instaces.capacity()));
+    if (eng::Transform* holder = set.Parent.Get()) {
+        eng::GameObject* h = holder->gameObject();
+        if (h->Children().capacity() < set.Made) h->ReserveChildren(room(h->Children().capacity()));
+    }
 }
 
 void ObjectManager::NewTemplate(const eng::TemplateAsset& original, int reserveNum) {
@@ -77,7 +89,8 @@ eng::GameObject* ObjectManager::Pull(const Original& original) {
         NewTemplate(original, 2);
         it = objectPool.find(name);
     }
-    auto& list = it->second.Instaces;
+    InstanceSet& set = it->second;
+    auto& list = set.Instaces;
     // A parked object destroyed by someone else reads empty: skip it rather than hand out nothing.
     while (!list.empty()) {
         eng::GameObject* parked = list.front().Get();
@@ -87,7 +100,13 @@ eng::GameObject* ObjectManager::Pull(const Original& original) {
             return parked;
         }
     }
-    return MakeCopy(original, nullptr);
+    eng::GameObject* copy = MakeCopy(original, nullptr);
+    if (copy) {
+        // Making a copy allocates anyway: make room now for it to be parked later.
+        ++set.Made;
+        MakeRoom(set);
+    }
+    return copy;
 }
 
 eng::GameObject* ObjectManager::Pull(const eng::TemplateAsset& original) { return Pull(Original{&original, nullptr}); }
@@ -123,6 +142,7 @@ void ObjectManager::Push(eng::GameObject* object) {
         // Someone destroyed the holder; give the name a fresh one so the invariant holds again.
         holder = eng::GameObject::Create(object->name, instance->transform())->transform();
         set.Parent = holder;
+        MakeRoom(set);
     }
     set.Instaces.push_back(ref);
     object->transform()->SetParent(holder, true);

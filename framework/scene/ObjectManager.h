@@ -25,6 +25,9 @@ public:
     eng::Ref<eng::Transform> Parent;
     /// Parked (inactive) instances, oldest first.
     std::vector<eng::Ref<eng::GameObject>> Instaces;
+    /// Instances made for this pool. The parked list and the holder keep room for all of them, so
+    /// that parking them again never allocates.
+    size_t Made = 0;
 };
 
 /// Scene-wide pool of reusable objects made from templates, keyed by object name. Objects handed out
@@ -62,6 +65,8 @@ private:
     static void NewTemplate(const Original& original, int reserveNum);
     static eng::GameObject* Pull(const Original& original);
     static eng::GameObject* MakeCopy(const Original& original, eng::Transform* parent);
+    /// Grows the room of the set's parked list and holder to its Made count.
+    static void MakeRoom(InstanceSet& set);
     static bool CheckInstance(const char* operation);
 
     eng::Routine PushRoutine(eng::Ref<eng::GameObject> instance, float time, bool useRealTime);

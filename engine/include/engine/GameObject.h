@@ -38,6 +38,8 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
+    /// Makes room for this many children, so that parenting up to that many here does not allocate.
+    void ReserveChildren(size_t count) { children.reserve(count); }
 
     /// Adds a component; on an object active in the hierarchy its Awake and OnEnable run at once.
     template <class T>

@@ -148,6 +148,18 @@ TEST_F(ObjectManagerTest, ReservedPushIsDroppedWhenTheObjectWasDestroyed) {
     EXPECT_EQ(ObjectManager::ParkedCount("Fx"), 1);
 }
 
+// Effects come back to the pool while play goes on; the holder must not have to grow then.
+TEST_F(ObjectManagerTest, CopiesMadeOnDemandFindRoomInTheHolderWhenParked) {
+    std::vector<eng::GameObject*> out;
+    for (int i = 0; i < 7; ++i) out.push_back(ObjectManager::Pull(*fx));  // 2 parked, then 5 copies
+    eng::GameObject* holder = Holder("Fx")->gameObject();
+    const auto* room = holder->Children().data();
+    EXPECT_GE(holder->Children().capacity(), 7u);
+    ObjectManager::PushList(out);
+    EXPECT_EQ(holder->transform()->childCount(), 7);
+    EXPECT_EQ(holder->Children().data(), room) << "the holder's child list was reallocated";
+}
+
 TEST(ObjectManagerWithoutPool, ReportsAndReturnsNothing) {
     testsupport::WorldFixture w;
     eng::LogCapture log;
