@@ -1,5 +1,8 @@
 #include "game/pricking/Dalgona.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -7,6 +10,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/MeshFracture.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "game/pricking/DalgonaPath.h"
 
@@ -103,17 +108,48 @@ void Dalgona::Shatter() {
     ShatterAction.Invoke(count);
 }
 
+namespace {
+
+// Of a fragment's closed mesh, from its signed tetrahedra; 0 without a mesh.
+double FragmentVolume(const eng::GameObject& fragment) {
+    const auto* filter = fragment.GetComponent<eng::MeshFilter>();
+    if (!filter || !filter->mesh) return 0;
+    const eng::Mesh& m = *filter->mesh;
+    double v = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::dvec3 a(m.positions[m.indices[i]]), b(m.positions[m.indices[i + 1]]),
+            c(m.positions[m.indices[i + 2]]);
+        v += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    return std::abs(v);
+}
+
+}  // namespace
+
 int Dalgona::ShatterPiece(eng::Transform* piece) {
     if (!piece) return 0;
     auto* shatter = piece->gameObject()->AddComponent<eng::MeshFracture>();
     shatter->voronoiSettings.fragmentCount = fragmentCount;
     const std::vector<eng::GameObject*> made = shatter->Fracture();
-    for (eng::GameObject* fragment : made) {
-        auto* collider = fragment->AddComponent<eng::MeshCollider>();
-        collider->SetConvex(true);
+    // A Voronoi cell that only just reaches into the piece leaves a splinter of a few square
+    // millimetres. The physics cannot settle anything that small and light: it spins on the table for
+    // ever and keeps every fragment it touches awake. Splinters stay where they broke off, without
+    // a body.
+    std::vector<double> volumes(made.size());
+    double total = 0;
+    for (size_t i = 0; i < made.size(); ++i) total += volumes[i] = FragmentVolume(*made[i]);
+    const double splinter = kSplinterFraction * total / double(std::max<size_t>(made.size(), 1));
+    for (size_t i = 0; i < made.size(); ++i) {
+        eng::GameObject* fragment = made[i];
+        fragments.push_back(fragment);
+        if (volumes[i] < splinter) continue;
+        // Put together while inactive, so that the physics builds the body once, from the hull: an
+        // active object would first get a triangle mesh of its own for the collider.
+        fragment->SetActive(false);
+        fragment->AddComponent<eng::MeshCollider>()->SetConvex(true);
         auto* body = fragment->AddComponent<eng::Rigidbody>();
         body->AddForce(eng::Random::insideUnitSphere() * eng::Random::Range(1.0f, 2.0f), eng::ForceMode::VelocityChange);
-        fragments.push_back(fragment);
+        fragment->SetActive(true);
     }
     return int(made.size());
 }

@@ -37,8 +37,10 @@ public:
     void DestroyModel();
     /// Bursts all three pieces into flying fragments and hides the pieces.
     void Shatter();
-    /// Bursts one piece; returns how many fragments flew.
+    /// Bursts one piece; returns how many fragments it broke into. Fragments under this fraction of
+    /// the piece's mean fragment volume are splinters: they stay put without a body.
     int ShatterPiece(eng::Transform* piece);
+    static constexpr double kSplinterFraction = 0.01;
 
     eng::Transform* shapePiece() const { return shapePieceRef.Get(); }
     eng::Transform* leftPiece() const { return leftPieceRef.Get(); }

@@ -14,11 +14,13 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/SceneLoader.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
@@ -651,5 +653,44 @@ TEST(GameSceneTest, GivingUpBurstsTheCandyAndTheGuardFires) {
     EXPECT_TRUE(player->bloodEffect()->activeInHierarchy());
     EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Error), 0u) << Describe(s.log, eng::LogLevel::Error);
 }
+
+// A burst candy's fragments land on the table and come to rest there: a fragment that never settles
+// keeps every fragment touching it awake, and the physics then works (and allocates) on every frame
+// the lose screen stays up. Each case is a shape and a seed of the burst; all but the first burst
+// left a splinter that spun for good while every fragment had a body. A pile can take some twenty
+// seconds to settle, hence the half minute.
+class GameSceneBurstTest : public ::testing::TestWithParam<std::tuple<int, uint32_t>> {};
+
+TEST_P(GameSceneBurstTest, TheFragmentsComeToRest) {
+    const auto [shape, seed] = GetParam();
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::Focus* focus = s.FocusController();
+    bool lost = false;
+    focus->LoseAction += [&lost] { lost = true; };
+    ASSERT_TRUE(s.ChooseShape(shape));
+    eng::Random::InitState(seed);
+    focus->Finish();
+    ASSERT_TRUE(s.RunUntil([&] { return lost; }, 300));
+    s.Seconds(30);
+    int bodies = 0;
+    for (auto& r : s.world.Roots()) {
+        if (!r->IsAlive() || r->name.find("_fragment_") == std::string::npos) continue;
+        if (auto* body = r->GetComponent<eng::Rigidbody>()) {
+            ++bodies;
+            const auto* mesh = r->GetComponent<eng::MeshFilter>()->mesh.get();
+            const Vec3 size = mesh->boundsMax - mesh->boundsMin;
+            EXPECT_TRUE(body->IsSleeping()) << r->name << " (" << size.x << " x " << size.y << " x " << size.z
+                                            << ") still moves at " << glm::length(body->velocity()) << " m/s, "
+                                            << glm::length(body->angularVelocity()) << " rad/s";
+        }
+    }
+    EXPECT_GE(bodies, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndSeeds, GameSceneBurstTest,
+                         ::testing::Values(std::tuple{1, 1u}, std::tuple{2, 2u}, std::tuple{3, 1u}, std::tuple{3, 6u},
+                                           std::tuple{4, 1u}, std::tuple{4, 6u}));
 
 }  // namespace
