@@ -190,12 +190,28 @@ void World::FreeDestroyed(std::vector<std::unique_ptr<GameObject>>& list) {
     }
 }
 
-void World::CollectBehaviours(GameObject* o) {
+void World::CollectBehaviours(GameObject* o, std::vector<Behaviour*>& out) {
     if (!o->IsAlive() || !o->activeCache) return;
     for (auto& c : o->components)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-            if (b->IsAlive() && b->isEnabled) frameBehaviours.push_back(b);
-    for (auto& child : o->children) CollectBehaviours(child.get());
+            if (b->IsAlive() && b->isEnabled) out.push_back(b);
+    for (auto& child : o->children) CollectBehaviours(child.get(), out);
+}
+
+void World::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused) return;
+    applicationPaused = paused;
+    // Listed first: a listener may activate, disable or destroy others, which then are skipped or
+    // missed as they would be by a frame.
+    pauseBehaviours.clear();
+    for (size_t i = 0; i < roots.size(); ++i) CollectBehaviours(roots[i].get(), pauseBehaviours);
+    for (size_t i = 0; i < pauseBehaviours.size(); ++i) {
+        Behaviour* b = pauseBehaviours[i];
+        if (b->awoken && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+        // A listener that changed the state again has made its own broadcast.
+        if (applicationPaused != paused) break;
+    }
+    pauseBehaviours.clear();
 }
 
 void World::Step(double realStep) {
@@ -204,7 +220,7 @@ void World::Step(double realStep) {
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->PreUpdate();
 
     frameBehaviours.clear();
-    for (size_t i = 0; i < roots.size(); ++i) CollectBehaviours(roots[i].get());
+    for (size_t i = 0; i < roots.size(); ++i) CollectBehaviours(roots[i].get(), frameBehaviours);
 
     for (size_t i = 0; i < frameBehaviours.size(); ++i) {
         Behaviour* b = frameBehaviours[i];
@@ -256,9 +272,12 @@ GameObject* World::Find(const std::string& path) const {
 void World::UnloadScene() {
     for (size_t i = 0; i < roots.size(); ++i)
         if (roots[i]->IsAlive() && !roots[i]->dontDestroyOnLoad) DestroyObject(roots[i].get());
-    // Inside a frame, a callback or a routine, the caller's stack and the frame's behaviour list may
-    // still point into the old scene: it goes at the end of the frame like any destroyed object.
-    if (stepping || scratchDepth > 0 || !RoutineScheduler::Instance().Current().Empty()) return;
+    // Inside a frame, a callback, a pause broadcast or a routine, the caller's stack and the frame's
+    // (or the broadcast's) behaviour list may still point into the old scene: it goes at the end of
+    // the frame like any destroyed object.
+    if (stepping || scratchDepth > 0 || !pauseBehaviours.empty() ||
+        !RoutineScheduler::Instance().Current().Empty())
+        return;
     FreeDestroyed(roots);
     pendingFree = false;
 }

@@ -67,6 +67,7 @@ void SoundManager::Awake() {
     clips.clear();
     clipNameIndexPairs.clear();
     fileIDs.clear();
+    heldByPause.clear();
     oneShotSoundId = 0;
 }
 
@@ -86,10 +87,22 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::OnApplicationPause(bool paused) {
-    if (paused)
-        eng::SoundPool::PauseAll();
-    else
+    if (instance.Get() != this) return;
+    if (!paused) {
         eng::SoundPool::ResumeAll();
+        for (auto& held : heldByPause)
+            if (eng::AudioSource* source = held.Get()) source->UnPause();
+        heldByPause.clear();
+        return;
+    }
+    eng::SoundPool::PauseAll();
+    auto hold = [](eng::AudioSource* source) {
+        if (!source || !source->isPlaying()) return;
+        source->Pause();
+        heldByPause.emplace_back(source);
+    };
+    hold(sourceSet.OneShot.Get());
+    for (auto& s : sourceSet.LoopList) hold(s.Get());
 }
 
 eng::Routine SoundManager::LoadAudioClips() {

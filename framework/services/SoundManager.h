@@ -100,8 +100,10 @@ public:
     /// The engine sources in use.
     static const AudioSourceSet& Sources() { return sourceSet; }
 
-    /// Pauses (true) or resumes the sound pool's streams with the app; loop sources are left alone.
-    void OnApplicationPause(bool paused);
+    /// With the app (World::SetApplicationPaused): pausing holds the sound pool's streams and every
+    /// playing source of the set (the music); resuming lets them go on. A source the game had paused
+    /// or stopped itself stays as it was.
+    void OnApplicationPause(bool paused) override;
 
     void Awake() override;
     void Start() override;
@@ -120,6 +122,8 @@ private:
     static inline eng::RoutineHandle stopLoopRoutine;
     static inline eng::RoutineHandle delayPlayOneShotRoutine;
     static inline eng::RoutineHandle delayPlayLoopRoutine;
+    // Sources the app pause held, to be let go on resume.
+    static inline std::vector<eng::Ref<eng::AudioSource>> heldByPause;
 };
 
 }  // namespace fw

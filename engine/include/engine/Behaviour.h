@@ -21,6 +21,9 @@ namespace eng {
 ///    same order, then destroyed objects are freed.
 ///  - OnDestroy: once, when the object or the component is destroyed, after OnDisable; only for
 ///    behaviours whose Awake ran.
+///  - OnApplicationPause: when the front end pauses the app (its window lost the focus without
+///    Application::runInBackground, or was minimised) and when it resumes; see
+///    World::SetApplicationPaused. Only active and enabled behaviours whose Awake ran hear it.
 /// Routines started on a behaviour stop when its object stops being active in the hierarchy or the
 /// behaviour is destroyed; disabling the behaviour alone does not stop them.
 class Behaviour : public Component {
@@ -43,6 +46,8 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// True when the app stops running frames, false when it goes on.
+    virtual void OnApplicationPause(bool paused) {}
 
     DALGONA_COMPONENT(Behaviour, Component)
 

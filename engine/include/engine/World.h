@@ -46,6 +46,12 @@ public:
     /// Destroys every root not marked to survive loads.
     void UnloadScene();
 
+    /// The front end's pause state: a change calls OnApplicationPause on every active and enabled
+    /// behaviour whose Awake ran, in scene order; setting the state it already has calls nothing, so
+    /// a front end may report it every loop. A world starts unpaused.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return applicationPaused; }
+
     void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
     /// Number of live game objects in the world (roots and descendants).
@@ -63,7 +69,8 @@ public:
     void DestroyComponent(Component* component);
 
 private:
-    void CollectBehaviours(GameObject* o);
+    /// Appends the active and enabled behaviours of a subtree in scene order.
+    static void CollectBehaviours(GameObject* o, std::vector<Behaviour*>& out);
     void NotifyDestroy(Behaviour* b);
     /// OnDisable if it was enabled, its routines stopped, then OnDestroy: a behaviour going away.
     void TearDown(Behaviour* b);
@@ -72,8 +79,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<WorldSystem*> systems;
     std::vector<Behaviour*> frameBehaviours;
+    // Apart from the frame's list: a pause may be set from inside a frame.
+    std::vector<Behaviour*> pauseBehaviours;
     std::vector<Ref<GameObject>> activationScratch;
     bool pendingFree = false;
+    bool applicationPaused = false;
     bool stepping = false;  // inside Step: nothing may be freed before the frame's end
     World* previous = nullptr;
 };

@@ -33,6 +33,7 @@ public:
     void LateUpdate() override { Step("LateUpdate"); }
     void OnDisable() override { Step("OnDisable"); }
     void OnDestroy() override { Step("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Step(paused ? "Paused" : "Resumed"); }
 
 private:
     void Step(std::string_view step);

@@ -166,14 +166,45 @@ TEST_F(SoundManagerTest, DisabledManagerWithdrawsButPreferencesStillWork) {
     EXPECT_EQ(SoundManager::VolumeOneShot(), 0.0f);
 }
 
-TEST_F(SoundManagerTest, AppPausePausesOnlyThePoolsStreams) {
-    SoundManager* m = Make();
+TEST_F(SoundManagerTest, TheWorldsAppPauseHoldsThePoolAndTheMusicUntilItResumes) {
+    Make();
+    SoundManager::PlayLoop("music");
+    SoundManager::PlayOneShot("click");
+    eng::AudioSource* music = SoundManager::Sources().LoopList.at(0).Get();
+    ASSERT_TRUE(music->isPlaying());
     device->ClearCalls();
-    m->OnApplicationPause(true);
-    m->OnApplicationPause(false);
+
+    w.world.SetApplicationPaused(true);
     ASSERT_EQ(device->Count(Kind::PauseAll), 1);
     EXPECT_EQ(device->Last(Kind::PauseAll)->group, eng::AudioGroup::Pool);
-    EXPECT_EQ(device->Count(Kind::ResumeAll), 1);
+    EXPECT_EQ(device->Count(Kind::Pause), 1);  // the music's voice
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_TRUE(eng::SoundPool::IsPlaying(SoundManager::OneShotSoundId()));  // held, not ended
+    w.Frames(30);
+    EXPECT_FALSE(music->isPlaying());
+
+    w.world.SetApplicationPaused(false);
+    ASSERT_EQ(device->Count(Kind::ResumeAll), 1);
+    EXPECT_EQ(device->Last(Kind::ResumeAll)->group, eng::AudioGroup::Pool);
+    EXPECT_EQ(device->Count(Kind::Resume), 1);
+    EXPECT_TRUE(music->isPlaying());
+}
+
+TEST_F(SoundManagerTest, AnAppResumeLeavesWhatTheGameStoppedOrPausedItself) {
+    Make();
+    SoundManager::PlayLoop("music");
+    SoundManager::PlayLoop("music");
+    ASSERT_EQ(SoundManager::Sources().LoopList.size(), 2u);
+    eng::AudioSource* first = SoundManager::Sources().LoopList[0].Get();
+    eng::AudioSource* second = SoundManager::Sources().LoopList[1].Get();
+    second->Pause();  // the game's own pause, before the app's
+    w.world.SetApplicationPaused(true);
+    first->Stop();  // stopped while the app was away
+    w.world.SetApplicationPaused(false);
+    EXPECT_FALSE(first->isPlaying());
+    EXPECT_FALSE(second->isPlaying());
+    second->UnPause();
+    EXPECT_TRUE(second->isPlaying());
 }
 
 }  // namespace
