@@ -131,7 +131,16 @@ void HalveSrgbRgba8(const uint8_t* pixels, int width, int height, uint8_t* out) 
             for (int x = 0; x < outW; ++x, r0 += 8, r1 += 8, o += 4) {
                 const int alphaSum = r0[3] + r0[7] + r1[3] + r1[7];
                 if (alphaSum == 0) {
-                    StoreClear(tables, pixels, stride, AxisTaps(width, x), ty, o);
+                    // Wholly clear (most of a glyph atlas): a plain mean, which is the colour itself
+                    // when the four agree.
+                    for (int c = 0; c < 3; ++c) {
+                        const uint8_t v = r0[c];
+                        o[c] = v == r0[4 + c] && v == r1[c] && v == r1[4 + c]
+                                   ? v
+                                   : tables.Encode((lin[v] + lin[r0[4 + c]] + lin[r1[c]] + lin[r1[4 + c]]) *
+                                                   0.25f);
+                    }
+                    o[3] = 0;
                     continue;
                 }
                 const float a0 = float(r0[3]), a1 = float(r0[7]), a2 = float(r1[3]), a3 = float(r1[7]);
