@@ -27,6 +27,7 @@
 #include "framework/ui/UINumberAnimation.h"
 #include "framework/ui/UIRotateAnimation.h"
 #include "framework/ui/UIScaleAnimation.h"
+#include "framework/ui/UiRectByOrientation.h"
 #include "framework/ui/UiRectByResolution.h"
 #include "framework/ui/Underline.h"
 
@@ -60,6 +61,7 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<SettingsScreen>();
     eng::TypeRegistry::Add<ResolutionResolver>();
     eng::TypeRegistry::Add<UiRectByResolution>();
+    eng::TypeRegistry::Add<UiRectByOrientation>();
 }
 
 }  // namespace fw

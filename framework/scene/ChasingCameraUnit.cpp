@@ -4,19 +4,59 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/render/Camera.h"
 #include "framework/scene/BehaviourExtensions.h"
 
 namespace fw {
 
 DALGONA_DEFINE_COMPONENT(ChasingCameraUnit)
 
+void ChasingCameraUnitAspectValue::Describe(eng::Fields<ChasingCameraUnitAspectValue>& f) {
+    f.Field("MinAspect", &ChasingCameraUnitAspectValue::MinAspect)
+        .Field("Height", &ChasingCameraUnitAspectValue::Height)
+        .Field("Length", &ChasingCameraUnitAspectValue::Length)
+        .Field("Angles", &ChasingCameraUnitAspectValue::Angles)
+        .Field("Offset", &ChasingCameraUnitAspectValue::Offset);
+}
+
 void ChasingCameraUnitValueInfo::Describe(eng::Fields<ChasingCameraUnitValueInfo>& f) {
     f.Field("Name", &ChasingCameraUnitValueInfo::Name)
         .Field("Height", &ChasingCameraUnitValueInfo::Height)
         .Field("Length", &ChasingCameraUnitValueInfo::Length)
         .Field("Angles", &ChasingCameraUnitValueInfo::Angles)
-        .Field("Offset", &ChasingCameraUnitValueInfo::Offset);
+        .Field("Offset", &ChasingCameraUnitValueInfo::Offset)
+        .Field("AspectValues", &ChasingCameraUnitValueInfo::AspectValues);
+}
+
+int ChasingCameraUnitValueInfo::AspectIndex(float aspect) const {
+    int best = -1;
+    for (size_t i = 0; i < AspectValues.size(); ++i) {
+        const float min = AspectValues[i].MinAspect;
+        // On equal bounds the first listed wins.
+        if (aspect >= min && (best < 0 || min > AspectValues[size_t(best)].MinAspect)) best = int(i);
+    }
+    return best;
+}
+
+ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect) const {
+    ChasingCameraUnitValueInfo view;
+    view.Name = Name;
+    const int i = AspectIndex(aspect);
+    if (i < 0) {
+        view.Height = Height;
+        view.Length = Length;
+        view.Angles = Angles;
+        view.Offset = Offset;
+    } else {
+        const ChasingCameraUnitAspectValue& a = AspectValues[size_t(i)];
+        view.Height = a.Height;
+        view.Length = a.Length;
+        view.Angles = a.Angles;
+        view.Offset = a.Offset;
+    }
+    return view;
 }
 
 ChasingCameraUnit::ChasingCameraUnit() {
@@ -63,7 +103,32 @@ void ChasingCameraUnit::ApplyRig() {
     if (eng::Transform* c = camTrans.Get()) c->SetLocalPosition(offset + eng::Vec3(0, 0, -length));
 }
 
+float ChasingCameraUnit::Aspect() const {
+    if (eng::Transform* c = camTrans.Get())
+        if (eng::Camera* cam = c->gameObject()->GetComponent<eng::Camera>()) return cam->aspect();
+    return eng::Screen::height() > 0 ? float(eng::Screen::width()) / float(eng::Screen::height()) : 1.0f;
+}
+
+std::optional<eng::Vec3> ChasingCameraUnit::CameraPositionFor(const std::string& key,
+                                                              const eng::Vec3& unitPos) const {
+    auto it = valueInfoDictionary.find(key);
+    if (it == valueInfoDictionary.end()) return std::nullopt;
+    const ChasingCameraUnitValueInfo v = valueInfos[it->second].ForAspect(Aspect());
+    // The rig's own shape (ApplyRig) in the unit's space, carried into the world by the unit's
+    // rotation and scale.
+    const eng::Vec3 local =
+        eng::Vec3(0, v.Height, 0) + eng::EulerToQuat(v.Angles) * (v.Offset + eng::Vec3(0, 0, -v.Length));
+    return unitPos + (trans->TransformPoint(local) - trans->position());
+}
+
 void ChasingCameraUnit::LateUpdate() {
+    if (heldPreset) {
+        const int i = heldPreset->AspectIndex(Aspect());
+        if (i != heldAspectIndex) {
+            heldAspectIndex = i;
+            ApplyView(heldPreset->ForAspect(Aspect()));
+        }
+    }
     ApplyRig();
     if (eng::Transform* t = target.Get()) ChangePosition(t->position() + offsetFromTarget);
 }
@@ -93,12 +158,19 @@ void ChasingCameraUnit::ChangeValue(const std::string& key) {
     ChangeValue(it->second);
 }
 
-void ChasingCameraUnit::ChangeValue(const ChasingCameraUnitValueInfo& v) {
-    BehaviourExtensions::SafeStopRoutine(this, changeValueRoutine);
+void ChasingCameraUnit::ApplyView(const ChasingCameraUnitValueInfo& v) {
     height = v.Height;
     length = v.Length;
     angles = v.Angles;
     offset = v.Offset;
+}
+
+void ChasingCameraUnit::ChangeValue(const ChasingCameraUnitValueInfo& v) {
+    BehaviourExtensions::SafeStopRoutine(this, changeValueRoutine);
+    const float aspect = Aspect();
+    ApplyView(v.ForAspect(aspect));
+    heldPreset = v;
+    heldAspectIndex = v.AspectIndex(aspect);
 }
 
 void ChasingCameraUnit::ChangeValueWithAnim(uint16_t index, float time, const eng::AnimationCurve* curve) {
@@ -125,8 +197,13 @@ void ChasingCameraUnit::ChangeValueWithAnim(const ChasingCameraUnitValueInfo& v,
         this, changeValueRoutine, ChangeValueRoutine(v, time, curve ? *curve : eng::AnimationCurve()));
 }
 
-eng::Routine ChasingCameraUnit::ChangeValueRoutine(ChasingCameraUnitValueInfo v, float time,
+eng::Routine ChasingCameraUnit::ChangeValueRoutine(ChasingCameraUnitValueInfo preset, float time,
                                                    eng::AnimationCurve curve) {
+    // The glide heads for the view of the aspect it starts on; a preset it reaches is held as if
+    // applied at once.
+    heldPreset.reset();
+    const float aspect = Aspect();
+    const ChasingCameraUnitValueInfo v = preset.ForAspect(aspect);
     const float startHeight = height, startLength = length;
     const eng::Vec3 startOffset = offset, startAngles = angles;
     if (time == 0) time = animTime;
@@ -141,10 +218,9 @@ eng::Routine ChasingCameraUnit::ChangeValueRoutine(ChasingCameraUnitValueInfo v,
         co_await eng::NextFrame{};
         curTime += eng::Time::deltaTime();
     }
-    height = v.Height;
-    length = v.Length;
-    angles = v.Angles;
-    offset = v.Offset;
+    ApplyView(v);
+    heldAspectIndex = preset.AspectIndex(aspect);
+    heldPreset = std::move(preset);
 }
 
 void ChasingCameraUnit::ChaseTargetWithAnim(eng::Transform* t, float time, const eng::AnimationCurve* curve) {

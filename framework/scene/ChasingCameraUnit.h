@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,18 @@ namespace fw {
 /// Axes on which the rig follows its target (a bit set; 7 is all three).
 enum class ChaseAxis : int { X = 1, Y = 2, Z = 4 };
 
+/// A preset's view on wider screens: height, length, angles and offset all replace the preset's own
+/// where the camera's width over height is at least MinAspect.
+struct ChasingCameraUnitAspectValue {
+    float MinAspect = 1;
+    float Height = 2;
+    float Length = 10;
+    eng::Vec3 Angles{15, -40, 0};
+    eng::Vec3 Offset{0, 0, 0};
+    /// Lists the view's fields.
+    static void Describe(eng::Fields<ChasingCameraUnitAspectValue>& f);
+};
+
 /// One named view preset of the camera rig.
 struct ChasingCameraUnitValueInfo {
     std::string Name;
@@ -22,12 +35,24 @@ struct ChasingCameraUnitValueInfo {
     float Length = 10;
     eng::Vec3 Angles{15, -40, 0};
     eng::Vec3 Offset{0, 0, 0};
+    /// Views for wider screens. Of those whose MinAspect the screen reaches, the one with the
+    /// greatest MinAspect is used; on a screen narrower than all of them the preset's own values are.
+    std::vector<ChasingCameraUnitAspectValue> AspectValues;
     /// Lists the preset's fields.
     static void Describe(eng::Fields<ChasingCameraUnitValueInfo>& f);
+
+    /// Which view a screen of this width over height gets: an index into AspectValues, -1 for the
+    /// preset's own values.
+    int AspectIndex(float aspect) const;
+    /// The preset as seen on a screen of this width over height: its name with the view chosen by
+    /// AspectIndex, and no further aspect views.
+    ChasingCameraUnitValueInfo ForAspect(float aspect) const;
 };
 
 /// A camera rig of three nested transforms (unit, pivot, camera) shaped by height, length, angles and
 /// offset; switches between named presets at once or with a timed glide and can follow a target.
+/// A preset takes the view that suits the camera's aspect when it is applied, and a preset that was
+/// applied in full is applied again at once if the aspect later calls for another of its views.
 class ChasingCameraUnit : public eng::Behaviour {
     DALGONA_COMPONENT(ChasingCameraUnit, eng::Behaviour)
   public:
@@ -45,14 +70,27 @@ class ChasingCameraUnit : public eng::Behaviour {
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<ChasingCameraUnit>& f);
 
+    // Setting a value by hand lets go of the preset: a change of aspect no longer re-applies it.
     float Height() const { return height; }
-    void SetHeight(float v) { height = v; }
+    void SetHeight(float v) {
+        height = v;
+        heldPreset.reset();
+    }
     float Length() const { return length; }
-    void SetLength(float v) { length = v; }
+    void SetLength(float v) {
+        length = v;
+        heldPreset.reset();
+    }
     eng::Vec3 Angles() const { return angles; }
-    void SetAngles(const eng::Vec3& v) { angles = v; }
+    void SetAngles(const eng::Vec3& v) {
+        angles = v;
+        heldPreset.reset();
+    }
     eng::Vec3 Offset() const { return offset; }
-    void SetOffset(const eng::Vec3& v) { offset = v; }
+    void SetOffset(const eng::Vec3& v) {
+        offset = v;
+        heldPreset.reset();
+    }
     eng::Transform* Target() const { return target.Get(); }
     /// Starts following at once, with the current offset from the target.
     void SetTarget(eng::Transform* t) { target = t; }
@@ -72,6 +110,11 @@ class ChasingCameraUnit : public eng::Behaviour {
                              const eng::AnimationCurve* animCurve = nullptr);
     void ChangeValueWithAnim(const ChasingCameraUnitValueInfo& valueInfo, float animTime,
                              const eng::AnimationCurve* animCurve = nullptr);
+    /// Where the camera stands in the world with a preset's view (for the current aspect) while the
+    /// unit stands at unitPos; null when there is no such preset.
+    std::optional<eng::Vec3> CameraPositionFor(const std::string& name, const eng::Vec3& unitPos) const;
+    /// The camera's width over height (the screen's when the rig has no camera).
+    float Aspect() const;
     /// Follows target, gliding onto it first.
     void ChaseTargetWithAnim(eng::Transform* target, float animTime = 0,
                              const eng::AnimationCurve* animCurve = nullptr);
@@ -88,6 +131,8 @@ class ChasingCameraUnit : public eng::Behaviour {
     eng::Routine ChaseTargetRoutine(eng::Ref<eng::Transform> target, float animTime,
                                     eng::AnimationCurve animCurve);
     void ApplyRig();
+    /// Takes the view values of a preset already resolved for the aspect.
+    void ApplyView(const ChasingCameraUnitValueInfo& view);
 
     eng::Transform* trans = nullptr;
     // Children of the rig: scene content may remove them, so they are held as handles.
@@ -98,6 +143,9 @@ class ChasingCameraUnit : public eng::Behaviour {
     eng::Vec3 offsetFromTarget{0};
     eng::RoutineHandle changeValueRoutine;
     eng::RoutineHandle chaseTargetRoutine;
+    // The preset last applied in full, with the aspect view it was applied with.
+    std::optional<ChasingCameraUnitValueInfo> heldPreset;
+    int heldAspectIndex = -1;
 };
 
 }  // namespace fw

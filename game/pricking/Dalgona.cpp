@@ -32,7 +32,9 @@ DalgonaPath* FindActivePath(const eng::GameObject& o) {
 }  // namespace
 
 void Dalgona::Describe(eng::Fields<Dalgona>& f) {
-    f.Field("modelTemplates", &Dalgona::modelTemplates).Field("fragmentCount", &Dalgona::fragmentCount);
+    f.Field("modelTemplates", &Dalgona::modelTemplates)
+        .Field("fragmentCount", &Dalgona::fragmentCount)
+        .Field("outerPieceGap", &Dalgona::outerPieceGap);
 }
 
 void Dalgona::Awake() {
@@ -69,6 +71,41 @@ void Dalgona::LoadModel(int shapeIndex) {
     for (eng::Transform* piece : {leftPieceRef.Get(), rightPieceRef.Get()}) {
         piece->SetLocalPosition(eng::Vec3(0));
         piece->SetLocalRotation(eng::Quat(1, 0, 0, 0));
+    }
+    leftPieceScale = leftPieceRef->localScale();
+    rightPieceScale = rightPieceRef->localScale();
+}
+
+namespace {
+
+/// Which way along the model's x a piece lies from the cut: the side its mesh is on, else the side
+/// the generated models put it on (the left piece at x >= 0).
+float OutwardSign(const eng::Transform& piece, float fallback) {
+    if (auto* filter = piece.gameObject()->GetComponent<eng::MeshFilter>())
+        if (filter->mesh) {
+            const float centre = (filter->mesh->boundsMin.x + filter->mesh->boundsMax.x) * 0.5f;
+            if (std::abs(centre) > 1e-4f) return centre > 0 ? 1.0f : -1.0f;
+        }
+    return fallback;
+}
+
+}  // namespace
+
+void Dalgona::LayOuterPiecesDown() {
+    eng::GameObject* m = modelRef.Get();
+    if (!m) return;
+    struct Rest {
+        eng::Transform* piece;
+        eng::Vec3 scale;
+        float side;  // when the mesh does not tell
+    };
+    for (const Rest& r : {Rest{leftPieceRef.Get(), leftPieceScale, 1.0f},
+                          Rest{rightPieceRef.Get(), rightPieceScale, -1.0f}}) {
+        if (!r.piece) continue;
+        r.piece->SetParent(m->transform(), false);
+        r.piece->SetLocalPosition({OutwardSign(*r.piece, r.side) * outerPieceGap, 0, 0});
+        r.piece->SetLocalRotation(eng::Quat(1, 0, 0, 0));
+        r.piece->SetLocalScale(r.scale);
     }
 }
 

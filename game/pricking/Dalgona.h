@@ -23,6 +23,9 @@ public:
     std::vector<std::shared_ptr<eng::TemplateAsset>> modelTemplates;
     /// Fragments per piece when the candy bursts.
     int fragmentCount = 5;
+    /// How far each outer piece lies out sideways from its place in the candy once laid down after a
+    /// won round.
+    float outerPieceGap = 0.12f;
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<Dalgona>& f);
 
@@ -35,6 +38,9 @@ public:
     void ResetRound();
     /// Destroys the three pieces, then the model.
     void DestroyModel();
+    /// Lays the outer pieces back into the candy, flat, each moved outwards by outerPieceGap, wherever
+    /// they were carried: the won round's tableau shows them on the table with the shape gone.
+    void LayOuterPiecesDown();
     /// Bursts all three pieces into flying fragments and hides the pieces.
     void Shatter();
     /// Bursts one piece; returns how many fragments it broke into. Fragments under this fraction of
@@ -60,6 +66,8 @@ private:
     fw::SimpleMoveAnimation* moveAnimation = nullptr;
     eng::Ref<eng::GameObject> modelRef;
     eng::Ref<eng::Transform> leftPieceRef, shapePieceRef, rightPieceRef;
+    // The outer pieces' scale in the model, given back when they are laid down.
+    eng::Vec3 leftPieceScale{1}, rightPieceScale{1};
     eng::Ref<DalgonaPath> pathRef;
     // The candy code drops its fragments once they flew; they are kept here only so that a burst
     // candy does not pile up across rounds.

@@ -13,7 +13,8 @@ DALGONA_DEFINE_COMPONENT(Actor)
 void Actor::Describe(eng::Fields<Actor>& f) {
     f.Field("bloodEffectTemplate", &Actor::bloodEffectTemplate)
         .Field("bloodEffectPoint", &Actor::bloodEffectPoint)
-        .Field("grabDalgonaPoint", &Actor::grabDalgonaPoint);
+        .Field("grabDalgonaPoint", &Actor::grabDalgonaPoint)
+        .Field("grabbedPieceScale", &Actor::grabbedPieceScale);
 }
 
 void Actor::Awake() {
@@ -69,7 +70,7 @@ void Actor::ShowBloodEffect() {
 
 void Actor::GrabDalgona(eng::Transform* piece) {
     if (!piece) return;
-    piece->SetLocalScale(eng::Vec3(0.1f));
+    piece->SetLocalScale(eng::Vec3(grabbedPieceScale));
     if (eng::Transform* g = grabDalgonaPoint.Get()) piece->SetParent(g, true);
     piece->SetLocalPosition({-0.06f, 0.08f, -0.08f});
 }

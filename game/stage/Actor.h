@@ -19,6 +19,8 @@ public:
     std::shared_ptr<eng::TemplateAsset> bloodEffectTemplate;
     eng::Ref<eng::Transform> bloodEffectPoint;
     eng::Ref<eng::Transform> grabDalgonaPoint;
+    /// The size of a taken candy piece against its size in the candy.
+    float grabbedPieceScale = 0.1f;
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<Actor>& f);
 

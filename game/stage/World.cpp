@@ -35,6 +35,14 @@ void World::Awake() {
     }
 }
 
+std::optional<eng::Vec3> World::FlightEnd() const {
+    if (eng::Transform* fp = focusPoint.Get()) return fp->position();
+    fw::ChasingCameraUnit* u = cameraUnit.Get();
+    Focus* f = focus.Get();
+    if (!u || !f) return std::nullopt;
+    return u->CameraPositionFor("Focus", f->transform()->position());
+}
+
 Actor* World::Worker(size_t i) const {
     return i < workers.size() ? workers[i].Get() : nullptr;
 }
@@ -65,7 +73,7 @@ void World::ReadyToStart(eng::Action<> endAction) {
     u->SetHeight(0);
     u->SetLength(0);
     if (eng::Camera* c = unitCameraRef.Get()) u->transform()->SetPosition(c->transform()->position());
-    if (eng::Transform* fp = focusPoint.Get()) move->DeltaPos = fp->position() - u->transform()->position();
+    if (std::optional<eng::Vec3> end = FlightEnd()) move->DeltaPos = *end - u->transform()->position();
     const float T = move->AnimTime;
     const float remainAnimTime = T - T * 0.3f;
     BehaviourExtensions::DelayExecute(this, T * 0.3f, eng::Action<>([this, remainAnimTime] {
@@ -97,7 +105,11 @@ void World::Win() {
     if (Actor* p = player.Get()) {
         p->Dance();
         if (Focus* f = focus.Get())
-            if (Dalgona* d = f->dalgona.Get()) p->GrabDalgona(d->shapePiece());
+            if (Dalgona* d = f->dalgona.Get()) {
+                // The hands let go of the outer pieces to hold up the shape.
+                d->LayOuterPiecesDown();
+                p->GrabDalgona(d->shapePiece());
+            }
     }
     if (Actor* w = Worker(0)) w->Dance();
     if (Actor* w = Worker(1)) w->Dance();

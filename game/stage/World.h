@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/Action.h"
@@ -28,6 +29,8 @@ public:
     eng::Ref<Actor> player;
     eng::Ref<TransformCloner> playerFocusStates;
     std::vector<eng::Ref<Actor>> workers;
+    /// Where the ready flight takes the camera. Without it the flight ends where the camera stands
+    /// in the rig's "Focus" view over the pricking controller, on this screen's aspect.
     eng::Ref<eng::Transform> focusPoint;
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<World>& f);
@@ -44,6 +47,9 @@ public:
 
 private:
     void KillPlayer();
+    /// The camera's position at the end of the ready flight; none without a focus point, a rig with a
+    /// "Focus" view and a pricking controller.
+    std::optional<eng::Vec3> FlightEnd() const;
     Actor* Worker(size_t i) const;
 
     eng::Ref<eng::Camera> unitCameraRef;

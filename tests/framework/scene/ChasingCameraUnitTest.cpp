@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
+#include "engine/Screen.h"
 #include "engine/World.h"
 #include "support/TestSupport.h"
 
@@ -280,6 +281,110 @@ TEST(ChasingCameraUnitCreationTest, WithoutPresetsItLogsIndexZeroAndKeepsItsValu
     EXPECT_EQ(unit->Height(), 4.0f);
     EXPECT_EQ(unit->Length(), 6.0f);
     EXPECT_EQ(unit->Angles(), Vec3(15, -40, 0));
+}
+
+// Views for wider screens. Preset "W" has one from 1.2 and one from 2.0 (listed in that order
+// reversed: the order must not matter), "N" has none. The test rig has no camera component, so the
+// screen's shape decides.
+const View kWide{0.5f, 3, {40, 10, 0}, {0.2f, 0, 0}};
+const View kUltraWide{0.2f, 2.5f, {30, 20, 0}, {0.4f, 0.1f, 0}};
+
+Json AspectView(float minAspect, const View& v) {
+    Json j = Preset("", v);
+    j.erase("Name");
+    j["MinAspect"] = minAspect;
+    return j;
+}
+
+class ChasingCameraUnitAspectTest : public ChasingCameraUnitTest {
+protected:
+    void SetUp() override {
+        Json wide = Preset("W", kA);
+        wide["AspectValues"] = Json::array({AspectView(2.0f, kUltraWide), AspectView(1.2f, kWide)});
+        Make({{"valueInfos", Json::array({wide, Preset("N", kB)})}});
+    }
+    void TearDown() override { eng::Screen::SetSize(savedW, savedH); }
+    const int savedW = eng::Screen::width(), savedH = eng::Screen::height();
+};
+
+struct AspectCase {
+    const char* name;
+    int w, h;
+    const char* preset;
+    View want;
+};
+void PrintTo(const AspectCase& c, std::ostream* os) { *os << c.name; }
+class ChasingCameraUnitAspectCaseTest : public ChasingCameraUnitAspectTest,
+                                        public ::testing::WithParamInterface<AspectCase> {};
+
+TEST_P(ChasingCameraUnitAspectCaseTest, APresetAtOnceOrGlidingTakesTheViewOfTheScreensAspect) {
+    const AspectCase& c = GetParam();
+    eng::Screen::SetSize(c.w, c.h);
+    unit->ChangeValue(std::string(c.preset));
+    ExpectView(Now(), c.want);
+    unit->ChangeValue(std::string(c.preset == std::string("W") ? "N" : "W"));
+    unit->ChangeValueWithAnim(std::string(c.preset), 0.5f);
+    w.Seconds(0.6);
+    ExpectView(Now(), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ChasingCameraUnitAspectCaseTest,
+    ::testing::Values(AspectCase{"portrait", 1080, 1920, "W", kA}, AspectCase{"square", 1000, 1000, "W", kA},
+                      AspectCase{"just_under_the_bound", 1199, 1000, "W", kA},
+                      AspectCase{"on_the_bound", 1200, 1000, "W", kWide},
+                      AspectCase{"landscape", 1920, 1080, "W", kWide},
+                      AspectCase{"ultra_wide", 2560, 1080, "W", kUltraWide},
+                      AspectCase{"landscape_without_views", 1920, 1080, "N", kB}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChasingCameraUnitAspectTest, AHeldPresetFollowsTheScreenUntilAValueIsSetByHand) {
+    eng::Screen::SetSize(1080, 1920);
+    unit->ChangeValue(std::string("W"));
+    eng::Screen::SetSize(1920, 1080);
+    w.Frames(1);
+    ExpectView(Now(), kWide);
+    EXPECT_EQ(unit->CameraTransform()->localPosition(), kWide.offset + Vec3(0, 0, -kWide.length))
+        << "the rig takes the new view in the same frame";
+    eng::Screen::SetSize(1080, 1920);
+    w.Frames(1);
+    ExpectView(Now(), kA);
+    // A glide heads for the view of the screen it started on and the preset is held once it is there.
+    unit->ChangeValue(std::string("N"));
+    unit->ChangeValueWithAnim(std::string("W"), 1.0f);
+    w.Frames(30);
+    eng::Screen::SetSize(1920, 1080);
+    w.Frames(25);
+    EXPECT_LT(std::abs(unit->Length() - kA.length), std::abs(unit->Length() - kWide.length));
+    w.Seconds(0.2);
+    ExpectView(Now(), kWide);
+    // A value set by hand lets go of the preset.
+    unit->SetLength(4);
+    eng::Screen::SetSize(1080, 1920);
+    w.Frames(2);
+    EXPECT_EQ(unit->Length(), 4.0f);
+    EXPECT_EQ(unit->Height(), kWide.height);
+}
+
+TEST_F(ChasingCameraUnitAspectTest, CameraPositionForIsWhereThePresetPutsTheCamera) {
+    rig->transform()->SetRotation(eng::EulerToQuat({0, 30, 0}));
+    rig->transform()->SetLocalScale(Vec3(2));
+    for (const auto& [sw, sh] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{2560, 1080}}) {
+        eng::Screen::SetSize(sw, sh);
+        for (const char* preset : {"W", "N"}) {
+            unit->ChangeValue(std::string(preset));
+            w.Frames(1);
+            const Vec3 rigPos = rig->transform()->position();
+            const Vec3 camera = unit->CameraTransform()->position();
+            const std::optional<Vec3> here = unit->CameraPositionFor(preset, rigPos);
+            ASSERT_TRUE(here.has_value());
+            EXPECT_LT(glm::distance(*here, camera), 1e-4f) << preset << " on " << sw << "x" << sh;
+            // Elsewhere the camera keeps the same place relative to the unit.
+            const Vec3 elsewhere = rigPos + Vec3(3, -1, 2);
+            EXPECT_LT(glm::distance(*unit->CameraPositionFor(preset, elsewhere), camera + Vec3(3, -1, 2)), 1e-4f);
+        }
+    }
+    EXPECT_FALSE(unit->CameraPositionFor("Nope", Vec3(0)).has_value());
 }
 
 }  // namespace

@@ -22,13 +22,16 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "framework/scene/ChasingCameraUnit.h"
 #include "framework/scene/ObjectManager.h"
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/MainUI.h"
+#include "game/flow/TitleScreen.h"
 #include "game/pricking/Dalgona.h"
 #include "game/pricking/DalgonaPath.h"
 #include "game/pricking/Focus.h"
@@ -213,7 +216,7 @@ TEST(GameSceneTest, StageReferencesAreAllSet) {
     EXPECT_TRUE(stage->workers[0]);
     EXPECT_TRUE(stage->workers[1]);
     EXPECT_NE(stage->workers[0].Get(), stage->workers[1].Get());
-    EXPECT_TRUE(stage->focusPoint);
+    EXPECT_FALSE(stage->focusPoint) << "the flight ends where the Focus view puts the camera on this screen";
     // The rig's camera is the main camera, the one the pricking controller maps the pointer with.
     ASSERT_NE(stage->unitCamera(), nullptr);
     EXPECT_EQ(stage->unitCamera(), eng::Camera::main());
@@ -503,6 +506,8 @@ TEST_P(GameSceneScreenTest, FocusViewLooksStraightDownAndShowsTheWholeCandy) {
     }
     if (h > w) {  // on the portrait phone the candy fills about 85 % of the width
         EXPECT_NEAR((maxX - minX) / float(w), 0.85f, 0.03f);
+    } else {  // on a landscape screen over half the height (its width as seen from straight above)
+        EXPECT_GT((maxX - minX) / float(h), 0.55f);
     }
     // The needle's rest point is on screen too.
     const Vec3 rest = s.Get<game::Focus>(std::string(kStage) + "/Focus")->needle->transform()->position();
@@ -541,8 +546,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameSceneScreenTest,
                          [](const auto& info) { return std::to_string(info.param.first) + "x" +
                                                        std::to_string(info.param.second); });
 
-TEST(GameSceneTest, ReadyFlightEndsInTheFocusView) {
-    GameScene s;
+TEST_P(GameSceneScreenTest, ReadyFlightEndsInTheFocusView) {
+    const auto [w, h] = GetParam();
+    GameScene s(w, h);
     ASSERT_TRUE(s.loaded) << s.error;
     s.Settle();
     game::World* stage = s.Stage();
@@ -553,7 +559,6 @@ TEST(GameSceneTest, ReadyFlightEndsInTheFocusView) {
     eng::Transform* cam = eng::Camera::main()->transform();
     const Vec3 flownTo = cam->position();
     const eng::Quat flownRot = cam->rotation();
-    EXPECT_LT(glm::length(flownTo - stage->focusPoint->position()), 0.01f);
     stage->StartPlay();
     s.Frames(1);
     EXPECT_LT(glm::length(cam->position() - flownTo), 0.005f) << "the switch to the play view jumps";
@@ -561,6 +566,37 @@ TEST(GameSceneTest, ReadyFlightEndsInTheFocusView) {
     // The pricking pose took over on the way, with the player's animator off until play began.
     EXPECT_TRUE(stage->player->animator()->enabled());
     EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Warning), 0u) << Describe(s.log, eng::LogLevel::Warning);
+}
+
+// On the title the tableau stands clear of the title's panel and button: the guards' and the
+// player's heads and the candy's tin are on the screen and under none of them.
+TEST_P(GameSceneScreenTest, TitleViewShowsTheTableauBesideTheTitle) {
+    const auto [w, h] = GetParam();
+    GameScene s(w, h);
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    s.Seconds(1);  // the title's entrance
+    game::MainUI* ui = s.Get<game::MainUI>("MainScene/MainUI");
+    ASSERT_TRUE(ui && ui->titleScreen);
+    std::vector<glm::vec4> covers;
+    for (const char* path : {"TitlePanel", "StartButton", "SettingsButton"}) {
+        eng::Transform* t = ui->titleScreen->transform()->Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        ASSERT_TRUE(t->gameObject()->activeInHierarchy()) << path;
+        covers.push_back(eng::RectTransformUtility::GetScreenRect(t->gameObject()->rectTransform()));
+    }
+    const std::string stage = std::string(kStage) + "/";
+    for (const char* part : {"GuardLeft/Hips/Torso/Head", "GuardRight/Hips/Torso/Head", "Player/Hips/Torso/Head",
+                             "Tin"}) {
+        const Vec3 p = eng::Camera::main()->WorldToScreenPoint(s.Object(stage + part)->transform()->position());
+        EXPECT_GT(p.z, 0.0f) << part;
+        EXPECT_TRUE(p.x > 0 && p.x < float(w) && p.y > 0 && p.y < float(h)) << part << " off the screen";
+        for (size_t i = 0; i < covers.size(); ++i) {
+            const glm::vec4& r = covers[i];
+            EXPECT_FALSE(p.x > r.x && p.x < r.x + r.z && p.y > r.y && p.y < r.y + r.w)
+                << part << " under the title's element " << i;
+        }
+    }
 }
 
 TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
@@ -604,6 +640,15 @@ TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
     eng::Transform* shape = focus->dalgona->shapePiece();
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->parent(), stage->player->grabDalgonaPoint.Get());
+    // The outer pieces lie back on the table, each moved out away from the gap the shape left.
+    for (eng::Transform* piece : {focus->dalgona->leftPiece(), focus->dalgona->rightPiece()}) {
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->parent(), focus->dalgona->model()->transform()) << piece->gameObject()->name;
+        auto* filter = piece->gameObject()->GetComponent<eng::MeshFilter>();
+        ASSERT_TRUE(filter && filter->mesh);
+        const float meshSide = filter->mesh->boundsMin.x + filter->mesh->boundsMax.x;
+        EXPECT_GT(piece->localPosition().x * meshSide, 0.0f) << piece->gameObject()->name;
+    }
     EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Error), 0u) << Describe(s.log, eng::LogLevel::Error);
 }
 

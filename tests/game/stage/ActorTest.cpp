@@ -169,10 +169,12 @@ TEST_F(ActorTest, AnActorAuthoredHiddenCanBeReset) {
     EXPECT_EQ(hidden->transform()->localPosition(), Vec3(1, 0, 2));
 }
 
-/// Scales of the piece's former parent and of the hand's grab point.
+/// Scales of the piece's former parent and of the hand's grab point, and the actor's scale for a
+/// taken piece.
 struct GrabCase {
     float formerParentScale;
     float grabScale;
+    float pieceScale;
 };
 class ActorGrabTest : public ActorTest, public ::testing::WithParamInterface<GrabCase> {};
 
@@ -184,16 +186,18 @@ TEST_P(ActorGrabTest, ThePieceKeepsItsWorldSizeAndSitsInTheHand) {
     piece->transform()->SetLocalScale({1, 0.5f, 1});
     Transform* grab = s.T("Player/Body/RightArm/RightHand/Grab");
     grab->SetLocalScale(Vec3(GetParam().grabScale));
+    player->grabbedPieceScale = GetParam().pieceScale;
 
     player->GrabDalgona(piece->transform());
     EXPECT_EQ(piece->transform()->parent(), grab);
-    const Vec3 expected(0.1f * GetParam().formerParentScale);
+    const Vec3 expected(GetParam().pieceScale * GetParam().formerParentScale);
     EXPECT_LT(glm::distance(piece->transform()->lossyScale(), expected), 1e-5f);
     EXPECT_LT(glm::distance(piece->transform()->localPosition(), Vec3(-0.06f, 0.08f, -0.08f)), 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ActorGrabTest,
-                         ::testing::Values(GrabCase{1, 1}, GrabCase{2, 1}, GrabCase{2, 0.5f}, GrabCase{0.5f, 4}));
+                         ::testing::Values(GrabCase{1, 1, 0.1f}, GrabCase{2, 1, 0.1f}, GrabCase{2, 0.5f, 0.1f},
+                                           GrabCase{0.5f, 4, 0.1f}, GrabCase{1, 2, 0.3f}));
 
 TEST_F(ActorTest, GrabbingNothingChangesNothing) {
     Transform* grab = s.T("Player/Body/RightArm/RightHand/Grab");

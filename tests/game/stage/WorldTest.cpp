@@ -133,6 +133,16 @@ TEST_F(WorldTest, ReadyToStartWithoutAnEndActionOnlyFlies) {
     EXPECT_FALSE(log.Contains(eng::LogLevel::Error, ""));
 }
 
+TEST_F(WorldTest, WithoutAFocusPointTheFlightEndsWhereTheFocusViewPutsTheCamera) {
+    stage->focusPoint = nullptr;
+    bool arrived = false;
+    stage->ReadyToStart(eng::Action<>([&] { arrived = true; }));
+    s.Seconds(1.2);
+    EXPECT_TRUE(arrived);
+    // Straight down from the preset's length over the candy.
+    EXPECT_LT(glm::distance(RigPos(), kCandyPos + Vec3(0, kFocus.length, 0)), 1e-4f);
+}
+
 TEST_F(WorldTest, StartPlayPutsTheRigOnTheCandyInTheFocusView) {
     stage->ReadyToStart({});
     s.Seconds(1.1);
@@ -161,6 +171,40 @@ TEST_F(WorldTest, WinShowsTheTableauWithThePlayerHoldingTheShape) {
     for (const char* actor : {"Player", "Worker1", "Worker2"}) EXPECT_EQ(State(actor), "Dance") << actor;
     stage->ResetRound();
     EXPECT_FALSE(s.Find("VictoryEffect")->activeSelf());
+}
+
+TEST_F(WorldTest, WinLaysTheOuterPiecesBackBesideTheirPlaceWhereverTheHandsTookThem) {
+    s.focus()->SelectShape(0);
+    game::Dalgona* candy = s.candy();
+    Transform* model = candy->model()->transform();
+    Transform* left = candy->leftPiece();
+    Transform* right = candy->rightPiece();
+    ASSERT_TRUE(left && right);
+    const Vec3 leftScale = left->localScale(), rightScale = right->localScale();
+    // As the pricking controller does on a win: each hand takes its piece and turns away with it.
+    Transform* leftHand = s.T("Player/Body/LeftArm/LeftHand");
+    Transform* rightHand = s.T("Player/Body/RightArm/RightHand");
+    leftHand->SetLocalScale(Vec3(0.5f));
+    left->SetParent(leftHand, true);
+    right->SetParent(rightHand, true);
+    leftHand->SetRotation(eng::EulerToQuat({0, 0, 20}));
+    leftHand->SetPosition(leftHand->position() + Vec3(0.5f, 0.2f, 0));
+    rightHand->SetRotation(eng::EulerToQuat({0, 0, -20}));
+    stage->Win();
+    // The test models' pieces are centred cubes, so each goes to the side the generated models put
+    // it on: the left piece at +x, the right one at -x.
+    const struct {
+        Transform* piece;
+        Vec3 scale;
+        float side;
+    } pieces[] = {{left, leftScale, 1}, {right, rightScale, -1}};
+    for (const auto& p : pieces) {
+        EXPECT_EQ(p.piece->parent(), model);
+        EXPECT_EQ(p.piece->localPosition(), Vec3(p.side * candy->outerPieceGap, 0, 0));
+        EXPECT_GT(std::abs(glm::dot(p.piece->localRotation(), eng::Quat(1, 0, 0, 0))), 1 - 1e-6f);
+        EXPECT_EQ(p.piece->localScale(), p.scale);
+    }
+    EXPECT_EQ(candy->shapePiece()->parent(), s.T("Player/Body/RightArm/RightHand/Grab"));
 }
 
 TEST_F(WorldTest, LoseTurnsThePlayerAndTheGuardAndTheGuardAttacks) {
