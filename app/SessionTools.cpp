@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "game/flow/MainScene.h"
 #include "game/pricking/Focus.h"
+#include "game/pricking/Needle.h"
 #include "game/stage/World.h"
 
 namespace app {
@@ -23,12 +25,14 @@ void CollectLabels(eng::GameObject* o, eng::Json& out) {
 
 bool SessionTools::Init(const Options& o, std::string& error) {
     game::MainScene* scene = (o.trace || o.fps || !o.autoplay.empty()) ? game::MainScene::Find() : nullptr;
-    if (o.fps && scene && scene->world())
-        if (game::Focus* focus = scene->world()->focus.Get()) {
+    if (o.fps && scene && scene->world()) {
+        focus = scene->world()->focus.Get();
+        if (focus) {
             focus->PrickStartAction += [this] { pricking = true; };
             focus->WinAction += [this] { pricking = false; };
             focus->LoseAction += [this] { pricking = false; };
         }
+    }
     if (o.trace) {
         trace = std::make_unique<GameTrace>(stdout);
         if (!trace->Attach(scene)) {
@@ -57,6 +61,16 @@ void SessionTools::BeforeFrame() {
 
 void SessionTools::AfterFrame() {
     if (trace) trace->Poll();
+    if (!focus) return;
+    // The frame is drawn right after this: a needle at the pointer's world point now is drawn at the
+    // new place in the same frame as the move.
+    const glm::vec2 pointer = eng::Input::mousePosition();
+    game::Needle* needle = focus->needle.Get();
+    if (pricking && needle && !needle->Gliding() && eng::Input::GetMouseButton(0) && pointer != lastPointer) {
+        ++moves;
+        if (glm::distance(needle->transform()->position(), focus->PointerWorldPoint()) < 1e-4f) ++sameFrame;
+    }
+    lastPointer = pointer;
 }
 
 std::string SessionTools::Dump() {

@@ -2,10 +2,16 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "AutoplayBot.h"
 #include "CommandLine.h"
 #include "GameTrace.h"
 #include "InputScript.h"
+
+namespace game {
+class Focus;
+}
 
 namespace app {
 
@@ -25,6 +31,10 @@ class SessionTools {
     bool HasBot() const { return bot != nullptr; }
     /// True from a round's pricking start to its judgement (watched only when --fps asks for figures).
     bool Pricking() const { return pricking; }
+    /// Frames (while pricking, pointer held, needle not gliding) in which the pointer moved, and how
+    /// many of them already have the needle at the pointer's new place when the frame is drawn.
+    int pointerMoves() const { return moves; }
+    int needleSameFrame() const { return sameFrame; }
     /// The JSON line --dump prints: every preference and the text of every active label.
     static std::string Dump();
 
@@ -33,6 +43,9 @@ class SessionTools {
     std::unique_ptr<InputScript> script;
     std::unique_ptr<AutoplayBot> bot;
     bool pricking = false;
+    game::Focus* focus = nullptr;  // watched for --fps
+    glm::vec2 lastPointer{-1};
+    int moves = 0, sameFrame = 0;
 };
 
 }  // namespace app

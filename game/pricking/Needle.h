@@ -29,6 +29,8 @@ public:
 
     eng::Transform* Tip() const { return tip; }
     bool Pricking() const { return pricking; }
+    /// True while a MoveTo glide is under way (the needle is then on its way, not at the pointer).
+    bool Gliding() const { return moveRoutine.IsRunning(); }
 
 private:
     void CacheParts();
