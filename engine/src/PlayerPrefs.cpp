@@ -85,10 +85,16 @@ struct Store {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* all = nullptr;
+    int groupDepth = 0;  // WriteGroups alive
 
     ~Store() { Shut(); }
 
     void Shut() {
+        // Closed inside a WriteGroup: what the group wrote so far is kept.
+        if (db && !sqlite3_get_autocommit(db)) {
+            std::string error;
+            if (!Exec("COMMIT", error)) Log::Error("PlayerPrefs: a group of writes failed to commit (" + error + ")");
+        }
         for (sqlite3_stmt** s : {&set, &del, &delAll, &all}) {
             sqlite3_finalize(*s);
             *s = nullptr;
@@ -396,6 +402,25 @@ bool PlayerPrefs::Open(const std::string& dbPath) {
 }
 
 void PlayerPrefs::Close() { store.Shut(); }
+
+// A store opened or closed inside a group simply goes on: closing commits what the group wrote so far,
+// and writes to a store opened mid-group commit one by one.
+PlayerPrefs::WriteGroup::WriteGroup() {
+    if (store.groupDepth++ > 0 || !store.db || !sqlite3_get_autocommit(store.db)) return;
+    std::string error;
+    if (!store.Exec("BEGIN IMMEDIATE", error))
+        Log::Error("PlayerPrefs: cannot group writes (" + error + "); each is committed on its own");
+}
+
+PlayerPrefs::WriteGroup::~WriteGroup() {
+    if (--store.groupDepth > 0 || !store.db || sqlite3_get_autocommit(store.db)) return;
+    std::string error, ignored;
+    if (!store.Exec("COMMIT", error)) {
+        Log::Error("PlayerPrefs: a group of writes failed to commit (" + error +
+                   "); its values last for this run only");
+        store.Exec("ROLLBACK", ignored);
+    }
+}
 
 const std::string& PlayerPrefs::CurrentPath() { return store.path; }
 

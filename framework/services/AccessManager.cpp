@@ -72,6 +72,8 @@ void AccessManager::Awake() {
 void AccessManager::Start() {
     if (instance.Get() != this) return;
     if (!CheckAfterDayAccess()) return;
+    // The day's bookkeeping is one change: one flush to disk, kept whole or not at all.
+    eng::PlayerPrefs::WriteGroup group;
     SetAccessDayInRowNum(CheckVeryNextDayAccess() ? AccessDayInRowNum() + 1 : 1);
     UpdateLastAccess();
     SetAccessDayNum(AccessDayNum() + 1);

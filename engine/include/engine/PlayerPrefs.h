@@ -18,7 +18,7 @@ struct PrefEntry {
 
 /// The persistent key-value store of 32-bit integers, 32-bit floats and UTF-8 strings.
 /// Every Set is its own committed, durable SQLite transaction, so a crash keeps every value whose
-/// Set returned. Reads come from memory, so a value another process writes is seen after the next Open.
+/// Set returned; inside a WriteGroup the writes are committed together when the group ends. Reads come from memory, so a value another process writes is seen after the next Open.
 /// Until Open is called (and again after Close) the store lives in memory only.
 class PlayerPrefs {
 public:
@@ -54,6 +54,17 @@ public:
     static void DeleteAll();
     /// Nothing to do: every write is already durable. Kept for callers written against that habit.
     static void Save() {}
+
+    /// While one lives, Sets and deletes share one transaction, committed when the outermost group
+    /// ends: values that change together reach the disk with one flush instead of one each (each flush
+    /// costs milliseconds), and a crash keeps all of them or none. Reads see every write at once.
+    class WriteGroup {
+    public:
+        WriteGroup();
+        ~WriteGroup();
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+    };
 
     /// Every stored key with its typed value, ordered by key.
     static std::vector<PrefEntry> AllEntries();

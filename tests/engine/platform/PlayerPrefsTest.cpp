@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <thread>
@@ -190,6 +191,83 @@ TEST_F(PlayerPrefsFileTest, WritesAreVisibleToAnotherConnectionAtOnce) {
     EXPECT_EQ(sqlite3_column_int(s, 0), 4);
     sqlite3_finalize(s);
     sqlite3_close(other);
+}
+
+// What another connection reads of an integer key; nullopt when the key is not there.
+std::optional<int> StoredInt(const fs::path& db, const char* key) {
+    sqlite3* other = nullptr;
+    std::optional<int> value;
+    if (sqlite3_open_v2(db.c_str(), &other, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        const std::string sql = std::string("SELECT ival FROM prefs WHERE key = '") + key + "'";
+        if (sqlite3_prepare_v2(other, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(other);
+    return value;
+}
+
+TEST_F(PlayerPrefsFileTest, AWriteGroupCommitsWhenTheOutermostGroupEnds) {
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    PlayerPrefs::SetInt("Day", 1);
+    {
+        PlayerPrefs::WriteGroup group;
+        PlayerPrefs::SetInt("Day", 2);
+        {
+            PlayerPrefs::WriteGroup inner;
+            PlayerPrefs::SetInt("Hour", 7);
+            PlayerPrefs::DeleteKey("Gone");
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("Day"), 2) << "reads see the group's writes at once";
+        EXPECT_EQ(StoredInt(db, "Day"), 1) << "nothing is committed before the outermost group ends";
+        EXPECT_EQ(StoredInt(db, "Hour"), std::nullopt);
+    }
+    EXPECT_EQ(StoredInt(db, "Day"), 2);
+    EXPECT_EQ(StoredInt(db, "Hour"), 7);
+
+    {
+        PlayerPrefs::WriteGroup group;
+        PlayerPrefs::SetInt("Day", 3);
+        PlayerPrefs::Close();
+    }
+    EXPECT_EQ(StoredInt(db, "Day"), 3) << "closing inside a group keeps what it wrote";
+    {
+        PlayerPrefs::WriteGroup group;  // in memory: nothing to commit
+        PlayerPrefs::SetInt("Day", 4);
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("Day"), 4);
+    EXPECT_EQ(StoredInt(db, "Day"), 3);
+}
+
+// A process that dies inside a group leaves none of the group's values; once the group has ended
+// all of them are kept.
+TEST_F(PlayerPrefsFileTest, AWriteGroupIsKeptWholeOrNotAtAll) {
+    fs::create_directories(db.parent_path());
+    for (const bool endTheGroup : {false, true}) {
+        SCOPED_TRACE(endTheGroup ? "group ended" : "died inside the group");
+        PlayerPrefs::Close();  // the child must not inherit an open connection
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!PlayerPrefs::Open(db.string())) _exit(3);
+            {
+                PlayerPrefs::WriteGroup group;
+                PlayerPrefs::SetInt("Year", 2031);
+                PlayerPrefs::SetInt("Month", 5);
+                if (!endTheGroup) _exit(0);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        LogCapture log;
+        ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+        EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+        EXPECT_EQ(PlayerPrefs::HasKey("Year"), endTheGroup);
+        EXPECT_EQ(PlayerPrefs::HasKey("Month"), endTheGroup);
+    }
 }
 
 TEST_F(PlayerPrefsFileTest, AnUnusablePathKeepsTheStoreInMemory) {
