@@ -192,6 +192,9 @@ int RunDesktop(const Options& o) {
         return 1;
     }
     eng::MixerAudioDevice::BackgroundOpen audio;
+    // The preference store opens meanwhile as well: a first start creates it, flushing to disk
+    // several times. Nothing touches the store until the thread is joined.
+    std::jthread preferences(OpenPreferences, UseDataFolder(o));
     eng::Window::Settings ws;
     ws.width = o.width;
     ws.height = o.height;
@@ -220,13 +223,14 @@ int RunDesktop(const Options& o) {
 
     // Sources start playing as the scene loads, so the device goes in before it.
     if (std::unique_ptr<eng::MixerAudioDevice> mixer = audio.Take()) eng::Audio::UseDevice(std::move(mixer));
+    preferences.join();
 
     int status = 0;
     FrameClock clock;
     int pointerMoves = 0, needleSameFrame = 0;
     {
         eng::World world;
-        if (!StartUp(o, error)) {
+        if (!StartUp(o, error, true)) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             status = 2;
         } else {

@@ -14,17 +14,22 @@
 
 namespace app {
 
-bool StartUp(const Options& o, std::string& error) {
+std::string UseDataFolder(const Options& o) {
+    if (!o.dataDir.empty()) eng::Application::SetDataDirectory(o.dataDir);
+    return o.dataDir.empty() ? eng::PlayerPrefs::DefaultPath() : o.dataDir + "/prefs.db";
+}
+
+void OpenPreferences(const std::string& path) {
+    if (!eng::PlayerPrefs::Open(path))
+        eng::Log::Warning("preference store at " + path + " cannot be used; settings last for this run only");
+}
+
+bool StartUp(const Options& o, std::string& error, bool preferencesOpened) {
     game::RegisterGameTypes();
     eng::Screen::SetSize(o.width, o.height);
     eng::Random::InitState(o.seed ? *o.seed
                                   : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (!o.dataDir.empty()) eng::Application::SetDataDirectory(o.dataDir);
-    const std::string prefsPath =
-        o.dataDir.empty() ? eng::PlayerPrefs::DefaultPath() : o.dataDir + "/prefs.db";
-    if (!eng::PlayerPrefs::Open(prefsPath))
-        eng::Log::Warning("preference store at " + prefsPath +
-                          " cannot be used; settings last for this run only");
+    if (!preferencesOpened) OpenPreferences(UseDataFolder(o));
     if (!o.now.empty()) {
         const auto moment = fw::DateTime::Parse(o.now);
         if (!moment) {

@@ -8,9 +8,18 @@ namespace app {
 /// The scene the game starts with when no --scene is given.
 inline constexpr const char* kGameScene = "scenes/Game.json";
 
+/// Points the data folder at --data-dir (when given) and says where the preference store lives.
+std::string UseDataFolder(const Options& options);
+
+/// Opens the preference store at path; one that cannot be used is logged and the settings last for
+/// this run only. It may run on another thread while nothing else uses the store (a first start
+/// creates it, flushing to disk several times).
+void OpenPreferences(const std::string& path);
+
 /// Start-up shared by the desktop and headless front ends: component types, the random seed, the
-/// screen size, the data folder and preference store, then the scene. False with the reason when the
-/// scene cannot load (nothing of it is left in the world).
-bool StartUp(const Options& options, std::string& error);
+/// screen size, the data folder and preference store (unless `preferencesOpened` says the caller did
+/// both), then the scene. False with the reason when the scene cannot load (nothing of it is left in
+/// the world).
+bool StartUp(const Options& options, std::string& error, bool preferencesOpened = false);
 
 }  // namespace app
