@@ -14,7 +14,8 @@ void Actor::Describe(eng::Fields<Actor>& f) {
     f.Field("bloodEffectTemplate", &Actor::bloodEffectTemplate)
         .Field("bloodEffectPoint", &Actor::bloodEffectPoint)
         .Field("grabDalgonaPoint", &Actor::grabDalgonaPoint)
-        .Field("grabbedPieceScale", &Actor::grabbedPieceScale);
+        .Field("grabbedPieceScale", &Actor::grabbedPieceScale)
+        .Field("grabbedPieceAngles", &Actor::grabbedPieceAngles);
 }
 
 void Actor::Awake() {
@@ -71,7 +72,10 @@ void Actor::ShowBloodEffect() {
 void Actor::GrabDalgona(eng::Transform* piece) {
     if (!piece) return;
     piece->SetLocalScale(eng::Vec3(grabbedPieceScale));
-    if (eng::Transform* g = grabDalgonaPoint.Get()) piece->SetParent(g, true);
+    if (eng::Transform* g = grabDalgonaPoint.Get()) {
+        piece->SetParent(g, true);
+        piece->SetLocalRotation(eng::EulerToQuat(grabbedPieceAngles));
+    }
     piece->SetLocalPosition({-0.06f, 0.08f, -0.08f});
 }
 

@@ -21,6 +21,8 @@ public:
     eng::Ref<eng::Transform> grabDalgonaPoint;
     /// The size of a taken candy piece against its size in the candy.
     float grabbedPieceScale = 0.1f;
+    /// How a taken candy piece is turned in the hand (Euler degrees against the grab point).
+    eng::Vec3 grabbedPieceAngles{0, 0, 0};
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<Actor>& f);
 

@@ -182,17 +182,21 @@ TEST_P(ActorGrabTest, ThePieceKeepsItsWorldSizeAndSitsInTheHand) {
     GameObject* table = GameObject::Create("Table");
     table->transform()->SetLocalScale(Vec3(GetParam().formerParentScale));
     table->transform()->SetPosition({0, 0.5f, 0});
+    table->transform()->SetRotation(eng::EulerToQuat({0, 40, 0}));  // the hand's turn replaces the table's
     GameObject* piece = GameObject::Create("ShapePiece", table->transform());
     piece->transform()->SetLocalScale({1, 0.5f, 1});
     Transform* grab = s.T("Player/Body/RightArm/RightHand/Grab");
     grab->SetLocalScale(Vec3(GetParam().grabScale));
     player->grabbedPieceScale = GetParam().pieceScale;
+    player->grabbedPieceAngles = {90, 0, 15};
 
     player->GrabDalgona(piece->transform());
     EXPECT_EQ(piece->transform()->parent(), grab);
     const Vec3 expected(GetParam().pieceScale * GetParam().formerParentScale);
     EXPECT_LT(glm::distance(piece->transform()->lossyScale(), expected), 1e-5f);
     EXPECT_LT(glm::distance(piece->transform()->localPosition(), Vec3(-0.06f, 0.08f, -0.08f)), 1e-6f);
+    EXPECT_GT(std::abs(glm::dot(piece->transform()->localRotation(), eng::EulerToQuat(player->grabbedPieceAngles))),
+              1 - 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ActorGrabTest,
