@@ -15,7 +15,7 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1280x720 1920x1080)
 seconds=${SECONDS_PER_RUN:-40}
 
-bin=$root/build/release/app/dalgona
+bin=${DALGONA_BIN:-$root/build/release/app/dalgona}
 if [ ! -x "$bin" ]; then
     cmake --preset release >/dev/null
     cmake --build --preset release --target dalgona >/dev/null

@@ -15,8 +15,11 @@ void GlRenderTarget::Release() {
     framebuffer = colour = depth = 0;
 }
 
-bool GlRenderTarget::Ensure(int w, int h, int samples) {
-    if (samples < 2) {
+bool GlRenderTarget::Ensure(int w, int h, int samples, int windowW, int windowH) {
+    samples = samples < 2 ? 0 : samples;
+    windowWidth = windowW;
+    windowHeight = windowH;
+    if (samples == 0 && w == windowW && h == windowH) {
         Release();
         sampleCount = 0;
         return true;
@@ -27,6 +30,7 @@ bool GlRenderTarget::Ensure(int w, int h, int samples) {
     width = w;
     height = h;
     sampleCount = samples;
+    // Samples 0 makes plain storage.
     glGenRenderbuffers(1, &colour);
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
@@ -40,9 +44,9 @@ bool GlRenderTarget::Ensure(int w, int h, int samples) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("Renderer: a " + std::to_string(samples) +
-                   "x multisampled framebuffer is incomplete (status " + std::to_string(status) +
-                   "); drawing without multisampling");
+        Log::Error("Renderer: a " + std::to_string(w) + "x" + std::to_string(h) + " framebuffer with " +
+                   std::to_string(samples) + " samples is incomplete (status " + std::to_string(status) +
+                   "); drawing straight to the window");
         Release();
         sampleCount = 0;
         refusedWidth = w;
@@ -62,7 +66,9 @@ void GlRenderTarget::Resolve() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool sameSize = width == windowWidth && height == windowHeight;
+    glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

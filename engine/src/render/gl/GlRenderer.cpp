@@ -68,7 +68,15 @@ const Material& DefaultMaterial() {
 
 GlRenderer::GlRenderer(const Settings& s) : settings(s) {}
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (spriteSamplers[0]) glDeleteSamplers(2, spriteSamplers.data());
+}
+
+void GlRenderer::BindSpriteTexture(GLuint texture, bool filtered) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (rawTexelSampling) glBindSampler(kAlbedoUnit, spriteSamplers[filtered ? 1 : 0]);
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const Settings& settings, std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer(settings));
@@ -87,7 +95,21 @@ bool GlRenderer::Build(std::string& error) {
     settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 8192);
     settings.shadowDistance = std::max(settings.shadowDistance, 0.1f);
 
-    const std::string vertex = std::string(glsl::kHeader) + glsl::kColorSpace + glsl::kSurfaceVertex;
+    static_assert(sizeof(InstanceData) == 128, "InstanceData must match the shaders' std140 block");
+    const std::string instanceBlock =
+        "#define MAX_INSTANCES " + std::to_string(kMaxInstancesPerDraw) + "\n" + glsl::kInstanceBlock;
+    GLint offsetAlignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &offsetAlignment);
+    instanceAlignment = uint32_t(std::max<GLint>(1, (offsetAlignment + GLint(sizeof(InstanceData)) - 1) /
+                                                         GLint(sizeof(InstanceData))));
+    glGenBuffers(1, &instanceBuffer);
+    const auto bindInstances = [](const GlProgram& p) {
+        const GLuint block = glGetUniformBlockIndex(p.id(), "Instances");
+        if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.id(), block, 0);
+    };
+
+    const std::string vertex =
+        std::string(glsl::kHeader) + instanceBlock + glsl::kColorSpace + glsl::kSurfaceVertex;
     const char* defines[kVariantCount] = {"#define SHADOWS\n", "", "#define UNLIT\n"};
     const char* names[kVariantCount] = {"shadowed surface", "lit surface", "unlit surface"};
     for (int v = 0; v < kVariantCount; ++v) {
@@ -96,14 +118,13 @@ bool GlRenderer::Build(std::string& error) {
             std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceFragment;
         if (!s.program.Build(names[v], vertex, fragment, error)) return false;
         const GlProgram& p = s.program;
-        s.model = p.Uniform("uModel");
-        s.normalMatrix = p.Uniform("uNormalMatrix");
+        bindInstances(p);
         s.viewProj = p.Uniform("uViewProj");
-        s.baseColor = p.Uniform("uBaseColor");
         s.emission = p.Uniform("uEmission");
         s.smoothness = p.Uniform("uSmoothness");
         s.metallic = p.Uniform("uMetallic");
         s.vertexColors = p.Uniform("uVertexColors");
+        s.textured = p.Uniform("uTextured");
         s.albedo = p.Uniform("uAlbedo");
         s.cameraPos = p.Uniform("uCameraPos");
         s.toLight = p.Uniform("uToLight");
@@ -118,14 +139,28 @@ bool GlRenderer::Build(std::string& error) {
         glUniform1i(s.albedo, GLint(kAlbedoUnit));
         if (s.shadowMap >= 0) glUniform1i(s.shadowMap, GLint(kShadowUnit));
     }
-    if (!depthProgram.Build("shadow depth", std::string(glsl::kHeader) + glsl::kDepthVertex,
+    if (!depthProgram.Build("shadow depth", std::string(glsl::kHeader) + instanceBlock + glsl::kDepthVertex,
                             std::string(glsl::kHeader) + glsl::kDepthFragment, error))
         return false;
-    depthModel = depthProgram.Uniform("uModel");
+    bindInstances(depthProgram);
     depthLightViewProj = depthProgram.Uniform("uLightViewProj");
+    rawTexelSampling = epoxy_has_gl_extension("GL_EXT_texture_sRGB_decode");
     if (!spriteProgram.Build("sprite", std::string(glsl::kHeader) + glsl::kSpriteVertex,
-                             std::string(glsl::kHeader) + glsl::kColorSpace + glsl::kSpriteFragment, error))
+                             std::string(glsl::kHeader) + (rawTexelSampling ? "#define RAW_TEXELS\n" : "") +
+                                 glsl::kColorSpace + glsl::kSpriteFragment,
+                             error))
         return false;
+    if (rawTexelSampling) {
+        glGenSamplers(2, spriteSamplers.data());
+        for (int filtered = 0; filtered < 2; ++filtered) {
+            const GLuint s = spriteSamplers[size_t(filtered)];
+            glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filtered ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+            glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glSamplerParameteri(s, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
+        }
+    }
     spriteMatrix = spriteProgram.Uniform("uMatrix");
     spriteTexture = spriteProgram.Uniform("uTexture");
     spriteProgram.Use();
@@ -172,17 +207,22 @@ void GlRenderer::CollectObject(GameObject* o) {
             DrawItem& item = items.emplace_back();
             item.mesh = mesh;
             item.material = renderer->material ? renderer->material.get() : &DefaultMaterial();
-            item.model = o->transform()->localToWorldMatrix();
-            const glm::mat3 linear(item.model);
-            item.normalMatrix = glm::inverseTranspose(linear);
+            InstanceData& instance = item.instance;
+            instance.model = o->transform()->localToWorldMatrix();
+            const glm::mat3 linear(instance.model);
+            const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
+            for (int c = 0; c < 3; ++c) instance.normal[c] = glm::vec4(normalMatrix[c], 0);
+            const Material& m = *item.material;
+            const glm::vec4& tint = renderer->tint;
+            instance.color = glm::vec4(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(tint)),
+                                       m.color.w * tint.w);
             item.mirrored = glm::determinant(linear) < 0;
-            item.tint = renderer->tint;
             item.castShadows = renderer->castShadows;
             item.receiveShadows = renderer->receiveShadows;
             item.transparent = item.material->transparent;
             const glm::vec3 centre = 0.5f * (mesh->boundsMin + mesh->boundsMax);
             const glm::vec3 half = 0.5f * (mesh->boundsMax - mesh->boundsMin);
-            const glm::vec3 worldCentre = glm::vec3(item.model * glm::vec4(centre, 1));
+            const glm::vec3 worldCentre = glm::vec3(instance.model * glm::vec4(centre, 1));
             const glm::mat3 absolute(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
             const glm::vec3 worldHalf = absolute * half;
             item.worldMin = worldCentre - worldHalf;
@@ -281,7 +321,65 @@ void GlRenderer::PrepareShadows() {
     shadowsOn = true;
 }
 
+void GlRenderer::BatchItems(const std::vector<Sorted>& list, bool shadowPass, std::vector<Batch>& batches) {
+    batches.clear();
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        const DrawItem& it = items[list[i].index];
+        if (!batches.empty()) {
+            Batch& b = batches.back();
+            const Sorted& head = list[b.firstSorted];
+            const DrawItem& first = items[head.index];
+            // The shadow pass draws depth only: the material and program do not matter there.
+            const bool same = first.mesh == it.mesh && first.mirrored == it.mirrored &&
+                              (shadowPass || (first.material == it.material && head.variant == list[i].variant));
+            if (same && b.count < uint32_t(kMaxInstancesPerDraw)) {
+                ++b.count;
+                instances.push_back(it.instance);
+                continue;
+            }
+        }
+        // Each batch starts where the driver lets a uniform buffer range begin.
+        while (instances.size() % instanceAlignment) instances.emplace_back();
+        batches.push_back({i, 1, uint32_t(instances.size())});
+        instances.push_back(it.instance);
+    }
+}
+
+void GlRenderer::UploadInstances() {
+    // Every batch binds a whole block's worth from its start, so the buffer runs that far past the end.
+    const size_t needed = instances.size() + size_t(kMaxInstancesPerDraw);
+    glBindBuffer(GL_UNIFORM_BUFFER, instanceBuffer);
+    if (needed > instanceCapacity) instanceCapacity = needed + needed / 2;
+    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(instanceCapacity * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+    if (!instances.empty())
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(InstanceData)),
+                        instances.data());
+    instances.clear();
+}
+
+void GlRenderer::BindInstances(const Batch& b) {
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, instanceBuffer, GLintptr(b.firstInstance * sizeof(InstanceData)),
+                      GLsizeiptr(kMaxInstancesPerDraw * sizeof(InstanceData)));
+}
+
 void GlRenderer::DrawShadowMap() {
+    const auto planes = FrustumPlanes(lightViewProj);
+    casters.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        if (!it.castShadows || it.transparent || it.material->unlit) continue;
+        if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
+        casters.push_back({0, i, 0});
+    }
+    std::sort(casters.begin(), casters.end(), [this](const Sorted& a, const Sorted& b) {
+        const DrawItem &x = items[a.index], &y = items[b.index];
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
+        return a.index < b.index;
+    });
+    BatchItems(casters, true, casterBatches);
+    UploadInstances();
+
     shadowMap.BeginPass();
     depthProgram.Use();
     glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -293,35 +391,38 @@ void GlRenderer::DrawShadowMap() {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    const auto planes = FrustumPlanes(lightViewProj);
-    for (const DrawItem& it : items) {
-        if (!it.castShadows || it.transparent || it.material->unlit) continue;
-        if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
+    for (const Batch& b : casterBatches) {
+        const DrawItem& it = items[casters[b.firstSorted].index];
         // Front faces are clockwise in the left-handed world; a mirroring transform turns them round.
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it.model));
+        BindInstances(b);
         glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++frameStats.shadowCasterDraws;
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+        frameStats.shadowCasterDraws += int(b.count);
+        ++frameStats.shadowCasterBatches;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj,
-                              const glm::vec3& cameraPos) {
+void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const std::vector<Batch>& batches,
+                              const glm::mat4& viewProj, const glm::vec3& cameraPos) {
     const glm::vec3 sky = SrgbToLinear(glm::vec3(RenderSettings::ambientLight));
     // Light bouncing up from the ground is dimmer than the sky's: the hemisphere keeps undersides
     // soft instead of flat.
     const glm::vec3 ground = sky * 0.55f;
     const glm::vec4 fog(SrgbToLinear(glm::vec3(RenderSettings::fogColor)),
                         RenderSettings::fog ? std::max(RenderSettings::fogDensity, 0.0f) : 0.0f);
+    if (rawTexelSampling) glBindSampler(kAlbedoUnit, 0);
     int current = -1;
-    for (const Sorted& s : list) {
+    const Material* material = nullptr;
+    for (const Batch& b : batches) {
+        const Sorted& s = list[b.firstSorted];
         const DrawItem& it = items[s.index];
         SurfaceProgram& p = surface[size_t(s.variant)];
         if (s.variant != current) {
             current = s.variant;
+            material = nullptr;
             p.program.Use();
             glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform3fv(p.cameraPos, 1, glm::value_ptr(cameraPos));
@@ -336,23 +437,25 @@ void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& 
                             shadowStrength);
             }
         }
-        const Material& m = *it.material;
-        const glm::vec4 base(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(it.tint)),
-                             m.color.w * it.tint.w);
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(it.normalMatrix));
-        glUniform4fv(p.baseColor, 1, glm::value_ptr(base));
-        const glm::vec3 emission = SrgbToLinear(glm::vec3(m.emission));
-        glUniform3fv(p.emission, 1, glm::value_ptr(emission));
-        glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.0f, 1.0f));
-        glUniform1f(p.metallic, std::clamp(m.metallic, 0.0f, 1.0f));
-        glUniform1f(p.vertexColors, m.vertexColors ? 1.0f : 0.0f);
-        glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
-        glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture.get(), textures.white()));
+        if (it.material != material) {
+            material = it.material;
+            const Material& m = *material;
+            const glm::vec3 emission = SrgbToLinear(glm::vec3(m.emission));
+            glUniform3fv(p.emission, 1, glm::value_ptr(emission));
+            glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.0f, 1.0f));
+            glUniform1f(p.metallic, std::clamp(m.metallic, 0.0f, 1.0f));
+            glUniform1f(p.vertexColors, m.vertexColors ? 1.0f : 0.0f);
+            const GLuint texture = textures.Get(m.texture.get(), textures.white());
+            glUniform1f(p.textured, texture != textures.white() ? 1.0f : 0.0f);
+            glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+        BindInstances(b);
         glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++frameStats.meshDraws;
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+        frameStats.meshDraws += int(b.count);
+        ++frameStats.meshBatches;
     }
 }
 
@@ -377,6 +480,7 @@ void GlRenderer::DrawParticles(Camera* camera, const glm::mat4& viewProj) {
     for (const Sorted& s : systemsByDepth) {
         const ParticleSystem* ps = particleSystems[s.index];
         const GLuint texture = textures.Get(ps->texture.get(), textures.softDot());
+        const bool filtered = !ps->texture || ps->texture->filter;
         const ParticleSystem::Particle* particles = ps->particles();
         const int count = ps->particleCount();
         particleOrder.clear();
@@ -389,7 +493,7 @@ void GlRenderer::DrawParticles(Camera* camera, const glm::mat4& viewProj) {
                       [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
         if (particleRuns.empty() || particleRuns.back().texture != texture ||
             particleRuns.back().additive != ps->additive)
-            particleRuns.push_back({texture, ps->additive, uint32_t(particleIndices.size()), 0});
+            particleRuns.push_back({texture, filtered, ps->additive, uint32_t(particleIndices.size()), 0});
         for (const Sorted& o : particleOrder) {
             const ParticleSystem::Particle& p = particles[o.index];
             if (o.key <= 0 || p.size <= 0) continue;
@@ -426,19 +530,21 @@ void GlRenderer::DrawParticles(Camera* camera, const glm::mat4& viewProj) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, run.texture);
+        BindSpriteTexture(run.texture, run.filtered);
         glDrawElements(GL_TRIANGLES, GLsizei(run.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(run.firstIndex) * sizeof(uint32_t)));
     }
 }
 
-void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection) {
+void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection, float scale) {
     if (uiList.batches.empty()) return;
+    // UI vertices are in screen pixels; the framebuffer may be a scaled-down one (the scene's).
     const int w = Screen::width(), h = Screen::height();
-    glm::ivec4 area(0, 0, w, h);
+    const int fw = std::max(1, int(std::lround(float(w) * scale))), fh = std::max(1, int(std::lround(float(h) * scale)));
+    glm::ivec4 area(0, 0, fw, fh);
     float depth = 0;
     if (camera) {
-        const glm::vec4 r = camera->pixelRect();
+        const glm::vec4 r = camera->pixelRect() * scale;
         area = glm::ivec4(int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.z)),
                           int(std::lround(r.w)));
     }
@@ -446,14 +552,15 @@ void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection) {
     for (const UiDrawBatch& b : uiList.batches) {
         if (!b.indexCount || CanvasCamera(b.canvas) != camera) continue;
         // Clip to the batch's rectangle, within the camera's part of the screen.
-        const int x0 = std::max(int(std::floor(b.clipRect.x)), area.x);
-        const int y0 = std::max(int(std::floor(b.clipRect.y)), area.y);
-        const int x1 = std::min(int(std::ceil(b.clipRect.x + b.clipRect.z)), area.x + area.z);
-        const int y1 = std::min(int(std::ceil(b.clipRect.y + b.clipRect.w)), area.y + area.w);
+        const glm::vec4 clip = b.clipRect * scale;
+        const int x0 = std::max(int(std::floor(clip.x)), area.x);
+        const int y0 = std::max(int(std::floor(clip.y)), area.y);
+        const int x1 = std::min(int(std::ceil(clip.x + clip.z)), area.x + area.z);
+        const int y1 = std::min(int(std::ceil(clip.y + clip.w)), area.y + area.w);
         if (x1 <= x0 || y1 <= y0) continue;
         if (!started) {
             started = true;
-            glViewport(0, 0, w, h);
+            glViewport(0, 0, fw, fh);
             spriteProgram.Use();
             uiBuffer.Bind();
             glDisable(GL_CULL_FACE);
@@ -483,7 +590,8 @@ void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection) {
         toClip[3] = glm::vec4(-1, -1, depth, 1);
         glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(toClip));
         glScissor(x0, y0, x1 - x0, y1 - y0);
-        glBindTexture(GL_TEXTURE_2D, textures.Get(b.texture, textures.white()));
+        const GLuint texture = textures.Get(b.texture, textures.white());
+        BindSpriteTexture(texture, texture != textures.white() && b.texture->filter);
         glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
         ++frameStats.uiBatches;
@@ -491,8 +599,9 @@ void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection) {
 }
 
 void GlRenderer::DrawCamera(Camera* camera) {
-    const int sw = Screen::width(), sh = Screen::height();
-    const glm::vec4 r = camera->pixelRect();
+    const int sw = std::max(1, int(std::lround(float(Screen::width()) * currentSceneScale)));
+    const int sh = std::max(1, int(std::lround(float(Screen::height()) * currentSceneScale)));
+    const glm::vec4 r = camera->pixelRect() * currentSceneScale;
     const int x = std::max(0, int(std::lround(r.x))), y = std::max(0, int(std::lround(r.y)));
     const int x1 = std::min(sw, int(std::lround(r.x + r.z))), y1 = std::min(sh, int(std::lround(r.y + r.w)));
     if (x1 <= x || y1 <= y) return;
@@ -533,17 +642,26 @@ void GlRenderer::DrawCamera(Camera* camera) {
         const float depth = glm::dot(0.5f * (it.worldMin + it.worldMax) - eye, forward);
         (it.transparent ? transparent : opaque).push_back({depth, i, variant});
     }
-    // Opaque: grouped by program and material, near first so hidden pixels are not shaded.
+    // Opaque: near first, so the rasteriser's depth test rejects hidden pixels before they are shaded
+    // (shading is most of a frame's cost in software). Within a band of similar depth, things alike
+    // (program, material, mesh, winding) go together, so that each group is one instanced draw.
+    const float nearPlane = std::max(camera->nearClipPlane, 1e-3f);
+    for (Sorted& s : opaque) s.band = int(std::floor(std::log2(std::max(s.key, nearPlane) / nearPlane) * 4.0f));
     std::sort(opaque.begin(), opaque.end(), [this](const Sorted& a, const Sorted& b) {
+        if (a.band != b.band) return a.band < b.band;
         if (a.variant != b.variant) return a.variant < b.variant;
-        const Material* ma = items[a.index].material;
-        const Material* mb = items[b.index].material;
-        if (ma != mb) return ma < mb;
+        const DrawItem &x = items[a.index], &y = items[b.index];
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
         return a.key < b.key;
     });
-    // Transparent: far first, so nearer surfaces blend over them.
+    // Transparent: far first, so nearer surfaces blend over them; only neighbours in that order batch.
     std::sort(transparent.begin(), transparent.end(),
               [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+    BatchItems(opaque, false, opaqueBatches);
+    BatchItems(transparent, false, transparentBatches);
+    UploadInstances();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -554,16 +672,16 @@ void GlRenderer::DrawCamera(Camera* camera) {
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
     }
-    DrawSurfaces(opaque, viewProj, eye);
+    DrawSurfaces(opaque, opaqueBatches, viewProj, eye);
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawSurfaces(transparent, viewProj, eye);
+        DrawSurfaces(transparent, transparentBatches, viewProj, eye);
         glDepthMask(GL_TRUE);
     }
     DrawParticles(camera, viewProj);
-    DrawUi(camera, &projection);
+    DrawUi(camera, &projection, currentSceneScale);
 }
 
 void GlRenderer::Render() {
@@ -584,20 +702,31 @@ void GlRenderer::Render() {
     PrepareShadows();
     if (shadowsOn) DrawShadowMap();
 
-    target.Ensure(w, h, settings.msaaSamples);
+    // The scene may be drawn smaller than the window and stretched onto it (a pixel budget for
+    // software rasterisers, where every pixel is paid for); overlay UI is drawn at full size after.
+    // A multisampled image cannot be stretched while it is resolved, so samples keep the full size.
+    currentSceneScale = 1.0f;
+    if (settings.scenePixelBudget > 0 && settings.msaaSamples < 2 &&
+        double(w) * double(h) > double(settings.scenePixelBudget))
+        currentSceneScale = float(std::sqrt(double(settings.scenePixelBudget) / (double(w) * double(h))));
+    const int sceneW = std::max(1, int(std::lround(float(w) * currentSceneScale)));
+    const int sceneH = std::max(1, int(std::lround(float(h) * currentSceneScale)));
+    if (!target.Ensure(sceneW, sceneH, settings.msaaSamples, w, h)) currentSceneScale = 1.0f;
     target.Bind();
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, target.active() ? sceneW : w, target.active() ? sceneH : h);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cameras) DrawCamera(c);
-    DrawUi(nullptr, nullptr);
     target.Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawUi(nullptr, nullptr, 1.0f);
 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    if (rawTexelSampling) glBindSampler(kAlbedoUnit, 0);
     glBindVertexArray(0);
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

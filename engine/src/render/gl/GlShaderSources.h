@@ -6,8 +6,9 @@
 // Colour pipeline: authored colours (materials, lights, vertex colours, ambient) are sRGB values; the
 // surface shader turns them linear, lights in linear space and encodes the result back to sRGB on
 // output, so the framebuffer holds display values. Textures are stored as sRGB and sample as linear.
-// UI and particles blend in display space, the way their art was authored, so their shader re-encodes
-// the texture and multiplies by the vertex colour as is.
+// UI and particles blend in display space, the way their art was authored: their texels are read
+// as stored (through samplers that skip the sRGB decode, or re-encoded in the shader where the driver
+// has no such samplers) and multiplied by the vertex colour as is.
 
 namespace eng::glsl {
 
@@ -17,10 +18,27 @@ inline constexpr const char* kColorSpace = R"(
 vec3 SrgbToLinear(vec3 c) {
     return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
 }
+// Runs for every pixel, so the power segment is a fit of square roots instead of pow(): within a
+// quarter of an 8-bit step of the exact encoding over the whole range, at a fraction of the cost of
+// three pow() calls in a software rasteriser.
 vec3 LinearToSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    return clamp(mix(c * 12.92, curve, step(0.0031308, c)), 0.0, 1.0);
 }
+)";
+
+// Per-object data of instanced draws: each draw reads its objects from a range of one uniform buffer,
+// indexed by the instance number. Must match GlRenderer's InstanceData (std140); MAX_INSTANCES is
+// defined in front of it by the renderer.
+inline constexpr const char* kInstanceBlock = R"(
+struct Instance {
+    mat4 model;
+    vec4 normal0, normal1, normal2; // columns of the normal matrix
+    vec4 color;                     // linear base colour times tint, with alpha
+};
+layout(std140) uniform Instances { Instance uInstances[MAX_INSTANCES]; };
 )";
 
 inline constexpr const char* kSurfaceVertex = R"(
@@ -28,20 +46,20 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+uniform float uVertexColors; // 1 when the material takes the mesh's vertex colours
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+out vec4 vColor;             // linear base colour times tint (and vertex colour), with alpha
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    Instance self = uInstances[gl_InstanceID];
+    vec4 world = self.model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(self.normal0.xyz, self.normal1.xyz, self.normal2.xyz) * aNormal;
     vUv = aUv;
     // Converted per vertex rather than per pixel: the colours of a mesh vary slowly across it.
-    vColor = vec4(SrgbToLinear(aColor.rgb), aColor.a);
+    vColor = self.color * mix(vec4(1.0), vec4(SrgbToLinear(aColor.rgb), aColor.a), uVertexColors);
     gl_Position = uViewProj * world;
 }
 )";
@@ -53,11 +71,10 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 
-uniform vec4 uBaseColor;     // linear colour times tint, with alpha
 uniform vec3 uEmission;      // linear
 uniform float uSmoothness;
 uniform float uMetallic;
-uniform float uVertexColors; // 1 when the material takes the mesh's vertex colours
+uniform float uTextured;     // 1 when the material has a texture (sampling white costs a lookup)
 uniform sampler2D uAlbedo;
 
 uniform vec3 uCameraPos;
@@ -92,13 +109,13 @@ float ShadowLight(vec3 world, vec3 n, float ndotl) {
 // Identity up to 0.8, then a gentle roll-off towards white, so a warm key light on a light surface
 // keeps its shading instead of flattening into clipped patches.
 vec3 Shoulder(vec3 c) {
-    vec3 over = max(c - 0.8, 0.0);
-    return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    vec3 over = max(c - 0.8, 0.0) / 0.2;
+    return min(c, 0.8) + 0.2 * over / (1.0 + over);
 }
 
 void main() {
-    vec4 albedo = uBaseColor * texture(uAlbedo, vUv);
-    albedo *= mix(vec4(1.0), vColor, uVertexColors);
+    vec4 albedo = vColor;
+    if (uTextured > 0.5) albedo *= texture(uAlbedo, vUv);
 #ifdef UNLIT
     vec3 color = albedo.rgb + uEmission;
 #else
@@ -115,7 +132,8 @@ void main() {
     // Normalised Blinn-Phong: smooth surfaces get a small bright highlight, rough ones a broad faint sheen.
     vec3 h = normalize(l + v);
     float power = exp2(1.0 + 9.0 * uSmoothness);
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
+    float edge = 1.0 - max(dot(v, h), 0.0), edge2 = edge * edge;
+    vec3 fresnel = f0 + (1.0 - f0) * (edge2 * edge2 * edge);
     vec3 specular = fresnel * ((power + 8.0) / 8.0) * pow(max(dot(n, h), 0.0), power);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 color = diffuse * ambient + (diffuse + specular) * uLightColor * (ndotl * light) + uEmission;
@@ -131,9 +149,8 @@ void main() {
 
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uLightViewProj * (uInstances[gl_InstanceID].model * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(
@@ -163,7 +180,11 @@ out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() {
     vec4 t = texture(uTexture, vUv);
-    fragColor = vec4(LinearToSrgb(t.rgb), t.a) * vColor;
+#ifndef RAW_TEXELS
+    // Without samplers that skip the sRGB decode, the texel comes back linear and is encoded again.
+    t.rgb = LinearToSrgb(t.rgb);
+#endif
+    fragColor = t * vColor;
 }
 )";
 

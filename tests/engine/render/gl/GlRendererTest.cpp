@@ -292,6 +292,82 @@ INSTANTIATE_TEST_SUITE_P(Planes, GlRendererCameraCanvas,
                                            PlaneCase{"PlaneBehindTheCube", 3.0f, {255, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- A scene drawn smaller than the window -----------------------------------------------------
+
+using GlRendererPixelBudget = gltest::GlWorld;
+
+// With a pixel budget of a quarter of the window the scene is drawn at half size and stretched: the
+// cube must still land where the camera projects it, while overlay UI stays drawn at full size (its
+// edge sharp to the pixel) and a camera canvas keeps its place on the scaled scene.
+TEST_F(GlRendererPixelBudget, ScaledSceneKeepsItsPlacesAndTheOverlayStaysSharp) {
+    eng::GlRenderer::Settings rs;
+    rs.shadowMapSize = 1024;
+    rs.scenePixelBudget = kWidth * kHeight / 4;
+    std::string error;
+    renderer = eng::GlRenderer::Create(rs, error);
+    ASSERT_TRUE(renderer) << error;
+
+    Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0}, {0.1f, 0.1f, 0.1f, 1});
+    const glm::vec3 cubeAt(1.2f, 0.6f, 0);
+    MakeMesh("Cube", Primitives::Cube(), MakeMaterial({1.0f, 0.2f, 0.0f, 1}, true), cubeAt);
+    GameObject* overlay = GameObject::Create("Overlay", nullptr, true);
+    overlay->AddComponent<Canvas>();
+    GameObject* bar = GameObject::Create("Bar", overlay->transform(), true);
+    bar->rectTransform()->sizeDelta = {30, 30};  // edges on odd pixels: mid-way between scaled ones
+    bar->rectTransform()->anchoredPosition = {-80, -40};
+    bar->AddComponent<Image>()->color = {0, 0, 1, 1};
+    Draw();
+    EXPECT_FLOAT_EQ(renderer->sceneScale(), 0.5f);
+
+    const glm::vec3 onCube = camera->WorldToScreenPoint(cubeAt);
+    EXPECT_TRUE(Near(Pixel(onCube), {255, 51, 0})) << Str(Pixel(onCube));
+    EXPECT_TRUE(Near(Pixel(camera->WorldToScreenPoint(cubeAt + glm::vec3(0, 1.0f, 0))), {26, 26, 26}));
+
+    // The bar spans 30 pixels centred on (80, 80) from the lower left: pixels 65 to 94.
+    const float inside = kWidth * 0.5f - 80 - 15 + 0.5f, outside = inside - 1;
+    const float y = kHeight * 0.5f - 40;
+    EXPECT_TRUE(Near(Pixel({inside, y}), {0, 0, 255})) << Str(Pixel({inside, y}));
+    EXPECT_TRUE(Near(Pixel({outside, y}), {26, 26, 26})) << Str(Pixel({outside, y}));
+}
+
+// --- Many objects of one mesh and material ------------------------------------------------------
+
+using GlRendererInstances = gltest::GlWorld;
+
+// More cubes than one instanced draw takes, each with its own tint and place, some mirrored: every
+// cube must show its own colour where the camera projects it, whichever draw it fell into.
+TEST_F(GlRendererInstances, EveryObjectKeepsItsPlaceAndTint) {
+    constexpr int kColumns = 15, kRows = 12;
+    Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0});
+    auto mesh = Primitives::Cube();
+    auto material = MakeMaterial({1, 1, 1, 1}, true);
+    struct Placed {
+        glm::vec3 position;
+        glm::ivec3 colour;
+    };
+    std::vector<Placed> cubes;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const glm::vec3 position((float(column) - 7.0f) * 0.4f, (float(row) - 5.5f) * 0.38f, 0);
+            const glm::ivec3 colour(column * 17, row * 21, (column + row) % 2 ? 255 : 60);
+            const bool mirrored = (row * kColumns + column) % 7 == 0;
+            GameObject* o = MakeMesh("Cube", mesh, material, position, {mirrored ? -0.2f : 0.2f, 0.2f, 0.2f});
+            o->GetComponent<MeshRenderer>()->tint = glm::vec4(glm::vec3(colour) / 255.0f, 1);
+            cubes.push_back({position, colour});
+        }
+    Draw();
+    int wrong = 0;
+    for (const Placed& c : cubes) {
+        const glm::ivec3 seen = Pixel(camera->WorldToScreenPoint(c.position));
+        if (!Near(seen, c.colour, 4) && ++wrong <= 5)
+            ADD_FAILURE() << "cube at (" << c.position.x << ", " << c.position.y << ") shows " << Str(seen)
+                          << ", tinted " << Str(c.colour);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(renderer->stats().meshDraws, kColumns * kRows);
+    EXPECT_LT(renderer->stats().meshBatches, kColumns * kRows / 4) << "objects alike share draw calls";
+}
+
 // --- GPU copies follow their assets -------------------------------------------------------------
 
 using GlRendererCaches = gltest::GlWorld;

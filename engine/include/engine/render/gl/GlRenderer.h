@@ -37,13 +37,28 @@ class GlRenderer {
         int shadowMapSize = 2048;
         /// How far along the main camera's view shadows reach, in world units.
         float shadowDistance = 15.0f;
+        /// Most pixels the 3D view is drawn with (0: no limit); a larger window gets the scene drawn
+        /// smaller and stretched, with the overlay UI still at full size. Ignored with multisampling.
+        int scenePixelBudget = 0;
+
+        /// What suits a hardware driver or a software rasteriser (which pays for every sample, shadow
+        /// texel and pixel): multisampling off, a smaller shadow map and the scene at most 1280x720.
+        static Settings For(bool softwareRasteriser) {
+            Settings s;
+            s.msaaSamples = softwareRasteriser ? 0 : 4;
+            s.shadowMapSize = softwareRasteriser ? 1024 : 2048;
+            s.scenePixelBudget = softwareRasteriser ? 1280 * 720 : 0;
+            return s;
+        }
     };
 
     /// What the last frame drew.
     struct FrameStats {
         int cameras = 0;
-        int meshDraws = 0;
-        int shadowCasterDraws = 0;
+        int meshDraws = 0;           ///< mesh renderers drawn, over all cameras
+        int meshBatches = 0;         ///< instanced draw calls they took
+        int shadowCasterDraws = 0;   ///< mesh renderers drawn into the shadow map
+        int shadowCasterBatches = 0; ///< instanced draw calls they took
         int particleSystems = 0;
         int particles = 0;
         int uiBatches = 0;
@@ -64,6 +79,8 @@ class GlRenderer {
 
     /// Multisampling in use (0 when off).
     int samples() const { return target.samples(); }
+    /// The last frame's scene size over the window's (1 unless a pixel budget shrank it).
+    float sceneScale() const { return currentSceneScale; }
     /// Counts of the last frame.
     const FrameStats& stats() const { return frameStats; }
     /// The GPU mesh copies.
@@ -77,20 +94,31 @@ class GlRenderer {
     /// Uniform locations of one build of the surface program.
     struct SurfaceProgram {
         GlProgram program;
-        GLint model = -1, normalMatrix = -1, viewProj = -1, baseColor = -1, emission = -1, smoothness = -1,
-              metallic = -1, vertexColors = -1, albedo = -1, cameraPos = -1, toLight = -1, lightColor = -1,
-              skyAmbient = -1, groundAmbient = -1, fog = -1, shadowMap = -1, lightViewProjection = -1,
-              shadow = -1;
+        GLint viewProj = -1, emission = -1, smoothness = -1, metallic = -1, vertexColors = -1, textured = -1, albedo = -1,
+              cameraPos = -1, toLight = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1, fog = -1,
+              shadowMap = -1, lightViewProjection = -1, shadow = -1;
+    };
+    /// One object of an instanced draw, laid out as the shaders' std140 instance block.
+    struct InstanceData {
+        glm::mat4 model{1};
+        glm::vec4 normal[3]{};  // normal matrix columns
+        glm::vec4 color{1};     // linear base colour times tint, with alpha
+    };
+    /// Consecutive sorted items drawn with one instanced call.
+    struct Batch {
+        uint32_t firstSorted = 0, count = 0;  // the items, as a range of the sorted list
+        uint32_t firstInstance = 0;           // where their instance data starts in the buffer
     };
     enum Variant { kShadowed = 0, kLit = 1, kUnlit = 2, kVariantCount = 3 };
+    /// Objects one instanced draw takes at most (its instance block must fit the 16 KiB every driver
+    /// allows a uniform block).
+    static constexpr int kMaxInstancesPerDraw = 128;
 
     /// One mesh renderer to draw this frame.
     struct DrawItem {
         const GlMeshCache::Entry* mesh = nullptr;
         const Material* material = nullptr;
-        glm::mat4 model{1};
-        glm::mat3 normalMatrix{1};
-        glm::vec4 tint{1};
+        InstanceData instance;
         glm::vec3 worldMin{0}, worldMax{0};
         bool castShadows = true, receiveShadows = true, transparent = false, mirrored = false;
     };
@@ -99,10 +127,12 @@ class GlRenderer {
         float key = 0;
         uint32_t index = 0;
         int variant = 0;
+        int band = 0;  // opaque items: a coarse depth band (about 19 % deep each), nearest first
     };
     /// A run of particle quads sharing texture and blending.
     struct ParticleRun {
         GLuint texture = 0;
+        bool filtered = true;
         bool additive = false;
         uint32_t firstIndex = 0, indexCount = 0;
     };
@@ -114,17 +144,33 @@ class GlRenderer {
     void PrepareShadows();
     void DrawShadowMap();
     void DrawCamera(Camera* camera);
-    void DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj, const glm::vec3& cameraPos);
+    /// Cuts a sorted list into batches of items that one instanced draw can take (same mesh, same
+    /// material and program, same winding) and appends their instance data.
+    void BatchItems(const std::vector<Sorted>& list, bool shadowPass, std::vector<Batch>& batches);
+    /// Uploads the instance data gathered so far (then cleared for the next pass).
+    void UploadInstances();
+    void BindInstances(const Batch& batch);
+    void DrawSurfaces(const std::vector<Sorted>& list, const std::vector<Batch>& batches,
+                      const glm::mat4& viewProj, const glm::vec3& cameraPos);
     void DrawParticles(Camera* camera, const glm::mat4& viewProj);
-    void DrawUi(Camera* camera, const glm::mat4* projection);
+    /// The UI of a camera (camera canvases, inside its pass) or the overlay (null camera), into a
+    /// framebuffer `scale` times the screen's size.
+    void DrawUi(Camera* camera, const glm::mat4* projection, float scale);
     void CheckErrors(const char* where);
 
     Settings settings;
     std::array<SurfaceProgram, kVariantCount> surface;
     GlProgram depthProgram;
-    GLint depthModel = -1, depthLightViewProj = -1;
+    GLint depthLightViewProj = -1;
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;  // in InstanceData
+    uint32_t instanceAlignment = 1;  // batch starts, in InstanceData, that the driver's offset alignment allows
     GlProgram spriteProgram;
     GLint spriteMatrix = -1, spriteTexture = -1;
+    /// UI and particle texels are read as stored, without the sRGB decode, where the driver allows it.
+    bool rawTexelSampling = false;
+    std::array<GLuint, 2> spriteSamplers{};  // nearest, filtered
+    void BindSpriteTexture(GLuint texture, bool filtered);
 
     GlMeshCache meshes;
     GlTextureCache textures;
@@ -138,7 +184,9 @@ class GlRenderer {
     std::vector<ParticleSystem*> particleSystems;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
-    std::vector<Sorted> opaque, transparent, systemsByDepth, particleOrder;
+    std::vector<Sorted> opaque, transparent, casters, systemsByDepth, particleOrder;
+    std::vector<Batch> opaqueBatches, transparentBatches, casterBatches;
+    std::vector<InstanceData> instances;
     std::vector<UIVertex> particleVertices;
     std::vector<uint32_t> particleIndices;
     std::vector<ParticleRun> particleRuns;
@@ -151,6 +199,7 @@ class GlRenderer {
     glm::mat4 lightViewProj{1};
     float shadowTexelWorld = 0;
 
+    float currentSceneScale = 1.0f;  // this frame's scene framebuffer size over the screen's
     FrameStats frameStats;
     int errorReports = 0;
 };

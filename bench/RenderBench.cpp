@@ -1,0 +1,91 @@
+// The window renderer on the game scene half way through pricking (marks on the outline, the needle in
+// the hand): wall time per frame (world step, render, glFinish) at two sizes, with the draw counts.
+// Runs on SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise; skips without a context.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "GameSession.h"
+#include "engine/Asset.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace {
+
+/// CPU time of every thread of the process so far (the rasteriser's workers included), in ms.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+/// One measured frame; a function of its own so an instruction counter can be limited to it
+/// (valgrind --tool=callgrind --toggle-collect='*RenderOneFrame*').
+__attribute__((noinline)) void RenderOneFrame(bench::GameSession& session, eng::GlRenderer& renderer) {
+    session.Step();
+    renderer.Render();
+    glFinish();
+}
+
+void BM_RenderPricking(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    eng::Window::Settings ws;
+    ws.width = width;
+    ws.height = height;
+    ws.hidden = true;
+    ws.vsync = false;
+    std::string error;
+    std::unique_ptr<eng::Window> window = eng::Window::Open(ws, error);
+    if (!window) {
+        state.SkipWithError(("no OpenGL context: " + error).c_str());
+        return;
+    }
+    eng::Screen::SetSize(width, height);
+    // Comparing two builds is fairer on the same content: DALGONA_CONTENT points both at one copy.
+    if (const char* content = std::getenv("DALGONA_CONTENT")) eng::Assets::SetContentRoot(content);
+    bench::GameSession session;
+    if (!session.ok() || !session.StartRound() || !session.Trace(0.5f)) {
+        state.SkipWithError(("the game did not reach pricking: " + session.error).c_str());
+        return;
+    }
+    std::unique_ptr<eng::GlRenderer> renderer =
+        eng::GlRenderer::Create(eng::GlRenderer::Settings::For(window->softwareRenderer()), error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // Warm-up: uploads and the driver's shader variants.
+    for (int i = 0; i < 20; ++i) {
+        session.Step();
+        renderer->Render();
+        glFinish();
+    }
+    const double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) RenderOneFrame(session, *renderer);
+    // Less sensitive to other load on the machine than the wall time: what a frame costs in all.
+    state.counters["allThreadsCpuMs"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
+    const eng::GlRenderer::FrameStats& f = renderer->stats();
+    state.counters["meshes"] = f.meshDraws;
+    state.counters["meshCalls"] = f.meshBatches;
+    state.counters["casters"] = f.shadowCasterDraws;
+    state.counters["casterCalls"] = f.shadowCasterBatches;
+    state.counters["uiBatches"] = f.uiBatches;
+    state.counters["sceneScale"] = renderer->sceneScale();
+}
+
+BENCHMARK(BM_RenderPricking)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+}  // namespace
