@@ -1,5 +1,9 @@
 #include "engine/Asset.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
 namespace eng {
 namespace {
 std::string& Root() {
@@ -13,6 +17,18 @@ const std::string& Assets::ContentRoot() { return Root(); }
 std::string Assets::FullPath(const std::string& contentPath) {
     if (!contentPath.empty() && contentPath[0] == '/') return contentPath;
     return Root() + "/" + contentPath;
+}
+
+bool Assets::ReadFile(const std::string& fullPath, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(fullPath, ec);  // fails for folders and the like
+    std::ifstream in(fullPath, std::ios::binary);
+    if (ec || !in) return false;
+    bytes.resize(size_t(size));
+    if (in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return true;
+    bytes.clear();
+    return false;
 }
 
 std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Assets::Cache() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -24,6 +25,10 @@ public:
     static void SetContentRoot(const std::string& dir);
     static const std::string& ContentRoot();
     static std::string FullPath(const std::string& contentPath);
+    /// The whole file at a full path, read at once (loaders used to pull bytes through a stream
+    /// iterator, a dozen times slower for the megabytes of sound read at start-up); false when it
+    /// cannot be read.
+    static bool ReadFile(const std::string& fullPath, std::vector<uint8_t>& bytes);
 
     /// The asset at a content path, loaded once; null (with the reason in error) when it cannot load.
     template <class T>

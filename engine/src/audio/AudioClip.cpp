@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -100,14 +98,12 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const uint8_t* bytes, size_t size, 
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& fullPath, std::string& error) {
-    std::ifstream in(fullPath, std::ios::binary);
+    std::vector<uint8_t> bytes;
     std::shared_ptr<AudioClip> clip;
-    if (!in) {
+    if (!Assets::ReadFile(fullPath, bytes))
         error = fullPath + ": cannot be read";
-    } else {
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    else
         clip = Decode(bytes.data(), bytes.size(), fullPath, error);
-    }
     if (!clip) Log::Error("AudioClip: " + error);
     return clip;
 }

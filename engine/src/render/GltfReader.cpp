@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/Asset.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -42,12 +41,10 @@ bool SafeReadWholeFile(std::vector<unsigned char>* out, std::string* err, const 
         if (err) *err += "refusing to read '" + file + "' outside the model's folder\n";
         return false;
     }
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in) {
+    if (!Assets::ReadFile(resolved.string(), *out)) {
         if (err) *err += "cannot read '" + file + "'\n";
         return false;
     }
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 

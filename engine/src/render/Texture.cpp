@@ -3,8 +3,6 @@
 #include <stb/stb_image.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace eng {
 
@@ -28,12 +26,11 @@ bool Texture::LoadImage(const uint8_t* data, size_t size) {
 }
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::string& error) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!Assets::ReadFile(fullPath, bytes)) {
         error = fullPath + ": cannot be read";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto t = std::make_shared<Texture>();
     if (!t->LoadImage(bytes.data(), bytes.size())) {
         error = fullPath + ": not a PNG or JPEG image";
