@@ -643,18 +643,16 @@ void GlRenderer::DrawCamera(Camera* camera) {
         (it.transparent ? transparent : opaque).push_back({depth, i, variant});
     }
     // Opaque: near first, so the rasteriser's depth test rejects hidden pixels before they are shaded
-    // (shading is most of a frame's cost in software). Within a band of similar depth, things alike
-    // (program, material, mesh, winding) go together, so that each group is one instanced draw.
-    const float nearPlane = std::max(camera->nearClipPlane, 1e-3f);
-    for (Sorted& s : opaque) s.band = int(std::floor(std::log2(std::max(s.key, nearPlane) / nearPlane) * 4.0f));
+    // (shading is most of a frame's cost in software; grouping by material instead cost a quarter
+    // more instructions per frame there). Things alike at one depth (program, material, mesh,
+    // winding) go together, and neighbours alike become one instanced draw.
     std::sort(opaque.begin(), opaque.end(), [this](const Sorted& a, const Sorted& b) {
-        if (a.band != b.band) return a.band < b.band;
+        if (a.key != b.key) return a.key < b.key;
         if (a.variant != b.variant) return a.variant < b.variant;
         const DrawItem &x = items[a.index], &y = items[b.index];
         if (x.material != y.material) return x.material < y.material;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
-        if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
-        return a.key < b.key;
+        return x.mirrored < y.mirrored;
     });
     // Transparent: far first, so nearer surfaces blend over them; only neighbours in that order batch.
     std::sort(transparent.begin(), transparent.end(),

@@ -127,7 +127,6 @@ class GlRenderer {
         float key = 0;
         uint32_t index = 0;
         int variant = 0;
-        int band = 0;  // opaque items: a coarse depth band (about 19 % deep each), nearest first
     };
     /// A run of particle quads sharing texture and blending.
     struct ParticleRun {
