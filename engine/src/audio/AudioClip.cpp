@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -43,21 +44,26 @@ std::shared_ptr<AudioClip> DecodeWav(const uint8_t* bytes, size_t size, const st
         error = label + ": unsupported WAV sample format (" + SDL_GetError() + ")";
         return nullptr;
     }
-    std::vector<uint8_t> work(size_t(length) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    size_t outBytes = length;
-    if (built == 1) {
-        cvt.buf = work.data();
-        cvt.len = int(length);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            error = label + ": cannot convert the WAV samples (" + SDL_GetError() + ")";
-            return nullptr;
-        }
-        outBytes = size_t(cvt.len_cvt);
+    // Samples are copied once, straight from SDL's buffer when they are 16-bit already (megabytes of
+    // music are read before the first frame).
+    std::vector<int16_t> samples;
+    if (built == 0) {
+        const int16_t* pcm = reinterpret_cast<const int16_t*>(buffer);
+        samples.assign(pcm, pcm + length / sizeof(int16_t));
+        SDL_FreeWAV(buffer);
+        return AudioClip::Create(label, std::move(samples), spec.channels, spec.freq);
     }
-    std::vector<int16_t> samples(outBytes / sizeof(int16_t));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
+    std::unique_ptr<uint8_t[]> work(new uint8_t[size_t(length) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1)]);
+    std::memcpy(work.get(), buffer, length);
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.get();
+    cvt.len = int(length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        error = label + ": cannot convert the WAV samples (" + SDL_GetError() + ")";
+        return nullptr;
+    }
+    const int16_t* converted = reinterpret_cast<const int16_t*>(work.get());
+    samples.assign(converted, converted + size_t(cvt.len_cvt) / sizeof(int16_t));
     return AudioClip::Create(label, std::move(samples), spec.channels, spec.freq);
 }
 

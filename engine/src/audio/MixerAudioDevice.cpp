@@ -140,8 +140,11 @@ void* MixerAudioDevice::Prepare(const AudioClip& clip) {
     }
     auto converted = std::make_shared<MixerChunk>();
     const size_t inBytes = clip.data.size() * sizeof(int16_t);
+    // Copied in, then grown to the room the conversion needs (only that tail is zeroed).
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(clip.data.data());
+    converted->bytes.reserve(inBytes * size_t(std::max(cvt.len_mult, 1)));
+    converted->bytes.assign(in, in + inBytes);
     converted->bytes.resize(inBytes * size_t(std::max(cvt.len_mult, 1)));
-    std::memcpy(converted->bytes.data(), clip.data.data(), inBytes);
     size_t outBytes = inBytes;
     if (built == 1) {
         cvt.buf = converted->bytes.data();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/audio/AudioTestSupport.h"
 
@@ -31,6 +33,12 @@ TEST_P(AudioClipLoad, KnowsItsFormatAndLength) {
     int16_t loudest = 0;
     for (int16_t s : clip->data) loudest = std::max<int16_t>(loudest, int16_t(std::abs(s)));
     EXPECT_GT(loudest, 4000);
+    if (c.bits == 16)  // 16-bit samples come through untouched (WriteWav's quiet sine)
+        for (int frame : {0, 1, 7, c.frames / 2, c.frames - 1})
+            for (int ch = 0; ch < c.channels; ++ch)
+                ASSERT_EQ(clip->data[size_t(frame * c.channels + ch)],
+                          std::lround(0.25 * std::sin(frame * 0.05) * 32767))
+                    << "frame " << frame << " channel " << ch;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioClipLoad,
