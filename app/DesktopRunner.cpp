@@ -27,6 +27,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Font.h"
 
 namespace app {
 namespace {
@@ -195,6 +196,8 @@ int RunDesktop(const Options& o) {
     // The preference store opens meanwhile as well: a first start creates it, flushing to disk
     // several times. Nothing touches the store until the thread is joined.
     std::jthread preferences(OpenPreferences, UseDataFolder(o));
+    // And the list of installed fonts, which the scene's first font would read.
+    const std::jthread fonts(eng::Font::PrepareSystemFonts);
     eng::Window::Settings ws;
     ws.width = o.width;
     ws.height = o.height;

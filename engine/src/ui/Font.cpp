@@ -30,6 +30,13 @@ FT_Library Library() {
 
 FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
 
+// fontconfig's configuration and the list of installed fonts: several milliseconds of reading and
+// parsing the first time, which PrepareSystemFonts lets happen on another thread.
+FcConfig* SystemFonts() {
+    static FcConfig* config = FcInitLoadConfigAndFonts();
+    return config;
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
     const size_t n = std::char_traits<char>::length(suffix);
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
@@ -92,8 +99,10 @@ std::shared_ptr<Font> Font::FromFile(const std::string& path, std::string& error
     return font;
 }
 
+void Font::PrepareSystemFonts() { SystemFonts(); }
+
 std::shared_ptr<Font> Font::FromName(const std::string& name, std::string& error) {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
+    FcConfig* config = SystemFonts();
     if (!config) {
         error = "Font: fontconfig could not start";
         return nullptr;

@@ -65,6 +65,10 @@ public:
     /// Finds an installed font by family or full name ("DejaVu Sans", "DejaVu Sans Bold"); null with a
     /// reason when nothing installed has that name.
     static std::shared_ptr<Font> FromName(const std::string& name, std::string& error);
+    /// Reads the list of installed fonts, which the first FromName would otherwise do. Safe on any
+    /// thread: start-up runs it on one of its own while the window opens, and a FromName that comes
+    /// sooner waits for it.
+    static void PrepareSystemFonts();
     static std::shared_ptr<Font> LoadAsset(const std::string& fullPath, std::string& error);
     /// Decodes UTF-8 into code points (invalid bytes become U+FFFD), reusing out's storage.
     static void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
