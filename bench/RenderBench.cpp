@@ -74,9 +74,7 @@ void BM_RenderPricking(benchmark::State& state) {
     state.counters["allThreadsCpuMs"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
     const eng::GlRenderer::FrameStats& f = renderer->stats();
     state.counters["meshes"] = f.meshDraws;
-    state.counters["meshCalls"] = f.meshBatches;
     state.counters["casters"] = f.shadowCasterDraws;
-    state.counters["casterCalls"] = f.shadowCasterBatches;
     state.counters["uiBatches"] = f.uiBatches;
     state.counters["sceneScale"] = renderer->sceneScale();
 }

@@ -69,7 +69,6 @@ const Material& DefaultMaterial() {
 GlRenderer::GlRenderer(const Settings& s) : settings(s) {}
 
 GlRenderer::~GlRenderer() {
-    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (spriteSamplers[0]) glDeleteSamplers(2, spriteSamplers.data());
 }
 
@@ -95,21 +94,7 @@ bool GlRenderer::Build(std::string& error) {
     settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 8192);
     settings.shadowDistance = std::max(settings.shadowDistance, 0.1f);
 
-    static_assert(sizeof(InstanceData) == 128, "InstanceData must match the shaders' std140 block");
-    const std::string instanceBlock =
-        "#define MAX_INSTANCES " + std::to_string(kMaxInstancesPerDraw) + "\n" + glsl::kInstanceBlock;
-    GLint offsetAlignment = 0;
-    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &offsetAlignment);
-    instanceAlignment = uint32_t(std::max<GLint>(1, (offsetAlignment + GLint(sizeof(InstanceData)) - 1) /
-                                                         GLint(sizeof(InstanceData))));
-    glGenBuffers(1, &instanceBuffer);
-    const auto bindInstances = [](const GlProgram& p) {
-        const GLuint block = glGetUniformBlockIndex(p.id(), "Instances");
-        if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.id(), block, 0);
-    };
-
-    const std::string vertex =
-        std::string(glsl::kHeader) + instanceBlock + glsl::kColorSpace + glsl::kSurfaceVertex;
+    const std::string vertex = std::string(glsl::kHeader) + glsl::kColorSpace + glsl::kSurfaceVertex;
     const char* defines[kVariantCount] = {"#define SHADOWS\n", "", "#define UNLIT\n"};
     const char* names[kVariantCount] = {"shadowed surface", "lit surface", "unlit surface"};
     for (int v = 0; v < kVariantCount; ++v) {
@@ -118,7 +103,9 @@ bool GlRenderer::Build(std::string& error) {
             std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceFragment;
         if (!s.program.Build(names[v], vertex, fragment, error)) return false;
         const GlProgram& p = s.program;
-        bindInstances(p);
+        s.model = p.Uniform("uModel");
+        s.normalMatrix = p.Uniform("uNormalMatrix");
+        s.baseColor = p.Uniform("uBaseColor");
         s.viewProj = p.Uniform("uViewProj");
         s.emission = p.Uniform("uEmission");
         s.smoothness = p.Uniform("uSmoothness");
@@ -139,10 +126,10 @@ bool GlRenderer::Build(std::string& error) {
         glUniform1i(s.albedo, GLint(kAlbedoUnit));
         if (s.shadowMap >= 0) glUniform1i(s.shadowMap, GLint(kShadowUnit));
     }
-    if (!depthProgram.Build("shadow depth", std::string(glsl::kHeader) + instanceBlock + glsl::kDepthVertex,
+    if (!depthProgram.Build("shadow depth", std::string(glsl::kHeader) + glsl::kDepthVertex,
                             std::string(glsl::kHeader) + glsl::kDepthFragment, error))
         return false;
-    bindInstances(depthProgram);
+    depthModel = depthProgram.Uniform("uModel");
     depthLightViewProj = depthProgram.Uniform("uLightViewProj");
     rawTexelSampling = epoxy_has_gl_extension("GL_EXT_texture_sRGB_decode");
     if (!spriteProgram.Build("sprite", std::string(glsl::kHeader) + glsl::kSpriteVertex,
@@ -207,14 +194,12 @@ void GlRenderer::CollectObject(GameObject* o) {
             DrawItem& item = items.emplace_back();
             item.mesh = mesh;
             item.material = renderer->material ? renderer->material.get() : &DefaultMaterial();
-            InstanceData& instance = item.instance;
-            instance.model = o->transform()->localToWorldMatrix();
-            const glm::mat3 linear(instance.model);
-            const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
-            for (int c = 0; c < 3; ++c) instance.normal[c] = glm::vec4(normalMatrix[c], 0);
+            item.model = o->transform()->localToWorldMatrix();
+            const glm::mat3 linear(item.model);
+            item.normalMatrix = glm::inverseTranspose(linear);
             const Material& m = *item.material;
             const glm::vec4& tint = renderer->tint;
-            instance.color = glm::vec4(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(tint)),
+            item.baseColor = glm::vec4(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(tint)),
                                        m.color.w * tint.w);
             item.mirrored = glm::determinant(linear) < 0;
             item.castShadows = renderer->castShadows;
@@ -222,7 +207,7 @@ void GlRenderer::CollectObject(GameObject* o) {
             item.transparent = item.material->transparent;
             const glm::vec3 centre = 0.5f * (mesh->boundsMin + mesh->boundsMax);
             const glm::vec3 half = 0.5f * (mesh->boundsMax - mesh->boundsMin);
-            const glm::vec3 worldCentre = glm::vec3(instance.model * glm::vec4(centre, 1));
+            const glm::vec3 worldCentre = glm::vec3(item.model * glm::vec4(centre, 1));
             const glm::mat3 absolute(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
             const glm::vec3 worldHalf = absolute * half;
             item.worldMin = worldCentre - worldHalf;
@@ -321,65 +306,7 @@ void GlRenderer::PrepareShadows() {
     shadowsOn = true;
 }
 
-void GlRenderer::BatchItems(const std::vector<Sorted>& list, bool shadowPass, std::vector<Batch>& batches) {
-    batches.clear();
-    for (uint32_t i = 0; i < list.size(); ++i) {
-        const DrawItem& it = items[list[i].index];
-        if (!batches.empty()) {
-            Batch& b = batches.back();
-            const Sorted& head = list[b.firstSorted];
-            const DrawItem& first = items[head.index];
-            // The shadow pass draws depth only: the material and program do not matter there.
-            const bool same = first.mesh == it.mesh && first.mirrored == it.mirrored &&
-                              (shadowPass || (first.material == it.material && head.variant == list[i].variant));
-            if (same && b.count < uint32_t(kMaxInstancesPerDraw)) {
-                ++b.count;
-                instances.push_back(it.instance);
-                continue;
-            }
-        }
-        // Each batch starts where the driver lets a uniform buffer range begin.
-        while (instances.size() % instanceAlignment) instances.emplace_back();
-        batches.push_back({i, 1, uint32_t(instances.size())});
-        instances.push_back(it.instance);
-    }
-}
-
-void GlRenderer::UploadInstances() {
-    // Every batch binds a whole block's worth from its start, so the buffer runs that far past the end.
-    const size_t needed = instances.size() + size_t(kMaxInstancesPerDraw);
-    glBindBuffer(GL_UNIFORM_BUFFER, instanceBuffer);
-    if (needed > instanceCapacity) instanceCapacity = needed + needed / 2;
-    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(instanceCapacity * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
-    if (!instances.empty())
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(InstanceData)),
-                        instances.data());
-    instances.clear();
-}
-
-void GlRenderer::BindInstances(const Batch& b) {
-    glBindBufferRange(GL_UNIFORM_BUFFER, 0, instanceBuffer, GLintptr(b.firstInstance * sizeof(InstanceData)),
-                      GLsizeiptr(kMaxInstancesPerDraw * sizeof(InstanceData)));
-}
-
 void GlRenderer::DrawShadowMap() {
-    const auto planes = FrustumPlanes(lightViewProj);
-    casters.clear();
-    for (uint32_t i = 0; i < items.size(); ++i) {
-        const DrawItem& it = items[i];
-        if (!it.castShadows || it.transparent || it.material->unlit) continue;
-        if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
-        casters.push_back({0, i, 0});
-    }
-    std::sort(casters.begin(), casters.end(), [this](const Sorted& a, const Sorted& b) {
-        const DrawItem &x = items[a.index], &y = items[b.index];
-        if (x.mesh != y.mesh) return x.mesh < y.mesh;
-        if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
-        return a.index < b.index;
-    });
-    BatchItems(casters, true, casterBatches);
-    UploadInstances();
-
     shadowMap.BeginPass();
     depthProgram.Use();
     glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -391,22 +318,23 @@ void GlRenderer::DrawShadowMap() {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (const Batch& b : casterBatches) {
-        const DrawItem& it = items[casters[b.firstSorted].index];
+    const auto planes = FrustumPlanes(lightViewProj);
+    for (const DrawItem& it : items) {
+        if (!it.castShadows || it.transparent || it.material->unlit) continue;
+        if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
         // Front faces are clockwise in the left-handed world; a mirroring transform turns them round.
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
-        BindInstances(b);
+        glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it.model));
         glBindVertexArray(it.mesh->vao);
-        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
-        frameStats.shadowCasterDraws += int(b.count);
-        ++frameStats.shadowCasterBatches;
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++frameStats.shadowCasterDraws;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const std::vector<Batch>& batches,
-                              const glm::mat4& viewProj, const glm::vec3& cameraPos) {
+void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj,
+                              const glm::vec3& cameraPos) {
     const glm::vec3 sky = SrgbToLinear(glm::vec3(RenderSettings::ambientLight));
     // Light bouncing up from the ground is dimmer than the sky's: the hemisphere keeps undersides
     // soft instead of flat.
@@ -416,8 +344,7 @@ void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const std::vector
     if (rawTexelSampling) glBindSampler(kAlbedoUnit, 0);
     int current = -1;
     const Material* material = nullptr;
-    for (const Batch& b : batches) {
-        const Sorted& s = list[b.firstSorted];
+    for (const Sorted& s : list) {
         const DrawItem& it = items[s.index];
         SurfaceProgram& p = surface[size_t(s.variant)];
         if (s.variant != current) {
@@ -437,6 +364,7 @@ void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const std::vector
                             shadowStrength);
             }
         }
+        // Material state changes only between materials (neighbours in the sort often share one).
         if (it.material != material) {
             material = it.material;
             const Material& m = *material;
@@ -450,12 +378,13 @@ void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const std::vector
             glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
             glBindTexture(GL_TEXTURE_2D, texture);
         }
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(it.normalMatrix));
+        glUniform4fv(p.baseColor, 1, glm::value_ptr(it.baseColor));
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
-        BindInstances(b);
         glBindVertexArray(it.mesh->vao);
-        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
-        frameStats.meshDraws += int(b.count);
-        ++frameStats.meshBatches;
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++frameStats.meshDraws;
     }
 }
 
@@ -643,9 +572,8 @@ void GlRenderer::DrawCamera(Camera* camera) {
         (it.transparent ? transparent : opaque).push_back({depth, i, variant});
     }
     // Opaque: near first, so the rasteriser's depth test rejects hidden pixels before they are shaded
-    // (shading is most of a frame's cost in software; grouping by material instead cost a quarter
-    // more instructions per frame there). Things alike at one depth (program, material, mesh,
-    // winding) go together, and neighbours alike become one instanced draw.
+    // (shading is most of a frame's cost in software; grouping by material instead cost 14 % more
+    // instructions per frame there). At equal depth, alike materials go together.
     std::sort(opaque.begin(), opaque.end(), [this](const Sorted& a, const Sorted& b) {
         if (a.key != b.key) return a.key < b.key;
         if (a.variant != b.variant) return a.variant < b.variant;
@@ -654,12 +582,9 @@ void GlRenderer::DrawCamera(Camera* camera) {
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         return x.mirrored < y.mirrored;
     });
-    // Transparent: far first, so nearer surfaces blend over them; only neighbours in that order batch.
+    // Transparent: far first, so nearer surfaces blend over them.
     std::sort(transparent.begin(), transparent.end(),
               [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
-    BatchItems(opaque, false, opaqueBatches);
-    BatchItems(transparent, false, transparentBatches);
-    UploadInstances();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -670,12 +595,12 @@ void GlRenderer::DrawCamera(Camera* camera) {
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
     }
-    DrawSurfaces(opaque, opaqueBatches, viewProj, eye);
+    DrawSurfaces(opaque, viewProj, eye);
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawSurfaces(transparent, transparentBatches, viewProj, eye);
+        DrawSurfaces(transparent, viewProj, eye);
         glDepthMask(GL_TRUE);
     }
     DrawParticles(camera, viewProj);

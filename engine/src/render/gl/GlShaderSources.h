@@ -29,37 +29,27 @@ vec3 LinearToSrgb(vec3 c) {
 }
 )";
 
-// Per-object data of instanced draws: each draw reads its objects from a range of one uniform buffer,
-// indexed by the instance number. Must match GlRenderer's InstanceData (std140); MAX_INSTANCES is
-// defined in front of it by the renderer.
-inline constexpr const char* kInstanceBlock = R"(
-struct Instance {
-    mat4 model;
-    vec4 normal0, normal1, normal2; // columns of the normal matrix
-    vec4 color;                     // linear base colour times tint, with alpha
-};
-layout(std140) uniform Instances { Instance uInstances[MAX_INSTANCES]; };
-)";
-
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+uniform vec4 uBaseColor;     // linear material colour times tint, with alpha
 uniform float uVertexColors; // 1 when the material takes the mesh's vertex colours
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;             // linear base colour times tint (and vertex colour), with alpha
 void main() {
-    Instance self = uInstances[gl_InstanceID];
-    vec4 world = self.model * vec4(aPosition, 1.0);
+    vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(self.normal0.xyz, self.normal1.xyz, self.normal2.xyz) * aNormal;
+    vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
     // Converted per vertex rather than per pixel: the colours of a mesh vary slowly across it.
-    vColor = self.color * mix(vec4(1.0), vec4(SrgbToLinear(aColor.rgb), aColor.a), uVertexColors);
+    vColor = uBaseColor * mix(vec4(1.0), vec4(SrgbToLinear(aColor.rgb), aColor.a), uVertexColors);
     gl_Position = uViewProj * world;
 }
 )";
@@ -149,8 +139,9 @@ void main() {
 
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (uInstances[gl_InstanceID].model * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(

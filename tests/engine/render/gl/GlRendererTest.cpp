@@ -334,8 +334,9 @@ TEST_F(GlRendererPixelBudget, ScaledSceneKeepsItsPlacesAndTheOverlayStaysSharp) 
 
 using GlRendererInstances = gltest::GlWorld;
 
-// More cubes than one instanced draw takes, each with its own tint and place, some mirrored: every
-// cube must show its own colour where the camera projects it, whichever draw it fell into.
+// Many cubes sharing a mesh and a material, each with its own tint and place, some mirrored, all at
+// one depth (so the sort groups them): every cube must show its own colour where the camera projects
+// it, whatever per-object state the draws before it left behind.
 TEST_F(GlRendererInstances, EveryObjectKeepsItsPlaceAndTint) {
     constexpr int kColumns = 15, kRows = 12;
     Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0});
@@ -365,7 +366,6 @@ TEST_F(GlRendererInstances, EveryObjectKeepsItsPlaceAndTint) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(renderer->stats().meshDraws, kColumns * kRows);
-    EXPECT_LT(renderer->stats().meshBatches, kColumns * kRows / 4) << "objects alike share draw calls";
 }
 
 // --- GPU copies follow their assets -------------------------------------------------------------

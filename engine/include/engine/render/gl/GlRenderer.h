@@ -55,10 +55,8 @@ class GlRenderer {
     /// What the last frame drew.
     struct FrameStats {
         int cameras = 0;
-        int meshDraws = 0;           ///< mesh renderers drawn, over all cameras
-        int meshBatches = 0;         ///< instanced draw calls they took
-        int shadowCasterDraws = 0;   ///< mesh renderers drawn into the shadow map
-        int shadowCasterBatches = 0; ///< instanced draw calls they took
+        int meshDraws = 0;          ///< mesh renderers drawn, over all cameras
+        int shadowCasterDraws = 0;  ///< mesh renderers drawn into the shadow map
         int particleSystems = 0;
         int particles = 0;
         int uiBatches = 0;
@@ -94,31 +92,20 @@ class GlRenderer {
     /// Uniform locations of one build of the surface program.
     struct SurfaceProgram {
         GlProgram program;
-        GLint viewProj = -1, emission = -1, smoothness = -1, metallic = -1, vertexColors = -1, textured = -1, albedo = -1,
-              cameraPos = -1, toLight = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1, fog = -1,
-              shadowMap = -1, lightViewProjection = -1, shadow = -1;
-    };
-    /// One object of an instanced draw, laid out as the shaders' std140 instance block.
-    struct InstanceData {
-        glm::mat4 model{1};
-        glm::vec4 normal[3]{};  // normal matrix columns
-        glm::vec4 color{1};     // linear base colour times tint, with alpha
-    };
-    /// Consecutive sorted items drawn with one instanced call.
-    struct Batch {
-        uint32_t firstSorted = 0, count = 0;  // the items, as a range of the sorted list
-        uint32_t firstInstance = 0;           // where their instance data starts in the buffer
+        GLint model = -1, normalMatrix = -1, baseColor = -1, viewProj = -1, emission = -1, smoothness = -1,
+              metallic = -1, vertexColors = -1, textured = -1, albedo = -1, cameraPos = -1, toLight = -1,
+              lightColor = -1, skyAmbient = -1, groundAmbient = -1, fog = -1, shadowMap = -1,
+              lightViewProjection = -1, shadow = -1;
     };
     enum Variant { kShadowed = 0, kLit = 1, kUnlit = 2, kVariantCount = 3 };
-    /// Objects one instanced draw takes at most (its instance block must fit the 16 KiB every driver
-    /// allows a uniform block).
-    static constexpr int kMaxInstancesPerDraw = 128;
 
     /// One mesh renderer to draw this frame.
     struct DrawItem {
         const GlMeshCache::Entry* mesh = nullptr;
         const Material* material = nullptr;
-        InstanceData instance;
+        glm::mat4 model{1};
+        glm::mat3 normalMatrix{1};
+        glm::vec4 baseColor{1};  // linear material colour times tint, with alpha
         glm::vec3 worldMin{0}, worldMax{0};
         bool castShadows = true, receiveShadows = true, transparent = false, mirrored = false;
     };
@@ -143,14 +130,7 @@ class GlRenderer {
     void PrepareShadows();
     void DrawShadowMap();
     void DrawCamera(Camera* camera);
-    /// Cuts a sorted list into batches of items that one instanced draw can take (same mesh, same
-    /// material and program, same winding) and appends their instance data.
-    void BatchItems(const std::vector<Sorted>& list, bool shadowPass, std::vector<Batch>& batches);
-    /// Uploads the instance data gathered so far (then cleared for the next pass).
-    void UploadInstances();
-    void BindInstances(const Batch& batch);
-    void DrawSurfaces(const std::vector<Sorted>& list, const std::vector<Batch>& batches,
-                      const glm::mat4& viewProj, const glm::vec3& cameraPos);
+    void DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj, const glm::vec3& cameraPos);
     void DrawParticles(Camera* camera, const glm::mat4& viewProj);
     /// The UI of a camera (camera canvases, inside its pass) or the overlay (null camera), into a
     /// framebuffer `scale` times the screen's size.
@@ -160,10 +140,7 @@ class GlRenderer {
     Settings settings;
     std::array<SurfaceProgram, kVariantCount> surface;
     GlProgram depthProgram;
-    GLint depthLightViewProj = -1;
-    GLuint instanceBuffer = 0;
-    size_t instanceCapacity = 0;  // in InstanceData
-    uint32_t instanceAlignment = 1;  // batch starts, in InstanceData, that the driver's offset alignment allows
+    GLint depthModel = -1, depthLightViewProj = -1;
     GlProgram spriteProgram;
     GLint spriteMatrix = -1, spriteTexture = -1;
     /// UI and particle texels are read as stored, without the sRGB decode, where the driver allows it.
@@ -183,9 +160,7 @@ class GlRenderer {
     std::vector<ParticleSystem*> particleSystems;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
-    std::vector<Sorted> opaque, transparent, casters, systemsByDepth, particleOrder;
-    std::vector<Batch> opaqueBatches, transparentBatches, casterBatches;
-    std::vector<InstanceData> instances;
+    std::vector<Sorted> opaque, transparent, systemsByDepth, particleOrder;
     std::vector<UIVertex> particleVertices;
     std::vector<uint32_t> particleIndices;
     std::vector<ParticleRun> particleRuns;
