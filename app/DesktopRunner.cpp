@@ -183,6 +183,8 @@ int RunDesktop(const Options& o) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
+    // SDL_mixer and its decoders load meanwhile rather than with the program.
+    const std::jthread mixerLibrary(eng::MixerAudioDevice::LoadLibrary);
     std::string error;
     // Video comes up first so that the sound device can open on a thread of its own while the window,
     // its context and the renderer are made: where no device answers, SDL takes about 100 ms to give

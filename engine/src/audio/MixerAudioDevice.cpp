@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -13,6 +14,63 @@
 
 namespace eng {
 namespace {
+
+// SDL_mixer is loaded when the first device opens rather than with the program: with the decoders it
+// links (FluidSynth, GLib, JACK, FLAC, ...) it is a fifth of the libraries the loader would map and
+// bind before main, some 7 ms of every start.
+struct MixerLibrary {
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Paused) Paused = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_SetPanning) SetPanning = nullptr;
+    decltype(&Mix_MasterVolume) MasterVolume = nullptr;
+    std::string error;        // why it is not there; empty once loaded
+    void* library = nullptr;  // kept loaded for the rest of the process
+
+    MixerLibrary() {
+        library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+        if (!library) {
+            error = std::string("SDL_mixer cannot be loaded: ") + SDL_GetError();
+            return;
+        }
+        Bind(OpenAudio, "Mix_OpenAudio");
+        Bind(CloseAudio, "Mix_CloseAudio");
+        Bind(AllocateChannels, "Mix_AllocateChannels");
+        Bind(QuerySpec, "Mix_QuerySpec");
+        Bind(HaltChannel, "Mix_HaltChannel");
+        Bind(QuickLoad_RAW, "Mix_QuickLoad_RAW");
+        Bind(FreeChunk, "Mix_FreeChunk");
+        Bind(PlayChannelTimed, "Mix_PlayChannelTimed");
+        Bind(Playing, "Mix_Playing");
+        Bind(Pause, "Mix_Pause");
+        Bind(Paused, "Mix_Paused");
+        Bind(Resume, "Mix_Resume");
+        Bind(Volume, "Mix_Volume");
+        Bind(SetPanning, "Mix_SetPanning");
+        Bind(MasterVolume, "Mix_MasterVolume");
+    }
+
+    template <class F>
+    void Bind(F& function, const char* name) {
+        function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+        if (!function && error.empty()) error = std::string("SDL_mixer lacks ") + name;
+    }
+};
+
+const MixerLibrary& Mixer() {
+    static const MixerLibrary library;
+    return library;
+}
 
 // Which opening of SDL_mixer is live (0: none). Converted clips remember the opening they were made
 // for, so a buffer from a closed device is neither played nor handed back to SDL_mixer.
@@ -27,29 +85,39 @@ struct MixerChunk {
         if (!chunk) return;
         // While its device is open, Mix_FreeChunk first halts every channel still reading the samples.
         if (generation == liveGeneration)
-            Mix_FreeChunk(chunk);
+            Mixer().FreeChunk(chunk);
         else
             SDL_free(chunk);
     }
 };
 
 bool TryOpen(int channelCount, std::string& why) {
+    if (!Mixer().error.empty()) {
+        why = Mixer().error;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(channelCount);
+    Mixer().AllocateChannels(channelCount);
     return true;
 }
 
-int ToMixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int ToMixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
+
+void MixerAudioDevice::LoadLibrary() {
+    Mixer();
+}
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(int channelCount) {
     if (liveGeneration != 0) {
@@ -74,10 +142,10 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Finish(int channelCount, boo
     }
     int freq = 0, outChannels = 0;
     Uint16 fmt = 0;
-    Mix_QuerySpec(&freq, &fmt, &outChannels);
+    Mixer().QuerySpec(&freq, &fmt, &outChannels);
     const char* driver = SDL_GetCurrentAudioDriver();
-    auto device = std::unique_ptr<MixerAudioDevice>(
-        new MixerAudioDevice(Mix_AllocateChannels(-1), freq, fmt, outChannels, driver ? driver : "unknown"));
+    auto device = std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(
+        Mixer().AllocateChannels(-1), freq, fmt, outChannels, driver ? driver : "unknown"));
     if (!device->audible) Log::Info("Audio: SDL's dummy audio driver is in use; the game runs without sound");
     Log::Info("Audio: " + device->name + ", " + std::to_string(freq) + " Hz, " + std::to_string(outChannels) +
               " channels out, " + std::to_string(device->channels.size()) + " voices");
@@ -93,7 +161,7 @@ MixerAudioDevice::BackgroundOpen::BackgroundOpen(int channelCount) : channelCoun
 MixerAudioDevice::BackgroundOpen::~BackgroundOpen() {
     if (thread.joinable()) thread.join();
     if (opened && !taken) {
-        Mix_CloseAudio();
+        Mixer().CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -120,8 +188,8 @@ MixerAudioDevice::MixerAudioDevice(int channelCount, int frequency, uint16_t for
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Mixer().HaltChannel(-1);
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     liveGeneration = 0;
 }
@@ -156,7 +224,7 @@ void* MixerAudioDevice::Prepare(const AudioClip& clip) {
         outBytes = size_t(cvt.len_cvt);
     }
     converted->bytes.resize(outBytes);
-    converted->chunk = Mix_QuickLoad_RAW(converted->bytes.data(), Uint32(outBytes));
+    converted->chunk = Mixer().QuickLoad_RAW(converted->bytes.data(), Uint32(outBytes));
     if (!converted->chunk) {
         Log::Error("Audio: SDL_mixer refused " + clip.name() + " (" + Mix_GetError() + ")");
         return nullptr;
@@ -180,17 +248,17 @@ MixerAudioDevice::Channel* MixerAudioDevice::Find(Voice voice) {
     Sync();
     if (voice.channel < 0 || voice.channel >= int(channels.size())) return nullptr;
     Channel& c = channels[size_t(voice.channel)];
-    if (c.serial != voice.serial || !Mix_Playing(voice.channel)) return nullptr;
+    if (c.serial != voice.serial || !Mixer().Playing(voice.channel)) return nullptr;
     return &c;
 }
 
 void MixerAudioDevice::Apply(int channel) {
     const Channel& c = channels[size_t(channel)];
     const bool want = c.paused || groupPaused[int(c.group)];
-    if (want && !Mix_Paused(channel))
-        Mix_Pause(channel);
-    else if (!want && Mix_Paused(channel))
-        Mix_Resume(channel);
+    if (want && !Mixer().Paused(channel))
+        Mixer().Pause(channel);
+    else if (!want && Mixer().Paused(channel))
+        Mixer().Resume(channel);
 }
 
 Voice MixerAudioDevice::Play(const AudioClip& clip, const PlayRequest& request) {
@@ -200,7 +268,7 @@ Voice MixerAudioDevice::Play(const AudioClip& clip, const PlayRequest& request) 
     int free = -1;
     // Mix_Playing stays set while a channel is paused, so a paused voice keeps its channel.
     for (int i = 0; i < int(channels.size()); ++i)
-        if (!Mix_Playing(i)) {
+        if (!Mixer().Playing(i)) {
             free = i;
             break;
         }
@@ -217,16 +285,16 @@ Voice MixerAudioDevice::Play(const AudioClip& clip, const PlayRequest& request) 
     c.elapsed = 0.0;
     const Voice voice{free, c.serial};
     SetVolume(voice, request.left, request.right);  // before the start, so the first samples are right
-    if (Mix_PlayChannel(free, chunk, request.loops < 0 ? -1 : request.loops) < 0) {
+    if (Mixer().PlayChannelTimed(free, chunk, request.loops < 0 ? -1 : request.loops, -1) < 0) {
         Log::Error("Audio: cannot play " + clip.name() + " (" + Mix_GetError() + ")");
         return {};
     }
-    if (groupPaused[int(c.group)]) Mix_Pause(free);
+    if (groupPaused[int(c.group)]) Mixer().Pause(free);
     return voice;
 }
 
 void MixerAudioDevice::Stop(Voice voice) {
-    if (Find(voice)) Mix_HaltChannel(voice.channel);
+    if (Find(voice)) Mixer().HaltChannel(voice.channel);
 }
 
 void MixerAudioDevice::SetVolume(Voice voice, float left, float right) {
@@ -236,12 +304,13 @@ void MixerAudioDevice::SetVolume(Voice voice, float left, float right) {
     left = std::clamp(left, 0.0f, 1.0f);
     right = std::clamp(right, 0.0f, 1.0f);
     const float loud = std::max(left, right);
-    Mix_Volume(voice.channel, ToMixVolume(loud));
+    Mixer().Volume(voice.channel, ToMixVolume(loud));
     // Balance goes through SDL_mixer's panning effect; equal sides remove the effect again.
     if (loud > 0 && left != right)
-        Mix_SetPanning(voice.channel, Uint8(std::lround(255 * left / loud)), Uint8(std::lround(255 * right / loud)));
+        Mixer().SetPanning(voice.channel, Uint8(std::lround(255 * left / loud)),
+                           Uint8(std::lround(255 * right / loud)));
     else
-        Mix_SetPanning(voice.channel, 255, 255);
+        Mixer().SetPanning(voice.channel, 255, 255);
 }
 
 void MixerAudioDevice::Pause(Voice voice) {
@@ -262,21 +331,27 @@ void MixerAudioDevice::PauseAll(AudioGroup group) {
     Sync();
     groupPaused[int(group)] = true;
     for (int i = 0; i < int(channels.size()); ++i)
-        if (channels[size_t(i)].group == group && Mix_Playing(i)) Apply(i);
+        if (channels[size_t(i)].group == group && Mixer().Playing(i)) Apply(i);
 }
 
 void MixerAudioDevice::ResumeAll(AudioGroup group) {
     Sync();
     groupPaused[int(group)] = false;
     for (int i = 0; i < int(channels.size()); ++i)
-        if (channels[size_t(i)].group == group && Mix_Playing(i)) Apply(i);
+        if (channels[size_t(i)].group == group && Mixer().Playing(i)) Apply(i);
 }
 
-void MixerAudioDevice::SetMasterVolume(float volume) { Mix_MasterVolume(ToMixVolume(volume)); }
+void MixerAudioDevice::SetMasterVolume(float volume) {
+    Mixer().MasterVolume(ToMixVolume(volume));
+}
 
-bool MixerAudioDevice::IsActive(Voice voice) { return Find(voice) != nullptr; }
+bool MixerAudioDevice::IsActive(Voice voice) {
+    return Find(voice) != nullptr;
+}
 
-bool MixerAudioDevice::IsPaused(Voice voice) { return Find(voice) && Mix_Paused(voice.channel); }
+bool MixerAudioDevice::IsPaused(Voice voice) {
+    return Find(voice) && Mixer().Paused(voice.channel);
+}
 
 float MixerAudioDevice::Position(Voice voice) {
     Channel* c = Find(voice);

@@ -158,9 +158,14 @@ TEST(MixerAudioDevice, BackgroundOpeningNeverTakenClosesTheDevice) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     { MixerAudioDevice::BackgroundOpen opening(4); }
+    // The engine loads SDL_mixer at run time; asking the loaded library finds the same instance.
+    void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    ASSERT_TRUE(library) << SDL_GetError();
+    auto querySpec = reinterpret_cast<decltype(&Mix_QuerySpec)>(SDL_LoadFunction(library, "Mix_QuerySpec"));
+    ASSERT_TRUE(querySpec);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    EXPECT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 0) << "SDL_mixer is closed";
+    EXPECT_EQ(querySpec(&frequency, &format, &channels), 0) << "SDL_mixer is closed";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL audio is quit";
 }
 

@@ -15,6 +15,10 @@ public:
     /// Opens the sound device; when that fails, opens SDL's dummy driver instead and logs that the game
     /// runs without sound. Null (logged) when even the dummy driver cannot open or a mixer is already open.
     static std::unique_ptr<MixerAudioDevice> Open(int channelCount = 32);
+    /// Loads SDL_mixer (with its decoders, a few milliseconds of the dynamic loader's time), which the
+    /// first opening does otherwise. Safe on any thread, at any time: start-up does it on a thread of
+    /// its own.
+    static void LoadLibrary();
     ~MixerAudioDevice() override;
 
     /// Opens the device on a thread of its own while start-up goes on: where no sound device answers,
