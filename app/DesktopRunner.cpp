@@ -212,11 +212,9 @@ int RunDesktop(const Options& o) {
     eng::Screen::SetSize(drawable.x, drawable.y);
     eng::Screen::SetDpi(window->Dpi());
 
-    eng::GlRenderer::Settings rs;
     const bool software = window->softwareRenderer();
-    rs.msaaSamples = o.msaa ? *o.msaa : (software ? 0 : 4);
-    // A software rasteriser pays for every shadow texel; 1024 still gives soft, clean edges.
-    rs.shadowMapSize = software ? 1024 : 2048;
+    eng::GlRenderer::Settings rs = eng::GlRenderer::Settings::For(software);
+    if (o.msaa) rs.msaaSamples = *o.msaa;
     std::unique_ptr<eng::GlRenderer> renderer = eng::GlRenderer::Create(rs, error);
     if (!renderer) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
