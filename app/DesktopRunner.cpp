@@ -148,6 +148,8 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         if (tools.BotDone()) break;
         if (o.frames && frame >= *o.frames) break;
         const bool paused = pump.minimized() || (!pump.focused() && !eng::Application::runInBackground);
+        // Behaviours hear of it once per change (the sound manager holds music and effects).
+        world.SetApplicationPaused(paused);
         if (paused) {
             wasPaused = true;
             SDL_WaitEventTimeout(nullptr, 50);
