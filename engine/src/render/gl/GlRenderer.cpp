@@ -572,7 +572,7 @@ void GlRenderer::DrawCamera(Camera* camera) {
         (it.transparent ? transparent : opaque).push_back({depth, i, variant});
     }
     // Opaque: near first, so the rasteriser's depth test rejects hidden pixels before they are shaded
-    // (shading is most of a frame's cost in software; grouping by material instead cost 14 % more
+    // (shading is most of a frame's cost in software; grouping by material instead cost about 16 % more
     // instructions per frame there). At equal depth, alike materials go together.
     std::sort(opaque.begin(), opaque.end(), [this](const Sorted& a, const Sorted& b) {
         if (a.key != b.key) return a.key < b.key;
