@@ -260,7 +260,8 @@ int RunDesktop(const Options& o) {
     if (o.fps) {
         clock.Print();
         if (pointerMoves > 0)
-            std::printf("fps_input: pointer_moves=%d needle_drawn_same_frame=%d\n", pointerMoves, needleSameFrame);
+            std::printf("fps_input: pointer_moves=%d needle_drawn_same_frame=%d\n", pointerMoves,
+                        needleSameFrame);
     }
     renderer.reset();
     eng::Audio::UseNullDevice();

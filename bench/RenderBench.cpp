@@ -3,7 +3,6 @@
 // Runs on SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise; skips without a context.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-
 #include <sys/resource.h>
 
 #include <cstdlib>

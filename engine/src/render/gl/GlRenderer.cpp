@@ -469,7 +469,8 @@ void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection, float scale
     if (uiList.batches.empty()) return;
     // UI vertices are in screen pixels; the framebuffer may be a scaled-down one (the scene's).
     const int w = Screen::width(), h = Screen::height();
-    const int fw = std::max(1, int(std::lround(float(w) * scale))), fh = std::max(1, int(std::lround(float(h) * scale)));
+    const int fw = std::max(1, int(std::lround(float(w) * scale))),
+              fh = std::max(1, int(std::lround(float(h) * scale)));
     glm::ivec4 area(0, 0, fw, fh);
     float depth = 0;
     if (camera) {

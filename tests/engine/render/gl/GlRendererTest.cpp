@@ -435,7 +435,8 @@ TEST_F(GlRendererCaches, MinifiedTextureSamplesItsMipChain) {
             for (int x = 0; x < kSize; ++x) {
                 uint8_t* p = texture->pixels.data() + size_t(y * kSize + x) * 4;
                 const bool lit = (x + y) % 2 == 0;
-                p[0] = uint8_t(lit ? on.x : 0), p[1] = uint8_t(lit ? on.y : 0), p[2] = uint8_t(lit ? on.z : 0);
+                p[0] = uint8_t(lit ? on.x : 0), p[1] = uint8_t(lit ? on.y : 0),
+                p[2] = uint8_t(lit ? on.z : 0);
                 p[3] = 255;
             }
         ++texture->version;
