@@ -196,7 +196,12 @@ int RunDesktop(const Options& o) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
-    eng::MixerAudioDevice::BackgroundOpen audio;
+    // Installed now, the stand-in lets start-up go on; the first sound waits for the opening.
+    eng::Audio::UseDevice(eng::MixerAudioDevice::OpenInBackground());
+    // Whichever way this returns, the sound device goes before SDL video does.
+    struct AudioScope {
+        ~AudioScope() { eng::Audio::UseNullDevice(); }
+    } const audioScope;
     // The preference store opens meanwhile as well: a first start creates it, flushing to disk
     // several times. Nothing touches the store until the thread is joined.
     std::jthread preferences(OpenPreferences, UseDataFolder(o));
@@ -226,8 +231,6 @@ int RunDesktop(const Options& o) {
         "Desktop: " + std::string(software ? "software" : "hardware") + " rendering, " +
         (rs.msaaSamples >= 2 ? std::to_string(rs.msaaSamples) + "x multisampling" : "no multisampling"));
 
-    // Sources start playing as the scene loads, so the device goes in before it.
-    if (std::unique_ptr<eng::MixerAudioDevice> mixer = audio.Take()) eng::Audio::UseDevice(std::move(mixer));
     preferences.join();
 
     int status = 0;

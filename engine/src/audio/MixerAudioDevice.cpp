@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/NullAudioDevice.h"
 
 namespace eng {
 namespace {
@@ -172,6 +173,50 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::BackgroundOpen::Take() {
     if (thread.joinable()) thread.join();
     if (!started) return Open(channelCount);  // logs that a mixer is open, or opens now if it closed since
     return Finish(channelCount, opened, std::move(why));
+}
+
+namespace {
+
+class DeferredMixerDevice final : public AudioDevice {
+  public:
+    explicit DeferredMixerDevice(int channelCount) : opening(channelCount), channelCount(channelCount) {}
+
+    const char* Name() const override { return Device().Name(); }
+    bool Audible() const override { return Device().Audible(); }
+    int ChannelCount() const override { return Device().ChannelCount(); }
+    Voice Play(const AudioClip& clip, const PlayRequest& request) override {
+        return Device().Play(clip, request);
+    }
+    void Stop(Voice voice) override { Device().Stop(voice); }
+    void SetVolume(Voice voice, float left, float right) override { Device().SetVolume(voice, left, right); }
+    void Pause(Voice voice) override { Device().Pause(voice); }
+    void Resume(Voice voice) override { Device().Resume(voice); }
+    void PauseAll(AudioGroup group) override { Device().PauseAll(group); }
+    void ResumeAll(AudioGroup group) override { Device().ResumeAll(group); }
+    void SetMasterVolume(float volume) override { Device().SetMasterVolume(volume); }
+    bool IsActive(Voice voice) override { return Device().IsActive(voice); }
+    bool IsPaused(Voice voice) override { return Device().IsPaused(voice); }
+    float Position(Voice voice) override { return Device().Position(voice); }
+
+  private:
+    AudioDevice& Device() const {
+        if (!device) {
+            device = opening.Take();
+            if (!device) device = std::make_unique<NullAudioDevice>(channelCount);
+        }
+        return *device;
+    }
+
+    // Declared before the device, so that a mixer taken from it closes before the opening is joined.
+    mutable MixerAudioDevice::BackgroundOpen opening;
+    int channelCount;
+    mutable std::unique_ptr<AudioDevice> device;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> MixerAudioDevice::OpenInBackground(int channelCount) {
+    return std::make_unique<DeferredMixerDevice>(std::max(channelCount, 1));
 }
 
 MixerAudioDevice::MixerAudioDevice(int channelCount, int frequency, uint16_t format, int outputChannels,

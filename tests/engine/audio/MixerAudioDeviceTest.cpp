@@ -169,4 +169,38 @@ TEST(MixerAudioDevice, BackgroundOpeningNeverTakenClosesTheDevice) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL audio is quit";
 }
 
+TEST(MixerAudioDevice, DeferredOpeningWaitsForNothingUntilItsFirstUse) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    audiotest::AudioFixture f;
+    LogCapture log;
+    std::unique_ptr<AudioDevice> device = MixerAudioDevice::OpenInBackground(4);
+    EXPECT_FALSE(log.Contains("Audio: mixer")) << "the opening is finished by the first use, not before";
+    EXPECT_STREQ(device->Name(), "mixer (dummy)");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Audio: mixer (dummy)"));
+    EXPECT_EQ(device->ChannelCount(), 4);
+    auto clip = audiotest::ToneClip("tone", 0.2);
+    const Voice voice = device->Play(*clip, PlayRequest{});
+    EXPECT_TRUE(device->IsActive(voice));
+    device->Stop(voice);
+    EXPECT_FALSE(device->IsActive(voice));
+    device.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the mixer closes with its stand-in";
+
+    device = MixerAudioDevice::OpenInBackground(4);
+    device.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a stand-in never used closes what its thread opened";
+}
+
+TEST(MixerAudioDevice, DeferredOpeningFallsBackToANullDevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    audiotest::AudioFixture f;
+    LogCapture log;
+    std::unique_ptr<MixerAudioDevice> first = MixerAudioDevice::Open(2);
+    ASSERT_TRUE(first);
+    std::unique_ptr<AudioDevice> second = MixerAudioDevice::OpenInBackground(5);
+    EXPECT_STREQ(second->Name(), "null") << "only one mixer can be open";
+    EXPECT_EQ(second->ChannelCount(), 5);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "already open"));
+}
+
 }  // namespace

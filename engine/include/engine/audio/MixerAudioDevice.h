@@ -47,6 +47,13 @@ public:
         std::thread thread;
     };
 
+    /// A device that stands in for the mixer while a BackgroundOpen runs: the first call that needs
+    /// the device takes it (waiting for the opening if it is still going) and everything is passed
+    /// on from then on, to the mixer or, when none could open, to a null device. Until that first
+    /// call nothing waits, so start-up can go on past the point where sound is installed. The rules
+    /// of BackgroundOpen hold until then, and the calls must come from the thread that made it.
+    static std::unique_ptr<AudioDevice> OpenInBackground(int channelCount = 32);
+
     const char* Name() const override { return name.c_str(); }
     bool Audible() const override { return audible; }
     int ChannelCount() const override { return int(channels.size()); }
