@@ -239,37 +239,48 @@ MixerAudioDevice::~MixerAudioDevice() {
     liveGeneration = 0;
 }
 
-void* MixerAudioDevice::Prepare(const AudioClip& clip) {
-    if (clip.deviceBufferOwner == generation && clip.deviceBuffer)
-        return static_cast<MixerChunk*>(clip.deviceBuffer.get())->chunk;
-    if (clip.samples() == 0) return nullptr;
-
+bool MixerAudioDevice::Convert(const AudioClip& clip, std::vector<uint8_t>& bytes) const {
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip.channels), clip.frequency, format,
                                         Uint8(outputChannels), frequency);
     if (built < 0) {
         Log::Error("Audio: cannot convert " + clip.name() + " to the device format (" + SDL_GetError() + ")");
-        return nullptr;
+        return false;
     }
-    auto converted = std::make_shared<MixerChunk>();
     const size_t inBytes = clip.data.size() * sizeof(int16_t);
     // Copied in, then grown to the room the conversion needs (only that tail is zeroed).
     const uint8_t* in = reinterpret_cast<const uint8_t*>(clip.data.data());
-    converted->bytes.reserve(inBytes * size_t(std::max(cvt.len_mult, 1)));
-    converted->bytes.assign(in, in + inBytes);
-    converted->bytes.resize(inBytes * size_t(std::max(cvt.len_mult, 1)));
-    size_t outBytes = inBytes;
-    if (built == 1) {
-        cvt.buf = converted->bytes.data();
-        cvt.len = int(inBytes);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Error("Audio: cannot convert " + clip.name() + " (" + SDL_GetError() + ")");
-            return nullptr;
-        }
-        outBytes = size_t(cvt.len_cvt);
+    bytes.reserve(inBytes * size_t(std::max(cvt.len_mult, 1)));
+    bytes.assign(in, in + inBytes);
+    if (built == 0) return true;
+    bytes.resize(inBytes * size_t(std::max(cvt.len_mult, 1)));
+    cvt.buf = bytes.data();
+    cvt.len = int(inBytes);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        Log::Error("Audio: cannot convert " + clip.name() + " (" + SDL_GetError() + ")");
+        return false;
     }
-    converted->bytes.resize(outBytes);
-    converted->chunk = Mixer().QuickLoad_RAW(converted->bytes.data(), Uint32(outBytes));
+    bytes.resize(size_t(cvt.len_cvt));
+    return true;
+}
+
+void* MixerAudioDevice::Prepare(const AudioClip& clip) {
+    if (clip.deviceBufferOwner == generation && clip.deviceBuffer)
+        return static_cast<MixerChunk*>(clip.deviceBuffer.get())->chunk;
+    if (clip.samples() == 0) return nullptr;
+
+    auto converted = std::make_shared<MixerChunk>();
+    if (clip.channels == 1 && outputChannels == 2 && clip.frequency == frequency && format == AUDIO_S16SYS) {
+        // A mono clip on a stereo device at the clip's rate (every sound the game ships): each sample is
+        // written twice in one pass, where SDL's converter goes through floats in a buffer four times
+        // the clip's size (and rounds the samples on the way).
+        converted->bytes.resize(clip.data.size() * 2 * sizeof(int16_t));
+        int16_t* out = reinterpret_cast<int16_t*>(converted->bytes.data());
+        for (size_t i = 0; i < clip.data.size(); ++i) out[2 * i] = out[2 * i + 1] = clip.data[i];
+    } else if (!Convert(clip, converted->bytes)) {
+        return nullptr;
+    }
+    converted->chunk = Mixer().QuickLoad_RAW(converted->bytes.data(), Uint32(converted->bytes.size()));
     if (!converted->chunk) {
         Log::Error("Audio: SDL_mixer refused " + clip.name() + " (" + Mix_GetError() + ")");
         return nullptr;

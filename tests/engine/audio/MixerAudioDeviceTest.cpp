@@ -169,6 +169,44 @@ TEST(MixerAudioDevice, BackgroundOpeningNeverTakenClosesTheDevice) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL audio is quit";
 }
 
+// What SDL_mixer was handed for a channel: a mono clip on the stereo device must come out with both
+// sides equal, as long as before at the device's rate, and (at the device's own rate) sample for sample.
+TEST(MixerAudioDevice, MonoClipsReachTheStereoDeviceOnBothSides) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    audiotest::AudioFixture f;
+    std::unique_ptr<MixerAudioDevice> mixer = MixerAudioDevice::Open(4);
+    ASSERT_TRUE(mixer);
+    ASSERT_EQ(mixer->OutputChannels(), 2);
+    void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    ASSERT_TRUE(library) << SDL_GetError();
+    auto getChunk = reinterpret_cast<decltype(&Mix_GetChunk)>(SDL_LoadFunction(library, "Mix_GetChunk"));
+    ASSERT_TRUE(getChunk);
+    for (const int rate : {mixer->OutputFrequency(), mixer->OutputFrequency() / 2}) {
+        SCOPED_TRACE("clip at " + std::to_string(rate) + " Hz");
+        std::vector<int16_t> samples(size_t(rate / 10));
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(int(i * 977 % 50000) - 25000);
+        auto clip = AudioClip::Create("ramp", samples, 1, rate);
+        PlayRequest request;
+        request.loops = -1;
+        const Voice voice = mixer->Play(*clip, request);
+        ASSERT_TRUE(voice.valid());
+        const Mix_Chunk* chunk = getChunk(voice.channel);
+        ASSERT_TRUE(chunk);
+        const auto* out = reinterpret_cast<const int16_t*>(chunk->abuf);
+        const size_t frames = chunk->alen / (2 * sizeof(int16_t));
+        const size_t expected = samples.size() * size_t(mixer->OutputFrequency() / rate);
+        EXPECT_NEAR(double(frames), double(expected), 2.0);
+        size_t unequal = 0, changed = 0;
+        for (size_t i = 0; i < frames; ++i) {
+            if (out[2 * i] != out[2 * i + 1]) ++unequal;
+            if (rate == mixer->OutputFrequency() && i < samples.size() && out[2 * i] != samples[i]) ++changed;
+        }
+        EXPECT_EQ(unequal, 0u);
+        EXPECT_EQ(changed, 0u);
+        mixer->Stop(voice);
+    }
+}
+
 TEST(MixerAudioDevice, DeferredOpeningWaitsForNothingUntilItsFirstUse) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     audiotest::AudioFixture f;

@@ -89,6 +89,8 @@ private:
     static std::unique_ptr<MixerAudioDevice> Finish(int channelCount, bool opened, std::string why);
     /// The clip's samples in the device format, converted once per device opening.
     void* Prepare(const AudioClip& clip);
+    /// The clip's samples converted by SDL into bytes; false (logged) when SDL cannot.
+    bool Convert(const AudioClip& clip, std::vector<uint8_t>& bytes) const;
     Channel* Find(Voice voice);
     void Sync();
     void Apply(int channel);
