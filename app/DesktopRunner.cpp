@@ -84,21 +84,30 @@ bool WriteScreenshot(const eng::GlRenderer& renderer, const std::string& path) {
 struct FrameClock {
     std::vector<double> frameMs;
     std::vector<double> prickingMs;  // the frames that ended while a round was being pricked
+    // Where the pricking frames' time went: input and the world's step, the renderer's submission,
+    // and the swap (with a software driver, the rasteriser finishing the frame and the copy out).
+    std::vector<double> stepMs, renderMs, swapMs;
     Clock::time_point lastSwap{};
     int shown = 0;
     double firstFrameMs = -1;
 
     FrameClock() {
-        frameMs.reserve(1 << 16);
-        prickingMs.reserve(1 << 16);
+        for (std::vector<double>* v : {&frameMs, &prickingMs, &stepMs, &renderMs, &swapMs})
+            v->reserve(1 << 16);
     }
-    void Swapped(bool pricking) {
+    /// The frame's end; `stepped` and `rendered` mark when its step and its render call returned.
+    void Swapped(bool pricking, Clock::time_point stepped, Clock::time_point rendered) {
         const Clock::time_point now = Clock::now();
         if (shown == 0) {
             firstFrameMs = MillisecondsSinceProcessStart();
         } else {
             frameMs.push_back(Milliseconds(now - lastSwap));
-            if (pricking) prickingMs.push_back(frameMs.back());
+            if (pricking) {
+                prickingMs.push_back(frameMs.back());
+                stepMs.push_back(Milliseconds(stepped - lastSwap));
+                renderMs.push_back(Milliseconds(rendered - stepped));
+                swapMs.push_back(Milliseconds(now - rendered));
+            }
         }
         lastSwap = now;
         ++shown;
@@ -113,6 +122,14 @@ struct FrameClock {
             std::sort(sorted.begin(), sorted.end());
             std::printf("fps_pricking: frames=%zu median_ms=%.3f p99_ms=%.3f\n", sorted.size(),
                         Percentile(sorted, 0.5), Percentile(sorted, 0.99));
+            std::printf("fps_split:");
+            for (const auto& [name, v] : {std::pair{"step", &stepMs}, {"render", &renderMs}, {"swap", &swapMs}}) {
+                sorted = *v;
+                std::sort(sorted.begin(), sorted.end());
+                std::printf(" %s_median_ms=%.3f %s_p99_ms=%.3f", name, Percentile(sorted, 0.5), name,
+                            Percentile(sorted, 0.99));
+            }
+            std::printf("\n");
         }
         std::fflush(stdout);
     }
@@ -166,9 +183,11 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         world.Step(o.fixedStep ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count());
         tools.AfterFrame();
         last = now;
+        const Clock::time_point stepped = Clock::now();
         renderer.Render();
+        const Clock::time_point rendered = Clock::now();
         window.Swap();
-        clock.Swapped(tools.Pricking());
+        clock.Swapped(tools.Pricking(), stepped, rendered);
         const int target = eng::Application::targetFrameRate;
         if (!window.vsyncActive() && target > 0 && !o.fps)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(

@@ -59,8 +59,8 @@ std::vector<float> Cumulative(const game::Focus& focus) {
 }
 }  // namespace
 
-GameSession::GameSession(uint32_t seed) {
-    eng::Screen::SetSize(1080, 1920);
+GameSession::GameSession(uint32_t seed, glm::ivec2 screen) {
+    eng::Screen::SetSize(screen.x, screen.y);
     eng::Random::InitState(seed);
     std::string why;
     if (!eng::SceneLoader::LoadScene("scenes/Game.json", why)) {

@@ -31,8 +31,9 @@ class GameSession {
 
     static constexpr double kStep = 1.0 / 60.0;
 
-    /// Seeds the engine's random generator, loads the game scene and steps until the title shows.
-    explicit GameSession(uint32_t seed = 7);
+    /// Sizes the screen (portrait phone unless told), seeds the engine's random generator, loads the
+    /// game scene and steps until the title shows.
+    explicit GameSession(uint32_t seed = 7, glm::ivec2 screen = {1080, 1920});
     bool ok() const { return error.empty(); }
 
     void Step();

@@ -7,6 +7,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <map>
+#include <functional>
+#include "engine/GameObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Mesh.h"
 
 #include "GameSession.h"
 #include "engine/Asset.h"
@@ -47,10 +53,9 @@ void BM_RenderPricking(benchmark::State& state) {
         state.SkipWithError(("no OpenGL context: " + error).c_str());
         return;
     }
-    eng::Screen::SetSize(width, height);
     // Comparing two builds is fairer on the same content: DALGONA_CONTENT points both at one copy.
     if (const char* content = std::getenv("DALGONA_CONTENT")) eng::Assets::SetContentRoot(content);
-    bench::GameSession session;
+    bench::GameSession session(7, {width, height});
     if (!session.ok() || !session.StartRound() || !session.Trace(0.5f)) {
         state.SkipWithError(("the game did not reach pricking: " + session.error).c_str());
         return;
@@ -67,6 +72,22 @@ void BM_RenderPricking(benchmark::State& state) {
         renderer->Render();
         glFinish();
     }
+    if (std::getenv("DUMP_MESHES")) {
+        std::map<std::string, std::pair<int, long>> by;
+        std::function<void(eng::GameObject*, std::string)> walk = [&](eng::GameObject* o, std::string path) {
+            if (!o->activeSelf()) return;
+            auto* f = o->GetComponent<eng::MeshFilter>();
+            auto* r = o->GetComponent<eng::MeshRenderer>();
+            if (f && r && r->enabled && f->mesh) {
+                auto& e = by[path + "|" + f->mesh->name];
+                e.first++;
+                e.second += long(f->mesh->indices.size() / 3);
+            }
+            for (auto& c : o->Children()) walk(c.get(), path.size() < 40 ? path + "/" + o->name : path);
+        };
+        for (auto& r : session.world.Roots()) walk(r.get(), "");
+        for (auto& [k, v] : by) std::printf("%6d %8ld %s\n", v.first, v.second, k.c_str());
+    }
     const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) RenderOneFrame(session, *renderer);
     // Less sensitive to other load on the machine than the wall time: what a frame costs in all.
@@ -74,6 +95,8 @@ void BM_RenderPricking(benchmark::State& state) {
     const eng::GlRenderer::FrameStats& f = renderer->stats();
     state.counters["meshes"] = f.meshDraws;
     state.counters["casters"] = f.shadowCasterDraws;
+    state.counters["triangles"] = double(f.meshTriangles);
+    state.counters["casterTriangles"] = double(f.shadowTriangles);
     state.counters["uiBatches"] = f.uiBatches;
     state.counters["sceneScale"] = renderer->sceneScale();
 }

@@ -24,6 +24,25 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
     return m;
 }
 
+// A flat circle across Y at height y, facing up or down, as a fan around its centre.
+void AddCap(Mesh& m, float y, float radius, int segments, bool up) {
+    const uint32_t centre = uint32_t(m.positions.size());
+    m.positions.push_back({0, y, 0});
+    m.uvs.push_back({0.5f, 0.5f});
+    for (int s = 0; s <= segments; ++s) {
+        const float a = glm::two_pi<float>() * float(s) / float(segments);
+        m.positions.push_back({radius * std::sin(a), y, radius * std::cos(a)});
+        m.uvs.push_back({0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+    }
+    for (int s = 0; s < segments; ++s) {
+        const uint32_t a = centre + 1 + uint32_t(s), b = a + 1;
+        if (up)
+            m.indices.insert(m.indices.end(), {centre, a, b});
+        else
+            m.indices.insert(m.indices.end(), {centre, b, a});
+    }
+}
+
 // A surface of revolution about Y from a profile of (radius, y) points, bottom to top.
 std::shared_ptr<Mesh> Lathe(const std::vector<glm::vec2>& profile, int segments, bool capBottom, bool capTop,
                             const char* name) {
@@ -43,25 +62,8 @@ std::shared_ptr<Mesh> Lathe(const std::vector<glm::vec2>& profile, int segments,
             // Clockwise seen from outside, like every other front face.
             m->indices.insert(m->indices.end(), {i0, j1, j0, i0, i1, j1});
         }
-    auto cap = [&](float y, float radius, bool up) {
-        const uint32_t centre = uint32_t(m->positions.size());
-        m->positions.push_back({0, y, 0});
-        m->uvs.push_back({0.5f, 0.5f});
-        for (int s = 0; s <= segments; ++s) {
-            const float a = glm::two_pi<float>() * float(s) / float(segments);
-            m->positions.push_back({radius * std::sin(a), y, radius * std::cos(a)});
-            m->uvs.push_back({0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
-        }
-        for (int s = 0; s < segments; ++s) {
-            const uint32_t a = centre + 1 + uint32_t(s), b = a + 1;
-            if (up)
-                m->indices.insert(m->indices.end(), {centre, a, b});
-            else
-                m->indices.insert(m->indices.end(), {centre, b, a});
-        }
-    };
-    if (capBottom) cap(profile.front().y, profile.front().x, false);
-    if (capTop) cap(profile.back().y, profile.back().x, true);
+    if (capBottom) AddCap(*m, profile.front().y, profile.front().x, segments, false);
+    if (capTop) AddCap(*m, profile.back().y, profile.back().x, segments, true);
     m->RecalculateNormals();
     return Finish(m, name);
 }
@@ -91,6 +93,13 @@ std::shared_ptr<Mesh> Primitives::Sphere(int segments, int rings) {
 
 std::shared_ptr<Mesh> Primitives::Cylinder(int segments) {
     return Lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, segments, true, true, "cylinder");
+}
+
+std::shared_ptr<Mesh> Primitives::Disc(int segments) {
+    auto m = std::make_shared<Mesh>();
+    AddCap(*m, 0, 0.5f, segments, true);
+    m->RecalculateNormals();
+    return Finish(m, "disc");
 }
 
 std::shared_ptr<Mesh> Primitives::Capsule(int segments, int rings) {
@@ -129,6 +138,7 @@ void Primitives::RegisterBuiltinMeshes() {
     Assets::Put<Mesh>("builtin/sphere", Sphere());
     Assets::Put<Mesh>("builtin/cylinder", Cylinder());
     Assets::Put<Mesh>("builtin/capsule", Capsule());
+    Assets::Put<Mesh>("builtin/disc", Disc());
     Assets::Put<Mesh>("builtin/cone", Cone());
     Assets::Put<Mesh>("builtin/quad", Quad());
     Assets::Put<Mesh>("builtin/plane", Plane());

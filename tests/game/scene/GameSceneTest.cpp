@@ -626,7 +626,9 @@ TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
     for (const auto& mark : focus->PrickPoints()) {
         ASSERT_TRUE(mark);
         eng::Transform* dot = mark->transform()->GetChild(0);
-        EXPECT_NEAR(dot->position().y - dot->lossyScale().y / 2, top, 0.002f);
+        auto* filter = dot->gameObject()->GetComponent<eng::MeshFilter>();
+        ASSERT_TRUE(filter && filter->mesh);
+        EXPECT_NEAR(dot->position().y + filter->mesh->boundsMin.y * dot->lossyScale().y, top, 0.002f);
     }
 
     focus->Finish();

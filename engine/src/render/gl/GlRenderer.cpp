@@ -328,6 +328,7 @@ void GlRenderer::DrawShadowMap() {
         glBindVertexArray(it.mesh->vao);
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++frameStats.shadowCasterDraws;
+        frameStats.shadowTriangles += it.mesh->indexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -385,6 +386,7 @@ void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& 
         glBindVertexArray(it.mesh->vao);
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++frameStats.meshDraws;
+        frameStats.meshTriangles += it.mesh->indexCount / 3;
     }
 }
 

@@ -57,6 +57,8 @@ class GlRenderer {
         int cameras = 0;
         int meshDraws = 0;          ///< mesh renderers drawn, over all cameras
         int shadowCasterDraws = 0;  ///< mesh renderers drawn into the shadow map
+        int64_t meshTriangles = 0;  ///< triangles of the mesh draws
+        int64_t shadowTriangles = 0;
         int particleSystems = 0;
         int particles = 0;
         int uiBatches = 0;
