@@ -7,12 +7,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <map>
-#include <functional>
-#include "engine/GameObject.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Mesh.h"
 
 #include "GameSession.h"
 #include "engine/Asset.h"
@@ -71,22 +65,6 @@ void BM_RenderPricking(benchmark::State& state) {
         session.Step();
         renderer->Render();
         glFinish();
-    }
-    if (std::getenv("DUMP_MESHES")) {
-        std::map<std::string, std::pair<int, long>> by;
-        std::function<void(eng::GameObject*, std::string)> walk = [&](eng::GameObject* o, std::string path) {
-            if (!o->activeSelf()) return;
-            auto* f = o->GetComponent<eng::MeshFilter>();
-            auto* r = o->GetComponent<eng::MeshRenderer>();
-            if (f && r && r->enabled && f->mesh) {
-                auto& e = by[path + "|" + f->mesh->name];
-                e.first++;
-                e.second += long(f->mesh->indices.size() / 3);
-            }
-            for (auto& c : o->Children()) walk(c.get(), path.size() < 40 ? path + "/" + o->name : path);
-        };
-        for (auto& r : session.world.Roots()) walk(r.get(), "");
-        for (auto& [k, v] : by) std::printf("%6d %8ld %s\n", v.first, v.second, k.c_str());
     }
     const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) RenderOneFrame(session, *renderer);
