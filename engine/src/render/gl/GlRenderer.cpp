@@ -93,12 +93,18 @@ bool GlRenderer::Build(std::string& error) {
     }
     settings.shadowMapSize = std::clamp(settings.shadowMapSize, 0, 8192);
     settings.shadowDistance = std::max(settings.shadowDistance, 0.1f);
+    settings.softShadowLookups = settings.softShadowLookups <= 2 ? 2 : 4;
 
-    const std::string vertex = std::string(glsl::kHeader) + glsl::kColorSpace + glsl::kSurfaceVertex;
-    const char* defines[kVariantCount] = {"#define SHADOWS\n", "", "#define UNLIT\n"};
-    const char* names[kVariantCount] = {"shadowed surface", "lit surface", "unlit surface"};
+    const std::string softShadows =
+        "#define SHADOWS\n#define SHADOW_LOOKUPS " + std::to_string(settings.softShadowLookups) + "\n";
+    const std::string defines[kVariantCount] = {softShadows, "#define SHADOWS\n#define SHADOW_LOOKUPS 1\n",
+                                                "", "#define UNLIT\n"};
+    const char* names[kVariantCount] = {"soft-shadowed surface", "hard-shadowed surface", "lit surface",
+                                        "unlit surface"};
     for (int v = 0; v < kVariantCount; ++v) {
         SurfaceProgram& s = surface[size_t(v)];
+        const std::string vertex =
+            std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceVertex;
         const std::string fragment =
             std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceFragment;
         if (!s.program.Build(names[v], vertex, fragment, error)) return false;
@@ -243,9 +249,13 @@ void GlRenderer::PrepareShadows() {
     toLight = -glm::normalize(rotation * glm::vec3(0, 0, 1));
     lightColor = SrgbToLinear(glm::vec3(sun->color)) * std::max(sun->intensity, 0.0f);
     shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+    softShadows = sun->shadows == LightShadows::Soft;
     if (sun->shadows == LightShadows::None || shadowStrength <= 0 || settings.shadowMapSize <= 0) return;
     bool anyCaster = false;
     for (const DrawItem& it : items) anyCaster |= it.castShadows && !it.transparent && !it.material->unlit;
+    // Sampled a frame late, this frame draws into the map the last frame did not.
+    shadowDrawn = settings.shadowMapOneFrameLate && lastShadow.map == &shadowMaps[0] ? 1 : 0;
+    GlShadowMap& shadowMap = shadowMaps[size_t(shadowDrawn)];
     if (!anyCaster || !shadowMap.Ensure(settings.shadowMapSize)) return;
 
     // The map covers the part of the main camera's view that holds something, up to the shadow
@@ -307,7 +317,7 @@ void GlRenderer::PrepareShadows() {
 }
 
 void GlRenderer::DrawShadowMap() {
-    shadowMap.BeginPass();
+    shadowMaps[size_t(shadowDrawn)].BeginPass();
     depthProgram.Use();
     glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glEnable(GL_DEPTH_TEST);
@@ -359,10 +369,10 @@ void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& 
             glUniform3fv(p.skyAmbient, 1, glm::value_ptr(sky));
             glUniform3fv(p.groundAmbient, 1, glm::value_ptr(ground));
             glUniform4fv(p.fog, 1, glm::value_ptr(fog));
-            if (s.variant == kShadowed) {
-                glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-                glUniform3f(p.shadow, 1.0f / float(shadowMap.size()), shadowTexelWorld * 1.5f,
-                            shadowStrength);
+            if (s.variant == kSoftShadowed || s.variant == kHardShadowed) {
+                const ShadowView& v = sampledShadow;
+                glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(v.lightViewProj));
+                glUniform3f(p.shadow, 1.0f / float(v.map->size()), v.texelWorld * 1.5f, shadowStrength);
             }
         }
         // Material state changes only between materials (neighbours in the sort often share one).
@@ -567,10 +577,11 @@ void GlRenderer::DrawCamera(Camera* camera) {
 
     opaque.clear();
     transparent.clear();
+    const int shadowed = softShadows ? kSoftShadowed : kHardShadowed;
     for (uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& it = items[i];
         if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
-        const int variant = it.material->unlit ? kUnlit : (shadowsOn && it.receiveShadows ? kShadowed : kLit);
+        const int variant = it.material->unlit ? kUnlit : (shadowsOn && it.receiveShadows ? shadowed : kLit);
         const float depth = glm::dot(0.5f * (it.worldMin + it.worldMax) - eye, forward);
         (it.transparent ? transparent : opaque).push_back({depth, i, variant});
     }
@@ -596,7 +607,7 @@ void GlRenderer::DrawCamera(Camera* camera) {
     glDisable(GL_BLEND);
     if (shadowsOn) {
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+        glBindTexture(GL_TEXTURE_2D, sampledShadow.map->texture());
     }
     DrawSurfaces(opaque, viewProj, eye);
     if (!transparent.empty()) {
@@ -626,7 +637,14 @@ void GlRenderer::Render() {
                     uiList.indices.size());
 
     PrepareShadows();
-    if (shadowsOn) DrawShadowMap();
+    if (shadowsOn) {
+        DrawShadowMap();
+        const ShadowView drawn{&shadowMaps[size_t(shadowDrawn)], lightViewProj, shadowTexelWorld};
+        sampledShadow = settings.shadowMapOneFrameLate && lastShadow.map ? lastShadow : drawn;
+        lastShadow = drawn;
+    } else {
+        lastShadow = {};
+    }
 
     // The scene may be drawn smaller than the window and stretched onto it (a pixel budget for
     // software rasterisers, where every pixel is paid for); overlay UI is drawn at full size after.

@@ -1,7 +1,8 @@
 #pragma once
 
-// GLSL 3.30 sources of the renderer's programs. The surface program is built three times with a
-// define in front: SHADOWS (lit, reads the shadow map), none (lit), UNLIT.
+// GLSL 3.30 sources of the renderer's programs. The surface program is built four times with defines
+// in front: SHADOWS with SHADOW_LOOKUPS 1 (hard) or 2/4 (soft) (lit, reads the shadow map), none
+// (lit), UNLIT.
 //
 // Colour pipeline: authored colours (materials, lights, vertex colours, ambient) are sRGB values; the
 // surface shader turns them linear, lights in linear space and encodes the result back to sRGB on
@@ -43,6 +44,12 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;             // linear base colour times tint (and vertex colour), with alpha
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+uniform vec3 uShadow;        // texel size in uv, normal offset in world units, strength
+uniform vec3 uToLight;       // unit vector towards the directional light
+out vec3 vShadowCoord;       // shadow-map uv and depth
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -51,6 +58,14 @@ void main() {
     // Converted per vertex rather than per pixel: the colours of a mesh vary slowly across it.
     vColor = uBaseColor * mix(vec4(1.0), vec4(SrgbToLinear(aColor.rgb), aColor.a), uVertexColors);
     gl_Position = uViewProj * world;
+#ifdef SHADOWS
+    // Light space is an affine map of world space, so the lookup point is found per vertex and
+    // interpolated. It is pushed out along the normal (more where the light grazes), which keeps
+    // surfaces from shadowing themselves without the peter-panning a large depth bias gives.
+    vec3 n = normalize(vNormal);
+    vec3 p = world.xyz + n * uShadow.y * (1.5 - max(dot(n, uToLight), 0.0));
+    vShadowCoord = (uLightViewProj * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+#endif
 }
 )";
 
@@ -76,23 +91,32 @@ uniform vec4 uFog;           // linear colour, exponential-squared density (0: n
 
 #ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
 uniform vec3 uShadow;        // texel size in uv, normal offset in world units, strength
+in vec3 vShadowCoord;
 
-float ShadowLight(vec3 world, vec3 n, float ndotl) {
-    // Pushing the lookup out along the normal (more where the light grazes) keeps surfaces from
-    // shadowing themselves without the peter-panning a large depth bias gives.
-    vec3 p = world + n * uShadow.y * (1.5 - ndotl);
-    vec3 c = (uLightViewProj * vec4(p, 1.0)).xyz * 0.5 + 0.5;
+float ShadowLight() {
+    vec3 c = vShadowCoord;
     if (c.z >= 1.0) return 1.0;
-    // Four bilinear comparisons (each already a 2x2 filter) on a square 1.5 texels wide: a soft
-    // penumbra about four texels across for a quarter of a 4x4 kernel's lookups.
+#if SHADOW_LOOKUPS == 1
+    // One bilinear comparison (a 2x2 filter): a hard edge a texel wide.
+    float lit = texture(uShadowMap, c);
+#else
+    // Bilinear comparisons (each already a 2x2 filter) at the corners of a square 1.5 texels wide:
+    // a soft penumbra about four texels across.
     vec2 o = vec2(uShadow.x * 0.75);
-    float sum = texture(uShadowMap, vec3(c.xy + vec2(-o.x, -o.y), c.z))
-              + texture(uShadowMap, vec3(c.xy + vec2( o.x, -o.y), c.z))
-              + texture(uShadowMap, vec3(c.xy + vec2(-o.x,  o.y), c.z))
-              + texture(uShadowMap, vec3(c.xy + vec2( o.x,  o.y), c.z));
-    return mix(1.0, sum * 0.25, uShadow.z);
+#if SHADOW_LOOKUPS == 2
+    // Half the corners: each pixel one diagonal, its four neighbours the other, so side by side
+    // they see the whole square.
+    if (mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) > 0.5) o.y = -o.y;
+    float lit = 0.5 * (texture(uShadowMap, vec3(c.xy - o, c.z)) + texture(uShadowMap, vec3(c.xy + o, c.z)));
+#else
+    float lit = 0.25 * (texture(uShadowMap, vec3(c.xy + vec2(-o.x, -o.y), c.z))
+                      + texture(uShadowMap, vec3(c.xy + vec2( o.x, -o.y), c.z))
+                      + texture(uShadowMap, vec3(c.xy + vec2(-o.x,  o.y), c.z))
+                      + texture(uShadowMap, vec3(c.xy + vec2( o.x,  o.y), c.z)));
+#endif
+#endif
+    return mix(1.0, lit, uShadow.z);
 }
 #endif
 
@@ -115,7 +139,7 @@ void main() {
     float ndotl = max(dot(n, l), 0.0);
     float light = 1.0;
 #ifdef SHADOWS
-    if (ndotl > 0.0) light = ShadowLight(vWorld, n, ndotl);
+    if (ndotl > 0.0) light = ShadowLight();
 #endif
     vec3 diffuse = albedo.rgb * (1.0 - uMetallic);
     vec3 f0 = mix(vec3(0.04), albedo.rgb, uMetallic);

@@ -107,12 +107,19 @@ struct ShadowCase {
     const char* name;
     LightShadows shadows;
     bool expectDarker;
+    int softLookups = 4;
+    bool oneFrameLate = false;
 };
 
 class GlRendererShadows : public gltest::GlWorld, public ::testing::WithParamInterface<ShadowCase> {};
 
 TEST_P(GlRendererShadows, FloatingCubeShadowsTheFloorBelowIt) {
     const ShadowCase& c = GetParam();
+    GlRenderer::Settings rs;
+    rs.shadowMapSize = 1024;
+    rs.softShadowLookups = c.softLookups;
+    rs.shadowMapOneFrameLate = c.oneFrameLate;
+    ASSERT_NO_FATAL_FAILURE(UseRenderer(rs));
     // Low enough that the cube does not hide the floor right below it.
     Camera* camera = MakeCamera({0, 3, -6}, {glm::degrees(std::atan(0.5f)), 0, 0});
     MakeSun({90, 0, 0}, c.shadows);  // straight down
@@ -129,9 +136,43 @@ TEST_P(GlRendererShadows, FloatingCubeShadowsTheFloorBelowIt) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, GlRendererShadows,
                          ::testing::Values(ShadowCase{"Soft", LightShadows::Soft, true},
+                                           ShadowCase{"SoftTwoLookups", LightShadows::Soft, true, 2},
+                                           // The first frame has no earlier map to sample.
+                                           ShadowCase{"SoftOneFrameLate", LightShadows::Soft, true, 4, true},
                                            ShadowCase{"Hard", LightShadows::Hard, true},
                                            ShadowCase{"None", LightShadows::None, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Sampled a frame late, the shadow is the one the caster threw a frame ago, placed with that frame's
+// light-space matrix even though the camera (which the map is fitted to) has moved since.
+TEST_F(GlRendererShading, LateShadowMapTrailsAMovedCasterByOneFrame) {
+    GlRenderer::Settings rs;
+    rs.shadowMapSize = 1024;
+    rs.shadowMapOneFrameLate = true;
+    ASSERT_NO_FATAL_FAILURE(UseRenderer(rs));
+    Camera* camera = MakeCamera({0, 3, -6}, {glm::degrees(std::atan(0.5f)), 0, 0});
+    MakeSun({90, 0, 0}, LightShadows::Soft);
+    MakeMesh("Floor", Primitives::Plane(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 0, 0});
+    GameObject* cube = MakeMesh("Cube", Primitives::Cube(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 1, 0});
+    auto shaded = [&](glm::vec3 floorPoint) {
+        const glm::ivec3 at = Pixel(camera->WorldToScreenPoint(floorPoint));
+        const glm::ivec3 open = Pixel(camera->WorldToScreenPoint({-2, 0, 0}));
+        return Brightness(at) * 2 < Brightness(open);
+    };
+    Draw();
+    EXPECT_TRUE(shaded({0, 0, 0}));
+    EXPECT_FALSE(shaded({2, 0, 0}));
+
+    cube->transform()->SetPosition({2, 1, 0});
+    camera->transform()->SetPosition({1, 3, -6});
+    Draw();
+    EXPECT_TRUE(shaded({0, 0, 0})) << "the frame samples the map drawn before the cube moved";
+    EXPECT_FALSE(shaded({2, 0, 0}));
+
+    Draw();
+    EXPECT_FALSE(shaded({0, 0, 0}));
+    EXPECT_TRUE(shaded({2, 0, 0})) << "one frame on, the shadow has caught up";
+}
 
 TEST_F(GlRendererShading, TransparentSurfaceBlendsOverWhatIsBehind) {
     MakeCamera({0, 0, -3}, {0, 0, 0}, {0, 1, 0, 1});

@@ -49,10 +49,17 @@ struct GlWorld : ::testing::Test {
         eng::Screen::SetSize(d.x, d.y);
         eng::GlRenderer::Settings rs;
         rs.shadowMapSize = 1024;
-        renderer = eng::GlRenderer::Create(rs, error);
-        ASSERT_TRUE(renderer) << error;
+        UseRenderer(rs);
         scene = std::make_unique<testsupport::WorldFixture>();
         eng::RenderSettings::Reset();
+    }
+
+    /// Replaces the renderer with one built with other settings.
+    void UseRenderer(const eng::GlRenderer::Settings& rs) {
+        std::string error;
+        renderer.reset();
+        renderer = eng::GlRenderer::Create(rs, error);
+        ASSERT_TRUE(renderer) << error;
     }
 
     void TearDown() override {

@@ -40,14 +40,26 @@ class GlRenderer {
         /// Most pixels the 3D view is drawn with (0: no limit); a larger window gets the scene drawn
         /// smaller and stretched, with the overlay UI still at full size. Ignored with multisampling.
         int scenePixelBudget = 0;
+        /// Shadow-map lookups per pixel of a soft shadow: 4 (a square of four bilinear comparisons)
+        /// or 2 (each pixel takes one diagonal of that square and its neighbours the other, which looks
+        /// as soft at half the lookups). Hard shadows take one lookup.
+        int softShadowLookups = 4;
+        /// The scene samples the shadow map drawn for the frame before while this frame's is drawn,
+        /// so a software rasteriser draws the map while it prepares the scene instead of stopping
+        /// for it; shadows then trail moving casters by one frame. A frame after one without
+        /// shadows (the first, say) samples its own.
+        bool shadowMapOneFrameLate = false;
 
         /// What suits a hardware driver or a software rasteriser (which pays for every sample, shadow
-        /// texel and pixel): multisampling off, a smaller shadow map and the scene at most 1280x720.
+        /// texel and pixel): multisampling off, a smaller shadow map, two lookups per soft shadow,
+        /// the map a frame late and the scene at most 1280x720.
         static Settings For(bool softwareRasteriser) {
             Settings s;
             s.msaaSamples = softwareRasteriser ? 0 : 4;
             s.shadowMapSize = softwareRasteriser ? 1024 : 2048;
             s.scenePixelBudget = softwareRasteriser ? 1280 * 720 : 0;
+            s.softShadowLookups = softwareRasteriser ? 2 : 4;
+            s.shadowMapOneFrameLate = softwareRasteriser;
             return s;
         }
     };
@@ -87,7 +99,7 @@ class GlRenderer {
     const GlMeshCache& meshCache() const { return meshes; }
     /// The GPU texture copies.
     const GlTextureCache& textureCache() const { return textures; }
-    /// The light-space matrix of the last frame's shadow map (identity when there was none).
+    /// The light-space matrix of the shadow map the last frame drew (identity when there was none).
     const glm::mat4& lightViewProjection() const { return lightViewProj; }
 
   private:
@@ -99,7 +111,13 @@ class GlRenderer {
               lightColor = -1, skyAmbient = -1, groundAmbient = -1, fog = -1, shadowMap = -1,
               lightViewProjection = -1, shadow = -1;
     };
-    enum Variant { kShadowed = 0, kLit = 1, kUnlit = 2, kVariantCount = 3 };
+    enum Variant { kSoftShadowed = 0, kHardShadowed = 1, kLit = 2, kUnlit = 3, kVariantCount = 4 };
+    /// A drawn shadow map as the scene samples it.
+    struct ShadowView {
+        const GlShadowMap* map = nullptr;
+        glm::mat4 lightViewProj{1};
+        float texelWorld = 0;  // a texel's width in world units
+    };
 
     /// One mesh renderer to draw this frame.
     struct DrawItem {
@@ -152,7 +170,7 @@ class GlRenderer {
 
     GlMeshCache meshes;
     GlTextureCache textures;
-    GlShadowMap shadowMap;
+    std::array<GlShadowMap, 2> shadowMaps;  // the second only while maps are sampled a frame late
     GlRenderTarget target;
     GlStreamBuffer uiBuffer, particleBuffer;
     UiDrawList uiList;
@@ -172,8 +190,12 @@ class GlRenderer {
     glm::vec3 lightColor{0};
     float shadowStrength = 0;
     bool shadowsOn = false;
-    glm::mat4 lightViewProj{1};
+    bool softShadows = true;
+    glm::mat4 lightViewProj{1};  // of the map drawn this frame
     float shadowTexelWorld = 0;
+    int shadowDrawn = 0;  // which map this frame draws
+    ShadowView sampledShadow;  // what this frame's scene reads
+    ShadowView lastShadow;     // the map drawn the frame before (no map when it drew none)
 
     float currentSceneScale = 1.0f;  // this frame's scene framebuffer size over the screen's
     FrameStats frameStats;
