@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/Log.h"
@@ -92,6 +93,15 @@ struct MixerChunk {
     }
 };
 
+// On the thread that opens SDL's audio, before it does: SDL's hints are not thread-safe.
+void ChooseDriverOrder() {
+#ifdef __linux__
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER)) return;  // the user's choice (the variable counts as a hint)
+    const std::string order = MixerAudioDevice::DriverOrder();
+    if (!order.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, order.c_str());
+#endif
+}
+
 bool TryOpen(int channelCount, std::string& why) {
     if (!Mixer().error.empty()) {
         why = Mixer().error;
@@ -120,12 +130,23 @@ void MixerAudioDevice::LoadLibrary() {
     Mixer();
 }
 
+std::string MixerAudioDevice::DriverOrder(const std::string& soundDevices) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(soundDevices, error)) {
+        // ALSA's playback devices: pcmC<card>D<device>p (a trailing c is a capture device).
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return {};
+    }
+    return "pipewire,pulseaudio,dummy";
+}
+
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(int channelCount) {
     if (liveGeneration != 0) {
         Log::Error("Audio: the mixer is already open; a second mixer device was not made");
         return nullptr;
     }
     channelCount = std::max(channelCount, 1);
+    ChooseDriverOrder();
     std::string why;
     const bool opened = TryOpen(channelCount, why);
     return Finish(channelCount, opened, std::move(why));
@@ -156,6 +177,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Finish(int channelCount, boo
 MixerAudioDevice::BackgroundOpen::BackgroundOpen(int channelCount) : channelCount(std::max(channelCount, 1)) {
     if (liveGeneration != 0) return;  // Take reports it
     started = true;
+    ChooseDriverOrder();
     thread = std::thread([this] { opened = TryOpen(this->channelCount, why); });
 }
 

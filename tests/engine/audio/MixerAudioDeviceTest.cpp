@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
 #include <optional>
 
 #include "engine/Log.h"
@@ -242,3 +246,35 @@ TEST(MixerAudioDevice, DeferredOpeningFallsBackToANullDevice) {
 }
 
 }  // namespace
+
+// Without a card to play on, SDL is not to start its card drivers (ALSA's only fails at the opening
+// and then stalls the fallback for 100 ms); a playback device anywhere leaves SDL's order alone.
+TEST(MixerAudioDevice, DriverOrderLeavesCardDriversOutOnlyWithoutAPlaybackDevice) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> devices;
+        bool ownOrder;
+    };
+    const Case cases[] = {
+        {"no folder", {}, false},
+        {"controls and timer only", {"controlC0", "timer", "seq"}, false},
+        {"capture only", {"controlC0", "pcmC0D0c"}, false},
+        {"a playback device", {"controlC0", "pcmC0D0c", "pcmC0D0p"}, true},
+        {"a second card's playback", {"pcmC1D3p"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("dalgona-snd-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        if (!c.devices.empty()) std::filesystem::create_directories(dir);
+        for (const char* d : c.devices) std::ofstream(dir / d).put('x');
+        const std::string order = MixerAudioDevice::DriverOrder(dir.string());
+        if (c.ownOrder) {
+            EXPECT_EQ(order, "");
+        } else {
+            EXPECT_EQ(order, "pipewire,pulseaudio,dummy");
+        }
+        std::filesystem::remove_all(dir);
+    }
+}

@@ -19,6 +19,11 @@ public:
     /// first opening does otherwise. Safe on any thread, at any time: start-up does it on a thread of
     /// its own.
     static void LoadLibrary();
+    /// The audio drivers SDL is to try when nobody chose one (SDL_AUDIODRIVER): where no sound card can
+    /// play (no playback device in `soundDevices`, Linux's /dev/snd), the sound servers and then the
+    /// dummy driver, because SDL's ALSA driver starts up without a card, fails only when the device
+    /// opens and then takes 100 ms to shut down. Empty for SDL's own order.
+    static std::string DriverOrder(const std::string& soundDevices = "/dev/snd");
     ~MixerAudioDevice() override;
 
     /// Opens the device on a thread of its own while start-up goes on: where no sound device answers,
