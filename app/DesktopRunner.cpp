@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -82,12 +83,23 @@ bool WriteScreenshot(const eng::GlRenderer& renderer, const std::string& path) {
 
 /// Frame timing of a run, reported by --fps.
 struct FrameClock {
+    /// Start-up milestones, printed as milliseconds since the process started.
+    struct Mark {
+        const char* name;
+        Clock::time_point at;
+    };
+    std::array<Mark, 12> marks{};
+    size_t markCount = 0;
+    void Mark(const char* name) {
+        if (markCount < marks.size()) marks[markCount++] = {name, Clock::now()};
+    }
+
     std::vector<double> frameMs;
     std::vector<double> prickingMs;  // the frames that ended while a round was being pricked
     // Where the pricking frames' time went: input and the world's step, the renderer's submission,
     // and the swap (with a software driver, the rasteriser finishing the frame and the copy out).
     std::vector<double> stepMs, renderMs, swapMs;
-    Clock::time_point lastSwap{};
+    Clock::time_point lastSwap{}, firstSwap{};
     int shown = 0;
     double firstFrameMs = -1;
 
@@ -100,6 +112,7 @@ struct FrameClock {
         const Clock::time_point now = Clock::now();
         if (shown == 0) {
             firstFrameMs = MillisecondsSinceProcessStart();
+            firstSwap = now;
         } else {
             frameMs.push_back(Milliseconds(now - lastSwap));
             if (pricking) {
@@ -117,6 +130,12 @@ struct FrameClock {
         std::sort(sorted.begin(), sorted.end());
         std::printf("fps: frames=%d median_ms=%.3f p99_ms=%.3f first_frame_ms=%.1f\n", shown,
                     Percentile(sorted, 0.5), Percentile(sorted, 0.99), firstFrameMs);
+        if (shown > 0 && firstFrameMs >= 0) {
+            std::printf("fps_startup:");
+            for (size_t i = 0; i < markCount; ++i)
+                std::printf(" %s_ms=%.1f", marks[i].name, firstFrameMs - Milliseconds(firstSwap - marks[i].at));
+            std::printf("\n");
+        }
         if (!prickingMs.empty()) {
             sorted = prickingMs;
             std::sort(sorted.begin(), sorted.end());
@@ -184,8 +203,10 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         tools.AfterFrame();
         last = now;
         const Clock::time_point stepped = Clock::now();
+        if (frame == 0) clock.Mark("first_step");
         renderer.Render();
         const Clock::time_point rendered = Clock::now();
+        if (frame == 0) clock.Mark("first_render");
         window.Swap();
         clock.Swapped(tools.Pricking(), stepped, rendered);
         const int target = eng::Application::targetFrameRate;
@@ -203,6 +224,8 @@ int RunDesktop(const Options& o) {
     // and back, which costs a large share of a frame.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    FrameClock clock;
+    clock.Mark("main");
 
     // SDL_mixer and its decoders load meanwhile rather than with the program.
     const std::jthread mixerLibrary(eng::MixerAudioDevice::LoadLibrary);
@@ -215,6 +238,7 @@ int RunDesktop(const Options& o) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
+    clock.Mark("video");
     // Installed now, the stand-in lets start-up go on; the first sound waits for the opening.
     eng::Audio::UseDevice(eng::MixerAudioDevice::OpenInBackground());
     // Whichever way this returns, the sound device goes before SDL video does.
@@ -234,6 +258,7 @@ int RunDesktop(const Options& o) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
+    clock.Mark("window");
     const glm::ivec2 drawable = window->DrawableSize();
     eng::Screen::SetSize(drawable.x, drawable.y);
     eng::Screen::SetDpi(window->Dpi());
@@ -250,10 +275,11 @@ int RunDesktop(const Options& o) {
         "Desktop: " + std::string(software ? "software" : "hardware") + " rendering, " +
         (rs.msaaSamples >= 2 ? std::to_string(rs.msaaSamples) + "x multisampling" : "no multisampling"));
 
+    clock.Mark("renderer");
     preferences.join();
+    clock.Mark("preferences");
 
     int status = 0;
-    FrameClock clock;
     int pointerMoves = 0, needleSameFrame = 0;
     {
         eng::World world;
@@ -261,6 +287,7 @@ int RunDesktop(const Options& o) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             status = 2;
         } else {
+            clock.Mark("scene");
             // Start-up sizes the screen from --size; from here on it follows the drawable.
             eng::EventPump pump(*window);
             SessionTools tools;
