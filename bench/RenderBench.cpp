@@ -73,6 +73,7 @@ void BM_RenderPricking(benchmark::State& state) {
     const eng::GlRenderer::FrameStats& f = renderer->stats();
     state.counters["meshes"] = f.meshDraws;
     state.counters["casters"] = f.shadowCasterDraws;
+    state.counters["drawCalls"] = f.drawCalls + f.shadowDrawCalls;
     state.counters["triangles"] = double(f.meshTriangles);
     state.counters["casterTriangles"] = double(f.shadowTriangles);
     state.counters["uiBatches"] = f.uiBatches;

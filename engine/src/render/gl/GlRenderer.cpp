@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -70,6 +71,68 @@ GlRenderer::GlRenderer(const Settings& s) : settings(s) {}
 
 GlRenderer::~GlRenderer() {
     if (spriteSamplers[0]) glDeleteSamplers(2, spriteSamplers.data());
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+}
+
+void GlRenderer::UploadInstances() {
+    if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    // A fresh store each time: the rasteriser may still read the last one (the previous pass's).
+    instanceCapacity = std::max(instanceCapacity, instances.size());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data());
+}
+
+void GlRenderer::BindInstances(uint32_t firstInstance) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei stride = sizeof(Instance);
+    const uintptr_t base = uintptr_t(firstInstance) * sizeof(Instance);
+    const GLuint a = GlMeshCache::kFirstInstanceAttribute;
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(a + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(a + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * sizeof(glm::vec4)));
+    glVertexAttribPointer(a + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, baseColor)));
+}
+
+void GlRenderer::Batches(std::vector<Sorted>& list, bool group, std::vector<Batch>& out) {
+    out.clear();
+    auto alike = [this](const Sorted& a, const Sorted& b) {
+        const DrawItem &x = items[a.index], &y = items[b.index];
+        return a.variant == b.variant && x.material == y.material && x.mesh == y.mesh && x.mirrored == y.mirrored;
+    };
+    if (group) {
+        // Alike objects side by side, each run nearest first; the runs then go nearest first by their
+        // nearest object, so the rasteriser's depth test still rejects most hidden pixels early.
+        std::sort(list.begin(), list.end(), [this](const Sorted& a, const Sorted& b) {
+            if (a.variant != b.variant) return a.variant < b.variant;
+            const DrawItem &x = items[a.index], &y = items[b.index];
+            if (x.material != y.material) return x.material < y.material;
+            if (x.mesh != y.mesh) return x.mesh < y.mesh;
+            if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
+            if (a.key != b.key) return a.key < b.key;
+            return a.index < b.index;
+        });
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Sorted& s = list[i];
+        if (!group || i == 0 || !alike(list[i - 1], s))
+            out.push_back({uint32_t(instances.size()), 0, s.index, s.variant, s.key});
+        const DrawItem& it = items[s.index];
+        Instance& in = instances.emplace_back();
+        in.model = it.model;
+        for (int c = 0; c < 3; ++c) in.normal[c] = glm::vec4(it.normalMatrix[c], 0);
+        in.baseColor = it.baseColor;
+        ++out.back().count;
+    }
+    if (group)
+        std::sort(out.begin(), out.end(), [](const Batch& a, const Batch& b) {
+            if (a.key != b.key) return a.key < b.key;
+            return a.firstInstance < b.firstInstance;
+        });
 }
 
 void GlRenderer::BindSpriteTexture(GLuint texture, bool filtered) {
@@ -109,9 +172,6 @@ bool GlRenderer::Build(std::string& error) {
             std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceFragment;
         if (!s.program.Build(names[v], vertex, fragment, error)) return false;
         const GlProgram& p = s.program;
-        s.model = p.Uniform("uModel");
-        s.normalMatrix = p.Uniform("uNormalMatrix");
-        s.baseColor = p.Uniform("uBaseColor");
         s.viewProj = p.Uniform("uViewProj");
         s.emission = p.Uniform("uEmission");
         s.smoothness = p.Uniform("uSmoothness");
@@ -135,7 +195,6 @@ bool GlRenderer::Build(std::string& error) {
     if (!depthProgram.Build("shadow depth", std::string(glsl::kHeader) + glsl::kDepthVertex,
                             std::string(glsl::kHeader) + glsl::kDepthFragment, error))
         return false;
-    depthModel = depthProgram.Uniform("uModel");
     depthLightViewProj = depthProgram.Uniform("uLightViewProj");
     rawTexelSampling = epoxy_has_gl_extension("GL_EXT_texture_sRGB_decode");
     if (!spriteProgram.Build("sprite", std::string(glsl::kHeader) + glsl::kSpriteVertex,
@@ -329,22 +388,47 @@ void GlRenderer::DrawShadowMap() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     const auto planes = FrustumPlanes(lightViewProj);
-    for (const DrawItem& it : items) {
+    // Depth needs no material: casters of one mesh and winding go in one draw.
+    casters.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
         if (!it.castShadows || it.transparent || it.material->unlit) continue;
         if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
+        casters.push_back({0, i, 0});
+    }
+    std::sort(casters.begin(), casters.end(), [this](const Sorted& a, const Sorted& b) {
+        const DrawItem &x = items[a.index], &y = items[b.index];
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
+        return a.index < b.index;
+    });
+    instances.clear();
+    casterBatches.clear();
+    for (size_t i = 0; i < casters.size(); ++i) {
+        const DrawItem& it = items[casters[i].index];
+        if (i == 0 || items[casters[i - 1].index].mesh != it.mesh || items[casters[i - 1].index].mirrored != it.mirrored)
+            casterBatches.push_back({uint32_t(instances.size()), 0, casters[i].index, 0, 0});
+        Instance& in = instances.emplace_back();
+        in.model = it.model;
+        ++casterBatches.back().count;
+    }
+    UploadInstances();
+    for (const Batch& b : casterBatches) {
+        const DrawItem& it = items[b.item];
         // Front faces are clockwise in the left-handed world; a mirroring transform turns them round.
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it.model));
         glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++frameStats.shadowCasterDraws;
-        frameStats.shadowTriangles += it.mesh->indexCount / 3;
+        BindInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+        frameStats.shadowCasterDraws += int(b.count);
+        frameStats.shadowTriangles += int64_t(it.mesh->indexCount / 3) * b.count;
+        ++frameStats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj,
+void GlRenderer::DrawSurfaces(const std::vector<Batch>& list, const glm::mat4& viewProj,
                               const glm::vec3& cameraPos) {
     const glm::vec3 sky = SrgbToLinear(glm::vec3(RenderSettings::ambientLight));
     // Light bouncing up from the ground is dimmer than the sky's: the hemisphere keeps undersides
@@ -355,8 +439,8 @@ void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& 
     if (rawTexelSampling) glBindSampler(kAlbedoUnit, 0);
     int current = -1;
     const Material* material = nullptr;
-    for (const Sorted& s : list) {
-        const DrawItem& it = items[s.index];
+    for (const Batch& s : list) {
+        const DrawItem& it = items[s.item];
         SurfaceProgram& p = surface[size_t(s.variant)];
         if (s.variant != current) {
             current = s.variant;
@@ -389,14 +473,13 @@ void GlRenderer::DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& 
             glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
             glBindTexture(GL_TEXTURE_2D, texture);
         }
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(it.normalMatrix));
-        glUniform4fv(p.baseColor, 1, glm::value_ptr(it.baseColor));
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++frameStats.meshDraws;
-        frameStats.meshTriangles += it.mesh->indexCount / 3;
+        BindInstances(s.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(s.count));
+        frameStats.meshDraws += int(s.count);
+        frameStats.meshTriangles += int64_t(it.mesh->indexCount / 3) * s.count;
+        ++frameStats.drawCalls;
     }
 }
 
@@ -585,20 +668,14 @@ void GlRenderer::DrawCamera(Camera* camera) {
         const float depth = glm::dot(0.5f * (it.worldMin + it.worldMax) - eye, forward);
         (it.transparent ? transparent : opaque).push_back({depth, i, variant});
     }
-    // Opaque: near first, so the rasteriser's depth test rejects hidden pixels before they are shaded
-    // (shading is most of a frame's cost in software; grouping by material instead cost about 16 % more
-    // instructions per frame there). At equal depth, alike materials go together.
-    std::sort(opaque.begin(), opaque.end(), [this](const Sorted& a, const Sorted& b) {
-        if (a.key != b.key) return a.key < b.key;
-        if (a.variant != b.variant) return a.variant < b.variant;
-        const DrawItem &x = items[a.index], &y = items[b.index];
-        if (x.material != y.material) return x.material < y.material;
-        if (x.mesh != y.mesh) return x.mesh < y.mesh;
-        return x.mirrored < y.mirrored;
-    });
-    // Transparent: far first, so nearer surfaces blend over them.
+    // Opaque: alike objects in one instanced draw, the draws nearest first (see Batches). Transparent:
+    // one object per draw, far first, so nearer surfaces blend over them.
     std::sort(transparent.begin(), transparent.end(),
               [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
+    instances.clear();
+    Batches(opaque, true, opaqueBatches);
+    Batches(transparent, false, transparentBatches);
+    UploadInstances();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -609,12 +686,12 @@ void GlRenderer::DrawCamera(Camera* camera) {
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, sampledShadow.map->texture());
     }
-    DrawSurfaces(opaque, viewProj, eye);
-    if (!transparent.empty()) {
+    DrawSurfaces(opaqueBatches, viewProj, eye);
+    if (!transparentBatches.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawSurfaces(transparent, viewProj, eye);
+        DrawSurfaces(transparentBatches, viewProj, eye);
         glDepthMask(GL_TRUE);
     }
     DrawParticles(camera, viewProj);

@@ -35,10 +35,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: one object of an instanced draw.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iBaseColor;  // linear material colour times tint, with alpha
 uniform mat4 uViewProj;
-uniform vec4 uBaseColor;     // linear material colour times tint, with alpha
 uniform float uVertexColors; // 1 when the material takes the mesh's vertex colours
 out vec3 vWorld;
 out vec3 vNormal;
@@ -51,12 +52,12 @@ uniform vec3 uToLight;       // unit vector towards the directional light
 out vec3 vShadowCoord;       // shadow-map uv and depth
 #endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = iNormalMatrix * aNormal;
     vUv = aUv;
     // Converted per vertex rather than per pixel: the colours of a mesh vary slowly across it.
-    vColor = uBaseColor * mix(vec4(1.0), vec4(SrgbToLinear(aColor.rgb), aColor.a), uVertexColors);
+    vColor = iBaseColor * mix(vec4(1.0), vec4(SrgbToLinear(aColor.rgb), aColor.a), uVertexColors);
     gl_Position = uViewProj * world;
 #ifdef SHADOWS
     // Light space is an affine map of world space, so the lookup point is found per vertex and
@@ -163,9 +164,9 @@ void main() {
 
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uLightViewProj * (iModel * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(

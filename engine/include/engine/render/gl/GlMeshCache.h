@@ -16,6 +16,10 @@ namespace eng {
 class GlMeshCache {
   public:
     /// One mesh on the GPU: interleaved position, normal, uv and 8-bit colour; 32-bit indices.
+    /// Every mesh's vertex array takes attributes 0-3 (position, normal, uv, colour) from the mesh and
+    /// 4-11 per instance (model matrix, normal matrix, base colour) from wherever the drawer points them.
+    static constexpr GLuint kFirstInstanceAttribute = 4, kInstanceAttributes = 8;
+
     struct Entry {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;

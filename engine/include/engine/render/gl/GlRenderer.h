@@ -69,6 +69,8 @@ class GlRenderer {
         int cameras = 0;
         int meshDraws = 0;          ///< mesh renderers drawn, over all cameras
         int shadowCasterDraws = 0;  ///< mesh renderers drawn into the shadow map
+        int drawCalls = 0;          ///< instanced draws of the cameras' passes (alike objects share one)
+        int shadowDrawCalls = 0;
         int64_t meshTriangles = 0;  ///< triangles of the mesh draws
         int64_t shadowTriangles = 0;
         int particleSystems = 0;
@@ -106,7 +108,7 @@ class GlRenderer {
     /// Uniform locations of one build of the surface program.
     struct SurfaceProgram {
         GlProgram program;
-        GLint model = -1, normalMatrix = -1, baseColor = -1, viewProj = -1, emission = -1, smoothness = -1,
+        GLint viewProj = -1, emission = -1, smoothness = -1,
               metallic = -1, vertexColors = -1, textured = -1, albedo = -1, cameraPos = -1, toLight = -1,
               lightColor = -1, skyAmbient = -1, groundAmbient = -1, fog = -1, shadowMap = -1,
               lightViewProjection = -1, shadow = -1;
@@ -135,6 +137,20 @@ class GlRenderer {
         uint32_t index = 0;
         int variant = 0;
     };
+    /// What one object's instance of a draw reads per instance (the surface and depth programs'
+    /// attributes 4 to 11): model matrix, normal matrix columns, linear base colour.
+    struct Instance {
+        glm::mat4 model{1};
+        glm::vec4 normal[3]{};
+        glm::vec4 baseColor{1};
+    };
+    /// Alike objects (same mesh, material, program and winding) drawn with one instanced call.
+    struct Batch {
+        uint32_t firstInstance = 0, count = 0;
+        uint32_t item = 0;  // the first object's, for mesh, material and winding
+        int variant = 0;
+        float key = 0;      // the nearest object's depth (opaque batches are drawn nearest first)
+    };
     /// A run of particle quads sharing texture and blending.
     struct ParticleRun {
         GLuint texture = 0;
@@ -150,7 +166,13 @@ class GlRenderer {
     void PrepareShadows();
     void DrawShadowMap();
     void DrawCamera(Camera* camera);
-    void DrawSurfaces(const std::vector<Sorted>& list, const glm::mat4& viewProj, const glm::vec3& cameraPos);
+    void DrawSurfaces(const std::vector<Batch>& list, const glm::mat4& viewProj, const glm::vec3& cameraPos);
+    /// Appends the instances of a sorted list to `instances` as batches, alike objects together when
+    /// `group` (opaque) or one object per batch in the list's order (transparent).
+    void Batches(std::vector<Sorted>& list, bool group, std::vector<Batch>& out);
+    /// Uploads `instances` and points the bound vertex array's instance attributes at a batch's.
+    void UploadInstances();
+    void BindInstances(uint32_t firstInstance) const;
     void DrawParticles(Camera* camera, const glm::mat4& viewProj);
     /// The UI of a camera (camera canvases, inside its pass) or the overlay (null camera), into a
     /// framebuffer `scale` times the screen's size.
@@ -160,7 +182,7 @@ class GlRenderer {
     Settings settings;
     std::array<SurfaceProgram, kVariantCount> surface;
     GlProgram depthProgram;
-    GLint depthModel = -1, depthLightViewProj = -1;
+    GLint depthLightViewProj = -1;
     GlProgram spriteProgram;
     GLint spriteMatrix = -1, spriteTexture = -1;
     /// UI and particle texels are read as stored, without the sRGB decode, where the driver allows it.
@@ -181,6 +203,11 @@ class GlRenderer {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<Sorted> opaque, transparent, systemsByDepth, particleOrder;
+    std::vector<Instance> instances;
+    std::vector<Batch> opaqueBatches, transparentBatches, casterBatches;
+    std::vector<Sorted> casters;
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
     std::vector<UIVertex> particleVertices;
     std::vector<uint32_t> particleIndices;
     std::vector<ParticleRun> particleRuns;
