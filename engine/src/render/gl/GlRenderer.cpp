@@ -70,7 +70,7 @@ const Material& DefaultMaterial() {
 GlRenderer::GlRenderer(const Settings& s) : settings(s) {}
 
 GlRenderer::~GlRenderer() {
-    if (spriteSamplers[0]) glDeleteSamplers(2, spriteSamplers.data());
+    if (spriteSamplers[0]) glDeleteSamplers(GLsizei(spriteSamplers.size()), spriteSamplers.data());
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
 }
 
@@ -203,11 +203,12 @@ bool GlRenderer::Build(std::string& error) {
                              error))
         return false;
     if (rawTexelSampling) {
-        glGenSamplers(2, spriteSamplers.data());
-        for (int filtered = 0; filtered < 2; ++filtered) {
-            const GLuint s = spriteSamplers[size_t(filtered)];
-            glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filtered ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-            glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
+        glGenSamplers(GLsizei(spriteSamplers.size()), spriteSamplers.data());
+        const GLint minFilters[] = {GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR};
+        for (size_t k = 0; k < spriteSamplers.size(); ++k) {
+            const GLuint s = spriteSamplers[k];
+            glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilters[k]);
+            glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, k == 0 ? GL_NEAREST : GL_LINEAR);
             glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glSamplerParameteri(s, GL_TEXTURE_SRGB_DECODE_EXT, GL_SKIP_DECODE_EXT);
@@ -623,6 +624,28 @@ void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection, float scale
     }
 }
 
+void GlRenderer::StretchScene(GLuint texture) {
+    const UIVertex corners[4] = {{{-1, -1, 0}, {255, 255, 255, 255}, {0, 0}},
+                                 {{1, -1, 0}, {255, 255, 255, 255}, {1, 0}},
+                                 {{1, 1, 0}, {255, 255, 255, 255}, {1, 1}},
+                                 {{-1, 1, 0}, {255, 255, 255, 255}, {0, 1}}};
+    const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    stretchQuad.Upload(corners, 4, quad, 6);
+    spriteProgram.Use();
+    const glm::mat4 identity(1);
+    glUniformMatrix4fv(spriteMatrix, 1, GL_FALSE, glm::value_ptr(identity));
+    glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (rawTexelSampling) glBindSampler(kAlbedoUnit, spriteSamplers[2]);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+}
+
 void GlRenderer::DrawCamera(Camera* camera) {
     const int sw = std::max(1, int(std::lround(float(Screen::width()) * currentSceneScale)));
     const int sh = std::max(1, int(std::lround(float(Screen::height()) * currentSceneScale)));
@@ -741,7 +764,10 @@ void GlRenderer::Render() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cameras) DrawCamera(c);
-    target.Resolve();
+    if (const GLuint scene = target.colourTexture())
+        StretchScene(scene);
+    else
+        target.Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawUi(nullptr, nullptr, 1.0f);
 

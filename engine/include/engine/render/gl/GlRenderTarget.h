@@ -26,10 +26,13 @@ class GlRenderTarget {
     int samples() const { return framebuffer ? sampleCount : 0; }
     /// Whether a framebuffer of its own is in use.
     bool active() const { return framebuffer != 0; }
+    /// The image as a texture (sRGB-encoded storage, linear filtering) when the target is a smaller
+    /// one without multisampling, for the caller to stretch onto the window itself; 0 otherwise.
+    GLuint colourTexture() const { return framebuffer && sampleCount == 0 ? colour : 0; }
 
   private:
     void Release();
-    GLuint framebuffer = 0, colour = 0, depth = 0;
+    GLuint framebuffer = 0, colour = 0, depth = 0;  // colour is a texture without samples
     int width = 0, height = 0, sampleCount = 0;
     int windowWidth = 0, windowHeight = 0;
     /// The last request the driver refused, so it is not retried (and logged) every frame.

@@ -178,6 +178,8 @@ class GlRenderer {
     /// framebuffer `scale` times the screen's size.
     void DrawUi(Camera* camera, const glm::mat4* projection, float scale);
     void CheckErrors(const char* where);
+    /// Draws the scene target's texture over the whole window, filtered.
+    void StretchScene(GLuint texture);
 
     Settings settings;
     std::array<SurfaceProgram, kVariantCount> surface;
@@ -187,14 +189,14 @@ class GlRenderer {
     GLint spriteMatrix = -1, spriteTexture = -1;
     /// UI and particle texels are read as stored, without the sRGB decode, where the driver allows it.
     bool rawTexelSampling = false;
-    std::array<GLuint, 2> spriteSamplers{};  // nearest, filtered
+    std::array<GLuint, 3> spriteSamplers{};  // nearest, filtered (mipmapped), linear (no mipmaps)
     void BindSpriteTexture(GLuint texture, bool filtered);
 
     GlMeshCache meshes;
     GlTextureCache textures;
     std::array<GlShadowMap, 2> shadowMaps;  // the second only while maps are sampled a frame late
     GlRenderTarget target;
-    GlStreamBuffer uiBuffer, particleBuffer;
+    GlStreamBuffer uiBuffer, particleBuffer, stretchQuad;
     UiDrawList uiList;
 
     // Reused every frame.
