@@ -55,7 +55,7 @@ TEST(Primitives, DiscIsFlatWithHalfUnitRadius) {
     EXPECT_FLOAT_EQ(m->boundsMax.y, 0.0f);
     EXPECT_NEAR(m->boundsMax.x, 0.5f, 1e-5f);
     EXPECT_NEAR(m->boundsMin.z, -0.5f, 1e-5f);
-    EXPECT_EQ(m->indices.size(), 16u * 3u);
+    EXPECT_EQ(m->indices.size(), 10u * 3u);
 }
 
 }  // namespace
