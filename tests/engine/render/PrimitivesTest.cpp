@@ -53,8 +53,10 @@ TEST(Primitives, DiscIsFlatWithHalfUnitRadius) {
     const std::shared_ptr<Mesh> m = Primitives::Disc();
     EXPECT_FLOAT_EQ(m->boundsMin.y, 0.0f);
     EXPECT_FLOAT_EQ(m->boundsMax.y, 0.0f);
-    EXPECT_NEAR(m->boundsMax.x, 0.5f, 1e-5f);
-    EXPECT_NEAR(m->boundsMin.z, -0.5f, 1e-5f);
+    // The centre, then the rim at half a unit.
+    ASSERT_GT(m->positions.size(), 2u);
+    EXPECT_EQ(m->positions[0], Vec3(0));
+    for (size_t i = 1; i < m->positions.size(); ++i) EXPECT_NEAR(glm::length(m->positions[i]), 0.5f, 1e-5f);
     EXPECT_EQ(m->indices.size(), 10u * 3u);
 }
 
