@@ -93,7 +93,7 @@ struct MixerChunk {
     }
 };
 
-// On the thread that opens SDL's audio, before it does: SDL's hints are not thread-safe.
+// Called on the thread that starts the opening, before it starts: SDL's hints are not thread-safe.
 void ChooseDriverOrder() {
 #ifdef __linux__
     if (SDL_GetHint(SDL_HINT_AUDIODRIVER)) return;  // the user's choice (the variable counts as a hint)

@@ -98,19 +98,24 @@ void GlRenderer::BindInstances(uint32_t firstInstance) const {
                           reinterpret_cast<void*>(base + offsetof(Instance, baseColor)));
 }
 
-void GlRenderer::Batches(std::vector<Sorted>& list, bool group, std::vector<Batch>& out) {
+void GlRenderer::Batches(std::vector<Sorted>& list, Grouping grouping, std::vector<Batch>& out) {
     out.clear();
-    auto alike = [this](const Sorted& a, const Sorted& b) {
+    const bool byMaterial = grouping == Grouping::ByMaterial;
+    auto alike = [this, byMaterial](const Sorted& a, const Sorted& b) {
         const DrawItem &x = items[a.index], &y = items[b.index];
-        return a.variant == b.variant && x.material == y.material && x.mesh == y.mesh && x.mirrored == y.mirrored;
+        return x.mesh == y.mesh && x.mirrored == y.mirrored &&
+               (!byMaterial || (a.variant == b.variant && x.material == y.material));
     };
-    if (group) {
-        // Alike objects side by side, each run nearest first; the runs then go nearest first by their
-        // nearest object, so the rasteriser's depth test still rejects most hidden pixels early.
-        std::sort(list.begin(), list.end(), [this](const Sorted& a, const Sorted& b) {
-            if (a.variant != b.variant) return a.variant < b.variant;
+    if (grouping != Grouping::None) {
+        // Alike objects side by side, each run nearest first; by material, the runs then go nearest
+        // first by their nearest object, so the rasteriser's depth test still rejects most hidden
+        // pixels early.
+        std::sort(list.begin(), list.end(), [this, byMaterial](const Sorted& a, const Sorted& b) {
             const DrawItem &x = items[a.index], &y = items[b.index];
-            if (x.material != y.material) return x.material < y.material;
+            if (byMaterial) {
+                if (a.variant != b.variant) return a.variant < b.variant;
+                if (x.material != y.material) return x.material < y.material;
+            }
             if (x.mesh != y.mesh) return x.mesh < y.mesh;
             if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
             if (a.key != b.key) return a.key < b.key;
@@ -119,16 +124,12 @@ void GlRenderer::Batches(std::vector<Sorted>& list, bool group, std::vector<Batc
     }
     for (size_t i = 0; i < list.size(); ++i) {
         const Sorted& s = list[i];
-        if (!group || i == 0 || !alike(list[i - 1], s))
+        if (grouping == Grouping::None || i == 0 || !alike(list[i - 1], s))
             out.push_back({uint32_t(instances.size()), 0, s.index, s.variant, s.key});
-        const DrawItem& it = items[s.index];
-        Instance& in = instances.emplace_back();
-        in.model = it.model;
-        for (int c = 0; c < 3; ++c) in.normal[c] = glm::vec4(it.normalMatrix[c], 0);
-        in.baseColor = it.baseColor;
+        instances.push_back(items[s.index].instance);
         ++out.back().count;
     }
-    if (group)
+    if (byMaterial)
         std::sort(out.begin(), out.end(), [](const Batch& a, const Batch& b) {
             if (a.key != b.key) return a.key < b.key;
             return a.firstInstance < b.firstInstance;
@@ -260,12 +261,14 @@ void GlRenderer::CollectObject(GameObject* o) {
             DrawItem& item = items.emplace_back();
             item.mesh = mesh;
             item.material = renderer->material ? renderer->material.get() : &DefaultMaterial();
-            item.model = o->transform()->localToWorldMatrix();
-            const glm::mat3 linear(item.model);
-            item.normalMatrix = glm::inverseTranspose(linear);
+            Instance& in = item.instance;
+            in.model = o->transform()->localToWorldMatrix();
+            const glm::mat3 linear(in.model);
+            const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
+            for (int c = 0; c < 3; ++c) in.normal[c] = glm::vec4(normalMatrix[c], 0);
             const Material& m = *item.material;
             const glm::vec4& tint = renderer->tint;
-            item.baseColor = glm::vec4(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(tint)),
+            in.baseColor = glm::vec4(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(tint)),
                                        m.color.w * tint.w);
             item.mirrored = glm::determinant(linear) < 0;
             item.castShadows = renderer->castShadows;
@@ -273,7 +276,7 @@ void GlRenderer::CollectObject(GameObject* o) {
             item.transparent = item.material->transparent;
             const glm::vec3 centre = 0.5f * (mesh->boundsMin + mesh->boundsMax);
             const glm::vec3 half = 0.5f * (mesh->boundsMax - mesh->boundsMin);
-            const glm::vec3 worldCentre = glm::vec3(item.model * glm::vec4(centre, 1));
+            const glm::vec3 worldCentre = glm::vec3(in.model * glm::vec4(centre, 1));
             const glm::mat3 absolute(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
             const glm::vec3 worldHalf = absolute * half;
             item.worldMin = worldCentre - worldHalf;
@@ -397,22 +400,8 @@ void GlRenderer::DrawShadowMap() {
         if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
         casters.push_back({0, i, 0});
     }
-    std::sort(casters.begin(), casters.end(), [this](const Sorted& a, const Sorted& b) {
-        const DrawItem &x = items[a.index], &y = items[b.index];
-        if (x.mesh != y.mesh) return x.mesh < y.mesh;
-        if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
-        return a.index < b.index;
-    });
     instances.clear();
-    casterBatches.clear();
-    for (size_t i = 0; i < casters.size(); ++i) {
-        const DrawItem& it = items[casters[i].index];
-        if (i == 0 || items[casters[i - 1].index].mesh != it.mesh || items[casters[i - 1].index].mirrored != it.mirrored)
-            casterBatches.push_back({uint32_t(instances.size()), 0, casters[i].index, 0, 0});
-        Instance& in = instances.emplace_back();
-        in.model = it.model;
-        ++casterBatches.back().count;
-    }
+    Batches(casters, Grouping::ByMesh, casterBatches);
     UploadInstances();
     for (const Batch& b : casterBatches) {
         const DrawItem& it = items[b.item];
@@ -696,8 +685,8 @@ void GlRenderer::DrawCamera(Camera* camera) {
     std::sort(transparent.begin(), transparent.end(),
               [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
     instances.clear();
-    Batches(opaque, true, opaqueBatches);
-    Batches(transparent, false, transparentBatches);
+    Batches(opaque, Grouping::ByMaterial, opaqueBatches);
+    Batches(transparent, Grouping::None, transparentBatches);
     UploadInstances();
 
     glEnable(GL_DEPTH_TEST);

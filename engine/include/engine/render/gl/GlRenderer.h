@@ -121,13 +121,18 @@ class GlRenderer {
         float texelWorld = 0;  // a texel's width in world units
     };
 
+    /// What one object's instance of a draw reads per instance (the surface and depth programs'
+    /// attributes 4 to 11): model matrix, normal matrix columns, linear base colour.
+    struct Instance {
+        glm::mat4 model{1};
+        glm::vec4 normal[3]{};
+        glm::vec4 baseColor{1};
+    };
     /// One mesh renderer to draw this frame.
     struct DrawItem {
         const GlMeshCache::Entry* mesh = nullptr;
         const Material* material = nullptr;
-        glm::mat4 model{1};
-        glm::mat3 normalMatrix{1};
-        glm::vec4 baseColor{1};  // linear material colour times tint, with alpha
+        Instance instance;  // base colour: the material's times the tint, with alpha
         glm::vec3 worldMin{0}, worldMax{0};
         bool castShadows = true, receiveShadows = true, transparent = false, mirrored = false;
     };
@@ -137,14 +142,8 @@ class GlRenderer {
         uint32_t index = 0;
         int variant = 0;
     };
-    /// What one object's instance of a draw reads per instance (the surface and depth programs'
-    /// attributes 4 to 11): model matrix, normal matrix columns, linear base colour.
-    struct Instance {
-        glm::mat4 model{1};
-        glm::vec4 normal[3]{};
-        glm::vec4 baseColor{1};
-    };
-    /// Alike objects (same mesh, material, program and winding) drawn with one instanced call.
+    /// Alike objects (same mesh and winding, and for the cameras' passes the same material and
+    /// program) drawn with one instanced call.
     struct Batch {
         uint32_t firstInstance = 0, count = 0;
         uint32_t item = 0;  // the first object's, for mesh, material and winding
@@ -167,11 +166,17 @@ class GlRenderer {
     void DrawShadowMap();
     void DrawCamera(Camera* camera);
     void DrawSurfaces(const std::vector<Batch>& list, const glm::mat4& viewProj, const glm::vec3& cameraPos);
-    /// Appends the instances of a sorted list to `instances` as batches, alike objects together when
-    /// `group` (opaque) or one object per batch in the list's order (transparent).
-    void Batches(std::vector<Sorted>& list, bool group, std::vector<Batch>& out);
-    /// Uploads `instances` and points the bound vertex array's instance attributes at a batch's.
+    /// How Batches puts objects together.
+    enum class Grouping {
+        None,        ///< one object per batch, in the list's order (transparent surfaces)
+        ByMaterial,  ///< program, material, mesh and winding alike; batches nearest first (opaque)
+        ByMesh,      ///< mesh and winding alike (depth only: shadow casters)
+    };
+    /// Appends the instances of a list to `instances` as batches (reordering the list to group it).
+    void Batches(std::vector<Sorted>& list, Grouping grouping, std::vector<Batch>& out);
+    /// Uploads `instances` for the pass's draws.
     void UploadInstances();
+    /// Points the bound vertex array's instance attributes at a batch's first instance.
     void BindInstances(uint32_t firstInstance) const;
     void DrawParticles(Camera* camera, const glm::mat4& viewProj);
     /// The UI of a camera (camera canvases, inside its pass) or the overlay (null camera), into a
