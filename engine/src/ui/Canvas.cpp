@@ -1,10 +1,12 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/World.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 
@@ -12,9 +14,83 @@ namespace eng {
 
 DALGONA_DEFINE_COMPONENT(Canvas)
 
+namespace {
+// Enabled canvases in the order they were enabled. Handles, so a canvas freed without its OnDisable
+// (a world torn down) reads empty instead of dangling.
+std::vector<Ref<Canvas>>& Enabled() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+
+int Depth(const GameObject* o) {
+    int depth = 0;
+    for (const GameObject* p = o->parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
+size_t SiblingIndex(const GameObject* o) {
+    const auto& list = o->parent() ? o->parent()->Children() : World::Current().Roots();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == o) return i;
+    return list.size();
+}
+
+/// True when a depth-first walk of the world in child order reaches `a` before `b`.
+bool HierarchyBefore(const GameObject* a, const GameObject* b) {
+    if (a == b) return false;
+    int da = Depth(a), db = Depth(b);
+    const GameObject* x = a;
+    const GameObject* y = b;
+    for (; da > db; --da) x = x->parent();
+    for (; db > da; --db) y = y->parent();
+    if (x == y) return x == a;  // one holds the other: the holder comes first
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    return SiblingIndex(x) < SiblingIndex(y);
+}
+
+bool DrawsBefore(const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return HierarchyBefore(a->gameObject(), b->gameObject());
+}
+}  // namespace
+
 void Canvas::Awake() {
     EventSystem::Ensure();
     UpdateLayout();
+}
+
+void Canvas::OnEnable() {
+    auto& list = Enabled();
+    std::erase_if(list, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+    list.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase_if(Enabled(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+}
+
+void Canvas::rootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    if (!World::HasCurrent()) return;
+    for (const Ref<Canvas>& ref : Enabled()) {
+        Canvas* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const GameObject* o = c->gameObject();
+        // An object draws through its first canvas; one below an enabled canvas is part of that one.
+        if (o->GetComponent<Canvas>() != c) continue;
+        bool nested = false;
+        for (const GameObject* p = o->parent(); p && !nested; p = p->parent()) {
+            const Canvas* above = p->GetComponent<Canvas>();
+            nested = !p->IsAlive() || (above && above->enabled());
+        }
+        if (!nested) out.push_back(c);
+    }
+    // Insertion sort: a handful of canvases, and no buffer to allocate every frame.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && DrawsBefore(out[j], out[j - 1]); --j) std::swap(out[j - 1], out[j]);
 }
 
 RectTransform* Canvas::rectTransform() const {

@@ -81,20 +81,7 @@ void EventSystem::OnDestroy() {
 }
 
 void EventSystem::CollectCanvases(std::vector<Canvas*>& out) {
-    out.clear();
-    auto visit = [&](auto&& self, GameObject* o) -> void {
-        if (!o->IsAlive() || !o->activeSelf()) return;
-        if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) {
-            out.push_back(c);
-            return;  // canvases below belong to this one
-        }
-        for (size_t i = 0; i < o->Children().size(); ++i) self(self, o->Children()[i].get());
-    };
-    const auto& roots = World::Current().Roots();
-    for (size_t i = 0; i < roots.size(); ++i) visit(visit, roots[i].get());
-    // Insertion sort: stable, and free of the buffer std::stable_sort would allocate.
-    for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
+    Canvas::rootCanvases(out);
     for (Canvas* c : out) c->UpdateLayout();
 }
 

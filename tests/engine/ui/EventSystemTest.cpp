@@ -99,6 +99,83 @@ TEST(Raycast, MissesOutsideTheRectangles) {
     EXPECT_TRUE(s.NamesAt({10, 10}).empty());
 }
 
+/// Root canvases A and B (made in that order) and a plain root P holding canvas C, after B.
+struct CanvasOrderScene : uitest::UiWorld {
+    Canvas* a = MakeCanvas("A");
+    Canvas* b = MakeCanvas("B");
+    GameObject* p = GameObject::Create("P", nullptr, true);
+    Canvas* c = Nested("C", p);
+    std::vector<Canvas*> found;
+
+    static Canvas* Nested(const std::string& name, GameObject* parent) {
+        GameObject* o = MakeRect(name, parent, {0, 0}, {100, 100});
+        return o->AddComponent<Canvas>();
+    }
+    std::vector<std::string> Names() {
+        EventSystem::CollectCanvases(found);
+        std::vector<std::string> names;
+        for (Canvas* f : found) names.push_back(f->gameObject()->name);
+        return names;
+    }
+};
+
+struct CanvasOrderCase {
+    const char* name;
+    std::function<void(CanvasOrderScene&)> setup;
+    std::vector<std::string> expected;
+};
+
+class CanvasOrderTest : public ::testing::TestWithParam<CanvasOrderCase> {};
+
+TEST_P(CanvasOrderTest, RootCanvasesInSortingThenHierarchyOrder) {
+    CanvasOrderScene s;
+    GetParam().setup(s);
+    EXPECT_EQ(s.Names(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasOrderTest,
+    ::testing::Values(
+        CanvasOrderCase{"HierarchyOrder", [](CanvasOrderScene&) {}, {"A", "B", "C"}},
+        CanvasOrderCase{"MovedSiblingMovesItsCanvas",
+                        [](CanvasOrderScene& s) { s.p->transform()->SetSiblingIndex(0); }, {"C", "A", "B"}},
+        CanvasOrderCase{"EnabledAgainKeepsItsPlace",
+                        [](CanvasOrderScene& s) {
+                            s.a->SetEnabled(false);
+                            s.a->SetEnabled(true);
+                        },
+                        {"A", "B", "C"}},
+        CanvasOrderCase{"SortingOrderBeforeHierarchy", [](CanvasOrderScene& s) { s.a->sortingOrder = 2; },
+                        {"B", "C", "A"}},
+        CanvasOrderCase{"CanvasBelowAnEnabledCanvasIsPartOfIt",
+                        [](CanvasOrderScene& s) { s.p->AddComponent<Canvas>(); }, {"A", "B", "P"}},
+        CanvasOrderCase{"CanvasBelowADisabledCanvasIsARoot",
+                        [](CanvasOrderScene& s) {
+                            s.p->AddComponent<Canvas>()->SetEnabled(false);
+                            CanvasOrderScene::Nested("D", s.c->gameObject());
+                        },
+                        {"A", "B", "C"}},
+        CanvasOrderCase{"DeeperCanvasBetweenRoots",
+                        [](CanvasOrderScene& s) {
+                            GameObject* deep = CanvasOrderScene::MakeRect("Q", s.a->gameObject(), {0, 0}, {1, 1});
+                            s.a->SetEnabled(false);
+                            CanvasOrderScene::Nested("E", deep);
+                        },
+                        {"E", "B", "C"}},
+        CanvasOrderCase{"InactiveOrDestroyedCanvasLeaves",
+                        [](CanvasOrderScene& s) {
+                            s.p->SetActive(false);
+                            Destroy(s.a->gameObject());
+                        },
+                        {"B"}},
+        CanvasOrderCase{"ActivatedAgainComesBackInPlace",
+                        [](CanvasOrderScene& s) {
+                            s.a->gameObject()->SetActive(false);
+                            s.a->gameObject()->SetActive(true);
+                        },
+                        {"A", "B", "C"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 /// A canvas with one button (an image and a Button) in the middle of a 1080x1920 screen.
 struct ButtonScene : uitest::UiWorld {
     Canvas* canvas = MakeCanvas();

@@ -39,6 +39,13 @@ public:
 
     /// Makes sure the world's event system exists and lays the root rectangle out.
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The canvases drawn and hit-tested this frame: every active and enabled canvas with no enabled
+    /// canvas above it, in drawing order (sortingOrder, then hierarchy order). Kept as the canvases
+    /// are enabled, so it costs nothing per object in the scene.
+    static void rootCanvases(std::vector<Canvas*>& out);
 
     /// Recomputes the scale factor (through a CanvasScaler on this object) and the root rectangle for
     /// the current screen size; cheap, called before every raycast and draw-list collection.
