@@ -97,7 +97,14 @@ std::shared_ptr<Mesh> Primitives::Cylinder(int segments) {
 
 std::shared_ptr<Mesh> Primitives::Disc(int segments) {
     auto m = std::make_shared<Mesh>();
-    AddCap(*m, 0, 0.5f, segments, true);
+    // A fan from the first rim point: no centre vertex, segments - 2 triangles.
+    for (int s = 0; s < segments; ++s) {
+        const float a = glm::two_pi<float>() * float(s) / float(segments);
+        m->positions.push_back({0.5f * std::sin(a), 0, 0.5f * std::cos(a)});
+        m->uvs.push_back({0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+    }
+    for (int s = 1; s + 1 < segments; ++s)
+        m->indices.insert(m->indices.end(), {0u, uint32_t(s), uint32_t(s + 1)});
     m->RecalculateNormals();
     return Finish(m, "disc");
 }
