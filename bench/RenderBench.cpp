@@ -1,5 +1,6 @@
-// The window renderer on the game scene half way through pricking (marks on the outline, the needle in
-// the hand): wall time per frame (world step, render, glFinish) at two sizes, with the draw counts.
+// The window renderer on the game scene during pricking (marks on the outline, the needle in the hand):
+// wall time per frame (world step, render, glFinish) at two sizes half way through a round, and late in
+// one, where the marks are most of what is drawn, with the draw counts.
 // Runs on SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise; skips without a context.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -35,6 +36,7 @@ __attribute__((noinline)) void RenderOneFrame(bench::GameSession& session, eng::
 
 void BM_RenderPricking(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
+    const float coverage = float(state.range(2)) / 100.0f;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     eng::Window::Settings ws;
     ws.width = width;
@@ -50,7 +52,7 @@ void BM_RenderPricking(benchmark::State& state) {
     // Comparing two builds is fairer on the same content: DALGONA_CONTENT points both at one copy.
     if (const char* content = std::getenv("DALGONA_CONTENT")) eng::Assets::SetContentRoot(content);
     bench::GameSession session(7, {width, height});
-    if (!session.ok() || !session.StartRound() || !session.Trace(0.5f)) {
+    if (!session.ok() || !session.StartRound() || !session.Trace(coverage)) {
         state.SkipWithError(("the game did not reach pricking: " + session.error).c_str());
         return;
     }
@@ -81,8 +83,10 @@ void BM_RenderPricking(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderPricking)
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
+    ->ArgNames({"width", "height", "coverage%"})
+    ->Args({1280, 720, 50})
+    ->Args({1280, 720, 90})
+    ->Args({1920, 1080, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

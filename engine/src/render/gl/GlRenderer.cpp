@@ -136,6 +136,14 @@ void GlRenderer::Batches(std::vector<Sorted>& list, Grouping grouping, std::vect
         });
 }
 
+void GlRenderer::Submitted(int64_t triangles) {
+    if (settings.flushTriangles <= 0) return;
+    trianglesSinceFlush += triangles;
+    if (trianglesSinceFlush < settings.flushTriangles) return;
+    trianglesSinceFlush = 0;
+    glFlush();
+}
+
 void GlRenderer::BindSpriteTexture(GLuint texture, bool filtered) {
     glBindTexture(GL_TEXTURE_2D, texture);
     if (rawTexelSampling) glBindSampler(kAlbedoUnit, spriteSamplers[filtered ? 1 : 0]);
@@ -467,6 +475,7 @@ void GlRenderer::DrawSurfaces(const std::vector<Batch>& list, const glm::mat4& v
         glBindVertexArray(it.mesh->vao);
         BindInstances(s.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(s.count));
+        Submitted(int64_t(it.mesh->indexCount / 3) * s.count);
         frameStats.meshDraws += int(s.count);
         frameStats.meshTriangles += int64_t(it.mesh->indexCount / 3) * s.count;
         ++frameStats.drawCalls;
@@ -712,6 +721,7 @@ void GlRenderer::DrawCamera(Camera* camera) {
 
 void GlRenderer::Render() {
     frameStats = {};
+    trianglesSinceFlush = 0;  // the frame before ended with the swap's flush
     const int w = Screen::width(), h = Screen::height();
     if (w <= 0 || h <= 0) return;
     meshes.CollectGarbage();

@@ -49,10 +49,14 @@ class GlRenderer {
         /// for it; shadows then trail moving casters by one frame. A frame after one without
         /// shadows (the first, say) samples its own.
         bool shadowMapOneFrameLate = false;
+        /// Hands the driver what it has so far after about this many triangles (0: only at the end
+        /// of the frame). A software rasteriser then draws the first part of the view on its worker
+        /// threads while the rest is still being prepared on this one, instead of after all of it.
+        int flushTriangles = 0;
 
         /// What suits a hardware driver or a software rasteriser (which pays for every sample, shadow
         /// texel and pixel): multisampling off, a smaller shadow map, two lookups per soft shadow,
-        /// the map a frame late and the scene at most 1280x720.
+        /// the map a frame late, the scene at most 1280x720 and handed over in parts.
         static Settings For(bool softwareRasteriser) {
             Settings s;
             s.msaaSamples = softwareRasteriser ? 0 : 4;
@@ -60,6 +64,7 @@ class GlRenderer {
             s.scenePixelBudget = softwareRasteriser ? 1280 * 720 : 0;
             s.softShadowLookups = softwareRasteriser ? 2 : 4;
             s.shadowMapOneFrameLate = softwareRasteriser;
+            s.flushTriangles = softwareRasteriser ? 5000 : 0;
             return s;
         }
     };
@@ -183,6 +188,8 @@ class GlRenderer {
     /// framebuffer `scale` times the screen's size.
     void DrawUi(Camera* camera, const glm::mat4* projection, float scale);
     void CheckErrors(const char* where);
+    /// Counts triangles handed to the driver and flushes every `flushTriangles` of them.
+    void Submitted(int64_t triangles);
     /// Draws the scene target's texture over the whole window, filtered.
     void StretchScene(GLuint texture);
 
@@ -231,6 +238,7 @@ class GlRenderer {
     ShadowView sampledShadow;  // what this frame's scene reads
     ShadowView lastShadow;     // the map drawn the frame before (no map when it drew none)
 
+    int64_t trianglesSinceFlush = 0;
     float currentSceneScale = 1.0f;  // this frame's scene framebuffer size over the screen's
     FrameStats frameStats;
     int errorReports = 0;
