@@ -76,6 +76,7 @@ void BM_RenderPricking(benchmark::State& state) {
     state.counters["meshes"] = f.meshDraws;
     state.counters["casters"] = f.shadowCasterDraws;
     state.counters["drawCalls"] = f.drawCalls + f.shadowDrawCalls;
+    state.counters["merged"] = f.mergedDraws;
     state.counters["triangles"] = double(f.meshTriangles);
     state.counters["casterTriangles"] = double(f.shadowTriangles);
     state.counters["uiBatches"] = f.uiBatches;

@@ -72,6 +72,15 @@ GlRenderer::GlRenderer(const Settings& s) : settings(s) {}
 GlRenderer::~GlRenderer() {
     if (spriteSamplers[0]) glDeleteSamplers(GLsizei(spriteSamplers.size()), spriteSamplers.data());
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (mergedVao) glDeleteVertexArrays(1, &mergedVao);
+    if (mergedVbo) glDeleteBuffers(1, &mergedVbo);
+    if (mergedEbo) glDeleteBuffers(1, &mergedEbo);
+}
+
+void GlRenderer::ClearInstances() {
+    instances.clear();
+    mergedVertices.clear();
+    mergedIndices.clear();
 }
 
 void GlRenderer::UploadInstances() {
@@ -81,6 +90,69 @@ void GlRenderer::UploadInstances() {
     instanceCapacity = std::max(instanceCapacity, instances.size());
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data());
+    if (mergedIndices.empty()) return;
+    if (!mergedVao) {
+        glGenVertexArrays(1, &mergedVao);
+        glGenBuffers(1, &mergedVbo);
+        glGenBuffers(1, &mergedEbo);
+        glBindVertexArray(mergedVao);
+        glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedEbo);
+        GlMeshCache::DescribeVertexLayout();
+    } else {
+        glBindVertexArray(mergedVao);
+        glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergedVertices.size() * sizeof(GlMeshCache::Vertex)),
+                 mergedVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mergedIndices.size() * sizeof(uint32_t)),
+                 mergedIndices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawBatch(const Batch& b) {
+    const DrawItem& it = items[b.item];
+    // Front faces are clockwise in the left-handed world; a mirroring transform turns them round.
+    glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+    if (b.mergedIndexCount > 0) {
+        glBindVertexArray(mergedVao);
+        BindInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mergedIndexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(uintptr_t(b.mergedFirstIndex) * sizeof(uint32_t)), 1);
+    } else {
+        glBindVertexArray(it.mesh->vao);
+        BindInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    }
+}
+
+bool GlRenderer::Merge(const std::vector<Sorted>& list, size_t first, size_t end, bool byMaterial, Batch& b) {
+    const DrawItem& lead = items[list[first].index];
+    const GlMeshCache::Entry& mesh = *lead.mesh;
+    if (settings.mergeSmallObjects <= 0 || end - first < size_t(settings.mergeSmallObjects) ||
+        mesh.vertices.empty())
+        return false;
+    // One instance carries the base colour for all of them.
+    if (byMaterial)
+        for (size_t k = first + 1; k < end; ++k)
+            if (items[list[k].index].instance.baseColor != lead.instance.baseColor) return false;
+    b.mergedFirstIndex = uint32_t(mergedIndices.size());
+    for (size_t k = first; k < end; ++k) {
+        const Instance& in = items[list[k].index].instance;
+        const glm::mat3 normalMatrix(glm::vec3(in.normal[0]), glm::vec3(in.normal[1]), glm::vec3(in.normal[2]));
+        const uint32_t base = uint32_t(mergedVertices.size());
+        for (const GlMeshCache::Vertex& v : mesh.vertices) {
+            GlMeshCache::Vertex& w = mergedVertices.emplace_back(v);
+            w.position = glm::vec3(in.model * glm::vec4(v.position, 1.0f));
+            w.normal = normalMatrix * v.normal;
+        }
+        for (uint32_t i : mesh.indices) mergedIndices.push_back(base + i);
+    }
+    b.mergedIndexCount = GLsizei(mergedIndices.size() - b.mergedFirstIndex);
+    Instance& identity = instances.emplace_back();
+    for (int c = 0; c < 3; ++c) identity.normal[c][c] = 1.0f;
+    identity.baseColor = lead.instance.baseColor;
+    return true;
 }
 
 void GlRenderer::BindInstances(uint32_t firstInstance) const {
@@ -122,12 +194,16 @@ void GlRenderer::Batches(std::vector<Sorted>& list, Grouping grouping, std::vect
             return a.index < b.index;
         });
     }
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Sorted& s = list[i];
-        if (grouping == Grouping::None || i == 0 || !alike(list[i - 1], s))
-            out.push_back({uint32_t(instances.size()), 0, s.index, s.variant, s.key});
-        instances.push_back(items[s.index].instance);
-        ++out.back().count;
+    for (size_t first = 0; first < list.size();) {
+        size_t end = first + 1;
+        if (grouping != Grouping::None)
+            while (end < list.size() && alike(list[end - 1], list[end])) ++end;
+        const Sorted& s = list[first];
+        Batch& b = out.emplace_back();
+        b = {uint32_t(instances.size()), uint32_t(end - first), s.index, s.variant, s.key};
+        if (grouping == Grouping::None || !Merge(list, first, end, byMaterial, b))
+            for (size_t k = first; k < end; ++k) instances.push_back(items[list[k].index].instance);
+        first = end;
     }
     if (byMaterial)
         std::sort(out.begin(), out.end(), [](const Batch& a, const Batch& b) {
@@ -408,16 +484,12 @@ void GlRenderer::DrawShadowMap() {
         if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
         casters.push_back({0, i, 0});
     }
-    instances.clear();
+    ClearInstances();
     Batches(casters, Grouping::ByMesh, casterBatches);
     UploadInstances();
     for (const Batch& b : casterBatches) {
         const DrawItem& it = items[b.item];
-        // Front faces are clockwise in the left-handed world; a mirroring transform turns them round.
-        glFrontFace(it.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(it.mesh->vao);
-        BindInstances(b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+        DrawBatch(b);
         frameStats.shadowCasterDraws += int(b.count);
         frameStats.shadowTriangles += int64_t(it.mesh->indexCount / 3) * b.count;
         ++frameStats.shadowDrawCalls;
@@ -471,12 +543,10 @@ void GlRenderer::DrawSurfaces(const std::vector<Batch>& list, const glm::mat4& v
             glActiveTexture(GL_TEXTURE0 + kAlbedoUnit);
             glBindTexture(GL_TEXTURE_2D, texture);
         }
-        glFrontFace(it.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(it.mesh->vao);
-        BindInstances(s.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(s.count));
+        DrawBatch(s);
         Submitted(int64_t(it.mesh->indexCount / 3) * s.count);
         frameStats.meshDraws += int(s.count);
+        if (s.mergedIndexCount > 0) frameStats.mergedDraws += int(s.count);
         frameStats.meshTriangles += int64_t(it.mesh->indexCount / 3) * s.count;
         ++frameStats.drawCalls;
     }
@@ -693,7 +763,7 @@ void GlRenderer::DrawCamera(Camera* camera) {
     // one object per draw, far first, so nearer surfaces blend over them.
     std::sort(transparent.begin(), transparent.end(),
               [](const Sorted& a, const Sorted& b) { return a.key > b.key; });
-    instances.clear();
+    ClearInstances();
     Batches(opaque, Grouping::ByMaterial, opaqueBatches);
     Batches(transparent, Grouping::None, transparentBatches);
     UploadInstances();

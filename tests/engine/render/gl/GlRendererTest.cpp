@@ -409,6 +409,49 @@ TEST_F(GlRendererInstances, EveryObjectKeepsItsPlaceAndTint) {
     EXPECT_EQ(renderer->stats().meshDraws, kColumns * kRows);
 }
 
+// Many small lit cubes of one material and tint, turned every which way, scaled unevenly and some
+// mirrored, over a floor: drawn merged into one vertex buffer, every pixel must come out as drawn one
+// instance each (place, winding and the light on each face, which needs the normals turned with
+// the objects and the uneven scale undone).
+TEST_F(GlRendererInstances, MergedSmallObjectsLookAsDrawnOneByOne) {
+    MakeCamera({0, 2.5f, -5}, {25, 0, 0});
+    MakeSun({50, 30, 0}, LightShadows::Soft);
+    auto mesh = Primitives::Cube();
+    auto material = MakeMaterial({0.9f, 0.6f, 0.3f, 1}, false);
+    MakeMesh("Floor", Primitives::Plane(), MakeMaterial({0.7f, 0.7f, 0.7f, 1}, false), {0, 0, 0});
+    constexpr int kCubes = 60;
+    for (int i = 0; i < kCubes; ++i) {
+        const glm::vec3 position((float(i % 10) - 4.5f) * 0.55f, 0.3f + 0.25f * float(i / 10 % 2),
+                                 (float(i / 10) - 2.5f) * 0.6f);
+        const bool mirrored = i % 5 == 0;
+        GameObject* o = MakeMesh("Cube", mesh, material, position,
+                                 {mirrored ? -0.2f : 0.2f, 0.12f + 0.02f * float(i % 4), 0.25f});
+        o->transform()->SetEulerAngles({float(i * 37 % 90), float(i * 53 % 360), float(i * 11 % 45)});
+    }
+    auto drawWith = [&](int mergeSmallObjects, std::vector<uint8_t>& image) {
+        GlRenderer::Settings rs;
+        rs.shadowMapSize = 1024;
+        rs.mergeSmallObjects = mergeSmallObjects;
+        ASSERT_NO_FATAL_FAILURE(UseRenderer(rs));
+        ASSERT_NO_FATAL_FAILURE(Draw());
+        image = frame;
+    };
+    std::vector<uint8_t> oneByOne, merged;
+    ASSERT_NO_FATAL_FAILURE(drawWith(0, oneByOne));
+    EXPECT_EQ(renderer->stats().mergedDraws, 0);
+    ASSERT_NO_FATAL_FAILURE(drawWith(2, merged));
+    EXPECT_EQ(renderer->stats().mergedDraws, kCubes);
+    EXPECT_EQ(renderer->stats().meshDraws, kCubes + 1);
+    ASSERT_EQ(merged.size(), oneByOne.size());
+    int differing = 0;
+    for (size_t i = 0; i < merged.size(); i += 3) {
+        const glm::ivec3 a(merged[i], merged[i + 1], merged[i + 2]), b(oneByOne[i], oneByOne[i + 1], oneByOne[i + 2]);
+        if (!Near(a, b, 6)) ++differing;
+    }
+    // Transformed here or by the vertex shader, a few edge pixels may round the other way.
+    EXPECT_LT(differing, int(merged.size() / 3 / 500)) << differing << " pixels differ";
+}
+
 // --- GPU copies follow their assets -------------------------------------------------------------
 
 using GlRendererCaches = gltest::GlWorld;

@@ -15,6 +15,17 @@ namespace eng {
 /// at a dead one's address is uploaded afresh.
 class GlMeshCache {
   public:
+    /// The vertex layout the surface shaders read.
+    struct Vertex {
+        Vec3 position;
+        Vec3 normal;
+        Vec2 uv;
+        uint8_t color[4];
+    };
+    /// Meshes up to this many vertices keep their vertices on the CPU as well, for drawers that put
+    /// many small objects into one vertex buffer.
+    static constexpr size_t kSmallMeshVertices = 64;
+
     /// One mesh on the GPU: interleaved position, normal, uv and 8-bit colour; 32-bit indices.
     /// Every mesh's vertex array takes attributes 0-3 (position, normal, uv, colour) from the mesh and
     /// 4-11 per instance (model matrix, normal matrix, base colour) from wherever the drawer points them.
@@ -29,7 +40,14 @@ class GlMeshCache {
         bool drawable = false;
         uint32_t version = 0;
         std::weak_ptr<const Mesh> owner;
+        /// The uploaded vertices and indices, kept for small meshes only (empty otherwise).
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
     };
+
+    /// Describes the vertex layout on the bound vertex array, reading the bound array buffer:
+    /// attributes 0-3 from a Vertex, and 4-11 enabled to advance per instance.
+    static void DescribeVertexLayout();
 
     GlMeshCache() = default;
     ~GlMeshCache();
@@ -46,14 +64,6 @@ class GlMeshCache {
     size_t size() const { return entries.size(); }
     /// How many uploads happened (first uploads and refreshes).
     uint64_t uploadCount() const { return uploads; }
-
-    /// The vertex layout the surface shaders read.
-    struct Vertex {
-        Vec3 position;
-        Vec3 normal;
-        Vec2 uv;
-        uint8_t color[4];
-    };
 
   private:
     void Upload(const Mesh& mesh, Entry& entry);

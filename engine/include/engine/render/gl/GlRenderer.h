@@ -53,6 +53,10 @@ class GlRenderer {
         /// of the frame). A software rasteriser then draws the first part of the view on its worker
         /// threads while the rest is still being prepared on this one, instead of after all of it.
         int flushTriangles = 0;
+        /// Alike objects of small meshes (see GlMeshCache::kSmallMeshVertices), at least this many in
+        /// a run, are drawn from one vertex buffer transformed here instead of as instances (0: never).
+        /// A software rasteriser runs its whole vertex pipeline once per instance.
+        int mergeSmallObjects = 0;
 
         /// What suits a hardware driver or a software rasteriser (which pays for every sample, shadow
         /// texel and pixel): multisampling off, a smaller shadow map, two lookups per soft shadow,
@@ -65,6 +69,7 @@ class GlRenderer {
             s.softShadowLookups = softwareRasteriser ? 2 : 4;
             s.shadowMapOneFrameLate = softwareRasteriser;
             s.flushTriangles = softwareRasteriser ? 5000 : 0;
+            s.mergeSmallObjects = softwareRasteriser ? 8 : 0;
             return s;
         }
     };
@@ -76,6 +81,7 @@ class GlRenderer {
         int shadowCasterDraws = 0;  ///< mesh renderers drawn into the shadow map
         int drawCalls = 0;          ///< instanced draws of the cameras' passes (alike objects share one)
         int shadowDrawCalls = 0;
+        int mergedDraws = 0;        ///< mesh renderers of the cameras' passes drawn merged (see Settings)
         int64_t meshTriangles = 0;  ///< triangles of the mesh draws
         int64_t shadowTriangles = 0;
         int particleSystems = 0;
@@ -154,6 +160,10 @@ class GlRenderer {
         uint32_t item = 0;  // the first object's, for mesh, material and winding
         int variant = 0;
         float key = 0;      // the nearest object's depth (opaque batches are drawn nearest first)
+        /// Merged batches: the objects' vertices, already in world space, in the pass's merged
+        /// buffer from this index on, drawn as one instance of the identity (0: drawn instanced).
+        uint32_t mergedFirstIndex = 0;
+        GLsizei mergedIndexCount = 0;
     };
     /// A run of particle quads sharing texture and blending.
     struct ParticleRun {
@@ -179,8 +189,15 @@ class GlRenderer {
     };
     /// Appends the instances of a list to `instances` as batches (reordering the list to group it).
     void Batches(std::vector<Sorted>& list, Grouping grouping, std::vector<Batch>& out);
-    /// Uploads `instances` for the pass's draws.
+    /// Puts a run of alike small objects into the merged buffer, world space, as one batch; false
+    /// (nothing added) where they do not qualify.
+    bool Merge(const std::vector<Sorted>& list, size_t first, size_t end, bool byMaterial, Batch& batch);
+    /// Starts a pass's instance and merged data.
+    void ClearInstances();
+    /// Uploads `instances` (and the merged vertices) for the pass's draws.
     void UploadInstances();
+    /// Binds the vertex array a batch draws from and issues its draw.
+    void DrawBatch(const Batch& batch);
     /// Points the bound vertex array's instance attributes at a batch's first instance.
     void BindInstances(uint32_t firstInstance) const;
     void DrawParticles(Camera* camera, const glm::mat4& viewProj);
@@ -222,6 +239,9 @@ class GlRenderer {
     std::vector<Sorted> casters;
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
+    std::vector<GlMeshCache::Vertex> mergedVertices;
+    std::vector<uint32_t> mergedIndices;
+    GLuint mergedVao = 0, mergedVbo = 0, mergedEbo = 0;
     std::vector<UIVertex> particleVertices;
     std::vector<uint32_t> particleIndices;
     std::vector<ParticleRun> particleRuns;
