@@ -8,10 +8,32 @@
 
 namespace eng {
 
+namespace {
+/// True when the four vertices from `first` on are an opaque axis-aligned rectangle over the screen.
+bool CoversScreen(const std::vector<UIVertex>& v, size_t first, const glm::vec2& screen) {
+    if (v.size() - first != 4) return false;
+    glm::vec2 lo(v[first].position), hi(v[first].position);
+    for (size_t i = first; i < v.size(); ++i) {
+        if (v[i].color.w != 255) return false;
+        lo = glm::min(lo, glm::vec2(v[i].position));
+        hi = glm::max(hi, glm::vec2(v[i].position));
+    }
+    if (lo.x > 0 || lo.y > 0 || hi.x < screen.x || hi.y < screen.y) return false;
+    // Every corner on the bounding box's corners: not turned or sheared.
+    for (size_t i = first; i < v.size(); ++i) {
+        const glm::vec2 p(v[i].position);
+        if ((p.x != lo.x && p.x != hi.x) || (p.y != lo.y && p.y != hi.y)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void UiDrawList::Clear() {
     vertices.clear();
     indices.clear();
     batches.clear();
+    coversScreen = false;
+    firstVisibleBatch = 0;
 }
 
 void UiDrawList::Collect() {
@@ -45,6 +67,11 @@ void UiDrawList::Collect() {
                 }
                 for (uint32_t i : mesh.Indices()) indices.push_back(base + i);
                 batches.back().indexCount += uint32_t(mesh.currentIndexCount());
+                if (c->renderMode == RenderMode::ScreenSpaceOverlay && tex == Graphic::WhiteTexture() &&
+                    CoversScreen(vertices, base, glm::vec2(screen.z, screen.w))) {
+                    coversScreen = true;
+                    firstVisibleBatch = batches.size() - 1;
+                }
             }
             for (size_t i = 0; i < o->Children().size(); ++i) self(self, o->Children()[i].get(), m, groups);
         };

@@ -4,6 +4,9 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/render/Texture.h"
+
+#include <functional>
 #include "UiTestSupport.h"
 
 using namespace eng;
@@ -174,5 +177,69 @@ TEST(UiDrawListTest, SteadyCollectReusesBuffersAndMeshes) {
     EXPECT_EQ(list.vertices.data(), data);
     EXPECT_EQ(image->rebuildCount(), rebuilds);
 }
+
+
+// Which overlay graphics hide the whole screen (so nothing drawn before them can be seen).
+struct CoverCase {
+    const char* name;
+    std::function<void(uitest::UiWorld&, Canvas*, GameObject*)> setup;
+    bool covers;
+};
+
+class UiCoverTest : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(UiCoverTest, OnlyAnOpaqueUntexturedRectangleOverEveryPixelCovers) {
+    uitest::UiWorld w(1080, 1920);
+    Canvas* below = w.MakeCanvas("Below", 0);
+    w.MakeRect("Under", below->gameObject(), {0, 0}, {100, 100})->AddComponent<Image>();
+    Canvas* canvas = w.MakeCanvas("Splash", 1);
+    GameObject* panel = w.MakeRect("Panel", canvas->gameObject(), {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    panel->AddComponent<Image>()->color = {0.9f, 0.9f, 0.8f, 1};
+    // Drawn over the panel: still seen.
+    w.MakeRect("Mark", panel, {0, 0}, {50, 50})->AddComponent<Image>();
+    GetParam().setup(w, canvas, panel);
+    UiDrawList list;
+    list.Collect();
+    EXPECT_EQ(list.coversScreen, GetParam().covers);
+    if (GetParam().covers) {
+        ASSERT_LT(list.firstVisibleBatch, list.batches.size());
+        EXPECT_EQ(list.batches[list.firstVisibleBatch].canvas, canvas);
+        EXPECT_EQ(list.firstVisibleBatch, 1u);  // the canvas below is hidden
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiCoverTest,
+    ::testing::Values(
+        CoverCase{"FullScreenOpaque", [](uitest::UiWorld&, Canvas*, GameObject*) {}, true},
+        CoverCase{"LargerThanTheScreen",
+                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->rectTransform()->sizeDelta = {200, 200}; }, true},
+        CoverCase{"TranslucentColour",
+                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->GetComponent<Image>()->color.w = 0.99f; }, false},
+        CoverCase{"TranslucentGroup",
+                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->AddComponent<CanvasGroup>()->alpha = 0.5f; },
+                  false},
+        CoverCase{"OnePixelShort",
+                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->rectTransform()->sizeDelta = {-2, 0}; }, false},
+        CoverCase{"Turned",
+                  [](uitest::UiWorld&, Canvas*, GameObject* p) {
+                      p->rectTransform()->sizeDelta = {3000, 3000};
+                      p->transform()->SetLocalEulerAngles({0, 0, 10});
+                  },
+                  false},
+        CoverCase{"Textured",
+                  [](uitest::UiWorld&, Canvas*, GameObject* p) {
+                      auto texture = std::make_shared<Texture>();
+                      texture->Resize(2, 2);
+                      p->GetComponent<Image>()->sprite = Sprite::FromTexture(texture);
+                  },
+                  false},
+        CoverCase{"Disabled",
+                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->GetComponent<Image>()->SetEnabled(false); },
+                  false},
+        CoverCase{"CameraCanvas",
+                  [](uitest::UiWorld&, Canvas* c, GameObject*) { c->renderMode = RenderMode::ScreenSpaceCamera; },
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

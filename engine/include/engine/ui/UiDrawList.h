@@ -31,6 +31,10 @@ public:
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UiDrawBatch> batches;
+    /// An overlay graphic hides the whole screen (an untinted opaque rectangle over every pixel):
+    /// the 3D views and the batches before `firstVisibleBatch` cannot be seen.
+    bool coversScreen = false;
+    size_t firstVisibleBatch = 0;
 
     /// Rebuilds the list from the current world.
     void Collect();

@@ -643,7 +643,10 @@ void GlRenderer::DrawUi(Camera* camera, const glm::mat4* projection, float scale
                           int(std::lround(r.w)));
     }
     bool started = false;
-    for (const UiDrawBatch& b : uiList.batches) {
+    // What an overlay covering the screen hides is not drawn.
+    const size_t first = !camera && uiList.coversScreen ? uiList.firstVisibleBatch : 0;
+    for (size_t i = first; i < uiList.batches.size(); ++i) {
+        const UiDrawBatch& b = uiList.batches[i];
         if (!b.indexCount || CanvasCamera(b.canvas) != camera) continue;
         // Clip to the batch's rectangle, within the camera's part of the screen.
         const glm::vec4 clip = b.clipRect * scale;
@@ -789,6 +792,37 @@ void GlRenderer::DrawCamera(Camera* camera) {
     DrawUi(camera, &projection, currentSceneScale);
 }
 
+void GlRenderer::ClearFramebuffer() {
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DrawScene(int w, int h) {
+    PrepareShadows();
+    if (shadowsOn) {
+        DrawShadowMap();
+        const ShadowView drawn{&shadowMaps[size_t(shadowDrawn)], lightViewProj, shadowTexelWorld};
+        sampledShadow = settings.shadowMapOneFrameLate && lastShadow.map ? lastShadow : drawn;
+        lastShadow = drawn;
+    } else {
+        lastShadow = {};
+    }
+    const int sceneW = std::max(1, int(std::lround(float(w) * currentSceneScale)));
+    const int sceneH = std::max(1, int(std::lround(float(h) * currentSceneScale)));
+    if (!target.Ensure(sceneW, sceneH, settings.msaaSamples, w, h)) currentSceneScale = 1.0f;
+    target.Bind();
+    glViewport(0, 0, target.active() ? sceneW : w, target.active() ? sceneH : h);
+    ClearFramebuffer();
+    for (Camera* c : cameras) DrawCamera(c);
+    if (const GLuint scene = target.colourTexture())
+        StretchScene(scene);
+    else
+        target.Resolve();
+}
+
 void GlRenderer::Render() {
     frameStats = {};
     trianglesSinceFlush = 0;  // the frame before ended with the swap's flush
@@ -805,16 +839,6 @@ void GlRenderer::Render() {
     uiBuffer.Upload(uiList.vertices.data(), uiList.vertices.size(), uiList.indices.data(),
                     uiList.indices.size());
 
-    PrepareShadows();
-    if (shadowsOn) {
-        DrawShadowMap();
-        const ShadowView drawn{&shadowMaps[size_t(shadowDrawn)], lightViewProj, shadowTexelWorld};
-        sampledShadow = settings.shadowMapOneFrameLate && lastShadow.map ? lastShadow : drawn;
-        lastShadow = drawn;
-    } else {
-        lastShadow = {};
-    }
-
     // The scene may be drawn smaller than the window and stretched onto it (a pixel budget for
     // software rasterisers, where every pixel is paid for); overlay UI is drawn at full size after.
     // A multisampled image cannot be stretched while it is resolved, so samples keep the full size.
@@ -822,21 +846,21 @@ void GlRenderer::Render() {
     if (settings.scenePixelBudget > 0 && settings.msaaSamples < 2 &&
         double(w) * double(h) > double(settings.scenePixelBudget))
         currentSceneScale = float(std::sqrt(double(settings.scenePixelBudget) / (double(w) * double(h))));
-    const int sceneW = std::max(1, int(std::lround(float(w) * currentSceneScale)));
-    const int sceneH = std::max(1, int(std::lround(float(h) * currentSceneScale)));
-    if (!target.Ensure(sceneW, sceneH, settings.msaaSamples, w, h)) currentSceneScale = 1.0f;
-    target.Bind();
-    glViewport(0, 0, target.active() ? sceneW : w, target.active() ? sceneH : h);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* c : cameras) DrawCamera(c);
-    if (const GLuint scene = target.colourTexture())
-        StretchScene(scene);
-    else
-        target.Resolve();
+
+    // Behind an opaque overlay over the whole screen (a splash screen, say) the 3D views cannot be
+    // seen and are not drawn, except in the second such frame in a row: the driver then prepares
+    // what they need (a software rasteriser compiles its shaders) while they are hidden rather than
+    // in the frame they show again.
+    hiddenSceneFrames = uiList.coversScreen ? hiddenSceneFrames + 1 : 0;
+    frameStats.sceneSkipped = uiList.coversScreen && hiddenSceneFrames != 2;
+    if (frameStats.sceneSkipped) {
+        lastShadow = {};
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        ClearFramebuffer();
+    } else {
+        DrawScene(w, h);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawUi(nullptr, nullptr, 1.0f);
 

@@ -371,6 +371,41 @@ TEST_F(GlRendererPixelBudget, ScaledSceneKeepsItsPlacesAndTheOverlayStaysSharp) 
     EXPECT_TRUE(Near(Pixel({outside, y}), {26, 26, 26})) << Str(Pixel({outside, y}));
 }
 
+// --- An overlay over the whole screen -----------------------------------------------------------
+
+using GlRendererCoveredScene = gltest::GlWorld;
+
+// Behind an opaque full-screen overlay the scene is not drawn, except in the second covered frame in
+// a row (the driver's warm-up while nothing of the scene shows); what shows is the overlay either way,
+// and the scene is back the frame the overlay goes.
+TEST_F(GlRendererCoveredScene, SkippedWhileHiddenBesidesOneWarmUpFrame) {
+    Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0}, {0.1f, 0.1f, 0.1f, 1});
+    MakeSun({50, 30, 0}, LightShadows::Soft);
+    MakeMesh("Cube", Primitives::Cube(), MakeMaterial({1.0f, 0.2f, 0.0f, 1}, true), {0, 0, 0});
+    GameObject* overlay = GameObject::Create("Overlay", nullptr, true);
+    overlay->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel", overlay->transform(), true);
+    panel->rectTransform()->anchorMin = {0, 0};
+    panel->rectTransform()->anchorMax = {1, 1};
+    panel->rectTransform()->sizeDelta = {0, 0};
+    panel->AddComponent<Image>()->color = {0, 0, 1, 1};
+    const glm::vec3 onCube = camera->WorldToScreenPoint({0, 0, 0});
+    struct Expected {
+        bool skipped;
+        glm::ivec3 colour;
+    };
+    for (const Expected& e : {Expected{true, {0, 0, 255}}, Expected{false, {0, 0, 255}}, Expected{true, {0, 0, 255}}}) {
+        ASSERT_NO_FATAL_FAILURE(Draw());
+        EXPECT_EQ(renderer->stats().sceneSkipped, e.skipped);
+        EXPECT_EQ(renderer->stats().meshDraws, e.skipped ? 0 : 1);
+        EXPECT_TRUE(Near(Pixel(onCube), e.colour)) << Str(Pixel(onCube));
+    }
+    panel->GetComponent<Image>()->color.w = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    EXPECT_FALSE(renderer->stats().sceneSkipped);
+    EXPECT_TRUE(Near(Pixel(onCube), {255, 51, 0})) << Str(Pixel(onCube));
+}
+
 // --- Many objects of one mesh and material ------------------------------------------------------
 
 using GlRendererInstances = gltest::GlWorld;

@@ -87,6 +87,8 @@ class GlRenderer {
         int particleSystems = 0;
         int particles = 0;
         int uiBatches = 0;
+        /// The 3D views were not drawn: an overlay hid the whole screen.
+        bool sceneSkipped = false;
     };
 
     /// Builds the programs and GPU resources; needs a current GL 3.3 context. Null with the reason when
@@ -207,6 +209,10 @@ class GlRenderer {
     void CheckErrors(const char* where);
     /// Counts triangles handed to the driver and flushes every `flushTriangles` of them.
     void Submitted(int64_t triangles);
+    /// Clears colour and depth of the bound framebuffer's viewport to black.
+    void ClearFramebuffer();
+    /// Shadows and the cameras' passes into the scene target, then onto the window.
+    void DrawScene(int w, int h);
     /// Draws the scene target's texture over the whole window, filtered.
     void StretchScene(GLuint texture);
 
@@ -259,6 +265,7 @@ class GlRenderer {
     ShadowView lastShadow;     // the map drawn the frame before (no map when it drew none)
 
     int64_t trianglesSinceFlush = 0;
+    int hiddenSceneFrames = 0;  // frames in a row an overlay has hidden the scene
     float currentSceneScale = 1.0f;  // this frame's scene framebuffer size over the screen's
     FrameStats frameStats;
     int errorReports = 0;
