@@ -79,15 +79,16 @@ void Transform::WorldAffine(glm::mat3& linear, Vec3& translation) const {
     for (const Transform* t = this; t && n < 64; t = t->parent()) chain[n++] = t;
     linear = glm::mat3(1);
     translation = Vec3(0);
-    for (int i = n - 1; i >= 0; --i) {
-        const Transform* t = chain[i];
-        glm::mat3 local = glm::mat3_cast(t->localRot);
-        local[0] *= t->localScl.x;
-        local[1] *= t->localScl.y;
-        local[2] *= t->localScl.z;
-        translation += linear * t->localPosition();
-        linear = linear * local;
-    }
+    for (int i = n - 1; i >= 0; --i) chain[i]->AppendLocal(linear, translation);
+}
+
+void Transform::AppendLocal(glm::mat3& linear, Vec3& translation) const {
+    glm::mat3 local = glm::mat3_cast(localRot);
+    local[0] *= localScl.x;
+    local[1] *= localScl.y;
+    local[2] *= localScl.z;
+    translation += linear * localPosition();
+    linear = linear * local;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {

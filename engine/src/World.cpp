@@ -193,8 +193,8 @@ void World::FreeDestroyed(std::vector<std::unique_ptr<GameObject>>& list) {
 void World::CollectBehaviours(GameObject* o, std::vector<Behaviour*>& out) {
     if (!o->IsAlive() || !o->activeCache) return;
     for (auto& c : o->components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-            if (b->IsAlive() && b->isEnabled) out.push_back(b);
+        if (c->isBehaviour())
+            if (auto* b = static_cast<Behaviour*>(c.get()); b->IsAlive() && b->isEnabled) out.push_back(b);
     for (auto& child : o->children) CollectBehaviours(child.get(), out);
 }
 

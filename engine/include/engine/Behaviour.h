@@ -52,7 +52,7 @@ public:
     DALGONA_COMPONENT(Behaviour, Component)
 
 protected:
-    Behaviour() = default;
+    Behaviour() : Component(true) {}
 
 private:
     friend class SceneBuilder;

@@ -31,14 +31,20 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    /// This component is a Behaviour (the world's per-frame walk asks it of every component; a
+    /// dynamic_cast that fails is the slowest answer).
+    bool isBehaviour() const { return behaviourKind; }
+
 protected:
     Component() = default;
+    explicit Component(bool behaviour) : behaviourKind(behaviour) {}
 
 private:
     friend class SceneBuilder;
     friend class GameObject;
     friend class World;
     GameObject* owner = nullptr;
+    bool behaviourKind = false;
 };
 
 }  // namespace eng

@@ -45,6 +45,9 @@ public:
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
 
     glm::mat4 localToWorldMatrix() const;
+    /// Applies this transform's own step to its parent's world matrix, given as its linear part and
+    /// translation: a walk down the hierarchy gets every world matrix with one step per object.
+    void AppendLocal(glm::mat3& linear, Vec3& translation) const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
 

@@ -324,18 +324,27 @@ void GlRenderer::CheckErrors(const char* where) {
     }
 }
 
-void GlRenderer::CollectObject(GameObject* o) {
+void GlRenderer::CollectObject(GameObject* o, glm::mat3 linear, glm::vec3 translation) {
     if (!o->IsAlive() || !o->activeSelf()) return;
+    o->transform()->AppendLocal(linear, translation);
     MeshRenderer* renderer = nullptr;
     MeshFilter* filter = nullptr;
     for (const auto& c : o->Components()) {
         Component* comp = c.get();
         if (!comp->IsAlive()) continue;
-        if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+        // The exact type first: a dynamic_cast that fails walks the whole class tree, and every
+        // object of the scene is asked this every frame.
+        const TypeInfo& type = comp->GetType();
+        MeshRenderer* r = &type == &MeshRenderer::StaticType() ? static_cast<MeshRenderer*>(comp) : nullptr;
+        MeshFilter* f = &type == &MeshFilter::StaticType() ? static_cast<MeshFilter*>(comp) : nullptr;
+        ParticleSystem* p = &type == &ParticleSystem::StaticType() ? static_cast<ParticleSystem*>(comp) : nullptr;
+        if (!r && !f && !p && !(r = dynamic_cast<MeshRenderer*>(comp)) && !(f = dynamic_cast<MeshFilter*>(comp)))
+            p = dynamic_cast<ParticleSystem*>(comp);
+        if (r) {
             if (!renderer) renderer = r;
-        } else if (auto* f = dynamic_cast<MeshFilter*>(comp)) {
+        } else if (f) {
             if (!filter) filter = f;
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
+        } else if (p) {
             if (p->enabled() && p->particleCount() > 0) particleSystems.push_back(p);
         }
     }
@@ -346,8 +355,8 @@ void GlRenderer::CollectObject(GameObject* o) {
             item.mesh = mesh;
             item.material = renderer->material ? renderer->material.get() : &DefaultMaterial();
             Instance& in = item.instance;
-            in.model = o->transform()->localToWorldMatrix();
-            const glm::mat3 linear(in.model);
+            in.model = glm::mat4(linear);
+            in.model[3] = glm::vec4(translation, 1);
             const glm::mat3 normalMatrix = glm::inverseTranspose(linear);
             for (int c = 0; c < 3; ++c) in.normal[c] = glm::vec4(normalMatrix[c], 0);
             const Material& m = *item.material;
@@ -368,7 +377,7 @@ void GlRenderer::CollectObject(GameObject* o) {
         }
     }
     const auto& children = o->Children();
-    for (size_t i = 0; i < children.size(); ++i) CollectObject(children[i].get());
+    for (size_t i = 0; i < children.size(); ++i) CollectObject(children[i].get(), linear, translation);
 }
 
 void GlRenderer::CollectScene() {
@@ -376,7 +385,7 @@ void GlRenderer::CollectScene() {
     particleSystems.clear();
     if (!World::HasCurrent()) return;
     const auto& roots = World::Current().Roots();
-    for (size_t i = 0; i < roots.size(); ++i) CollectObject(roots[i].get());
+    for (size_t i = 0; i < roots.size(); ++i) CollectObject(roots[i].get(), glm::mat3(1), glm::vec3(0));
 }
 
 void GlRenderer::PrepareShadows() {

@@ -178,7 +178,8 @@ class GlRenderer {
     explicit GlRenderer(const Settings& settings);
     bool Build(std::string& error);
     void CollectScene();
-    void CollectObject(GameObject* object);
+    /// Collects an object and its subtree; `linear` and `translation` are its parent's world matrix.
+    void CollectObject(GameObject* object, glm::mat3 linear, glm::vec3 translation);
     void PrepareShadows();
     void DrawShadowMap();
     void DrawCamera(Camera* camera);
