@@ -49,21 +49,21 @@ TEST(Primitives, TrianglesAndNormalsFaceOutOfTheSurface) {
     }
 }
 
-TEST(Primitives, DiscIsAFlatTenSidedPolygonOfHalfUnitRadius) {
+TEST(Primitives, DiscIsAFlatOctagonOfHalfUnitRadius) {
     const std::shared_ptr<Mesh> m = Primitives::Disc();
     EXPECT_FLOAT_EQ(m->boundsMin.y, 0.0f);
     EXPECT_FLOAT_EQ(m->boundsMax.y, 0.0f);
-    // Ten rim points and nothing else, fanned into eight triangles that cover the polygon once.
-    ASSERT_EQ(m->positions.size(), 10u);
+    // Eight rim points and nothing else, fanned into six triangles that cover the polygon once.
+    ASSERT_EQ(m->positions.size(), 8u);
     for (const Vec3& p : m->positions) EXPECT_NEAR(glm::length(p), 0.5f, 1e-5f);
-    ASSERT_EQ(m->indices.size(), 8u * 3u);
+    ASSERT_EQ(m->indices.size(), 6u * 3u);
     float area = 0;
     for (size_t i = 0; i < m->indices.size(); i += 3) {
         const Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
                    c = m->positions[m->indices[i + 2]];
         area += 0.5f * glm::length(glm::cross(b - a, c - a));
     }
-    EXPECT_NEAR(area, 5.0f * 0.25f * std::sin(glm::two_pi<float>() / 10.0f), 1e-4f);
+    EXPECT_NEAR(area, 4.0f * 0.25f * std::sin(glm::two_pi<float>() / 8.0f), 1e-4f);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ public:
     static std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);
     static std::shared_ptr<Mesh> Cylinder(int segments = 24);
     static std::shared_ptr<Mesh> Capsule(int segments = 20, int rings = 8);
-    static std::shared_ptr<Mesh> Disc(int segments = 10);
+    static std::shared_ptr<Mesh> Disc(int segments = 8);
     static std::shared_ptr<Mesh> Cone(int segments = 24);
     static std::shared_ptr<Mesh> Quad();
     static std::shared_ptr<Mesh> Plane();
