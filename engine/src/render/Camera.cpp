@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/EnabledList.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 
@@ -11,29 +12,14 @@ namespace eng {
 
 DALGONA_DEFINE_COMPONENT(Camera)
 
-namespace {
-// Enabled cameras in the order they were enabled. Handles, so a camera freed without its
-// OnDisable (a world torn down) reads empty instead of dangling.
-std::vector<Ref<Camera>>& Enabled() {
-    static std::vector<Ref<Camera>> cameras;
-    return cameras;
-}
-}  // namespace
+void Camera::OnEnable() { EnabledList<Camera>::Add(this); }
 
-void Camera::OnEnable() {
-    auto& list = Enabled();
-    std::erase_if(list, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
-    list.push_back(this);
-}
-
-void Camera::OnDisable() {
-    std::erase_if(Enabled(), [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
-}
+void Camera::OnDisable() { EnabledList<Camera>::Remove(this); }
 
 Camera* Camera::main() {
     Camera* best = nullptr;
     bool bestNamed = false;
-    for (const Ref<Camera>& ref : Enabled()) {
+    for (const Ref<Camera>& ref : EnabledList<Camera>::All()) {
         Camera* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         const bool named = c->gameObject()->name == "Main Camera";
@@ -47,7 +33,7 @@ Camera* Camera::main() {
 
 void Camera::allCameras(std::vector<Camera*>& out) {
     out.clear();
-    for (const Ref<Camera>& ref : Enabled())
+    for (const Ref<Camera>& ref : EnabledList<Camera>::All())
         if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
     // Insertion sort: stable, and free of the buffer std::stable_sort allocates (renderers call this
     // every frame).

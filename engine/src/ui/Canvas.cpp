@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/EnabledList.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
@@ -15,13 +16,6 @@ namespace eng {
 DALGONA_DEFINE_COMPONENT(Canvas)
 
 namespace {
-// Enabled canvases in the order they were enabled. Handles, so a canvas freed without its OnDisable
-// (a world torn down) reads empty instead of dangling.
-std::vector<Ref<Canvas>>& Enabled() {
-    static std::vector<Ref<Canvas>> canvases;
-    return canvases;
-}
-
 int Depth(const GameObject* o) {
     int depth = 0;
     for (const GameObject* p = o->parent(); p; p = p->parent()) ++depth;
@@ -62,20 +56,14 @@ void Canvas::Awake() {
     UpdateLayout();
 }
 
-void Canvas::OnEnable() {
-    auto& list = Enabled();
-    std::erase_if(list, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
-    list.push_back(this);
-}
+void Canvas::OnEnable() { EnabledList<Canvas>::Add(this); }
 
-void Canvas::OnDisable() {
-    std::erase_if(Enabled(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
-}
+void Canvas::OnDisable() { EnabledList<Canvas>::Remove(this); }
 
 void Canvas::rootCanvases(std::vector<Canvas*>& out) {
     out.clear();
     if (!World::HasCurrent()) return;
-    for (const Ref<Canvas>& ref : Enabled()) {
+    for (const Ref<Canvas>& ref : EnabledList<Canvas>::All()) {
         Canvas* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         const GameObject* o = c->gameObject();
