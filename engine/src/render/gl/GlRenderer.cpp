@@ -72,9 +72,6 @@ GlRenderer::GlRenderer(const Settings& s) : settings(s) {}
 GlRenderer::~GlRenderer() {
     if (spriteSamplers[0]) glDeleteSamplers(GLsizei(spriteSamplers.size()), spriteSamplers.data());
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
-    if (mergedVao) glDeleteVertexArrays(1, &mergedVao);
-    if (mergedVbo) glDeleteBuffers(1, &mergedVbo);
-    if (mergedEbo) glDeleteBuffers(1, &mergedEbo);
 }
 
 void GlRenderer::ClearInstances() {
@@ -91,22 +88,7 @@ void GlRenderer::UploadInstances() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data());
     if (mergedIndices.empty()) return;
-    if (!mergedVao) {
-        glGenVertexArrays(1, &mergedVao);
-        glGenBuffers(1, &mergedVbo);
-        glGenBuffers(1, &mergedEbo);
-        glBindVertexArray(mergedVao);
-        glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedEbo);
-        GlMeshCache::DescribeVertexLayout();
-    } else {
-        glBindVertexArray(mergedVao);
-        glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
-    }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mergedVertices.size() * sizeof(GlMeshCache::Vertex)),
-                 mergedVertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mergedIndices.size() * sizeof(uint32_t)),
-                 mergedIndices.data(), GL_STREAM_DRAW);
+    merged.Upload(mergedVertices.data(), mergedVertices.size(), mergedIndices.data(), mergedIndices.size());
     glBindVertexArray(0);
 }
 
@@ -115,7 +97,7 @@ void GlRenderer::DrawBatch(const Batch& b) {
     // Front faces are clockwise in the left-handed world; a mirroring transform turns them round.
     glFrontFace(it.mirrored ? GL_CCW : GL_CW);
     if (b.mergedIndexCount > 0) {
-        glBindVertexArray(mergedVao);
+        merged.Bind();
         BindInstances(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, b.mergedIndexCount, GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(uintptr_t(b.mergedFirstIndex) * sizeof(uint32_t)), 1);

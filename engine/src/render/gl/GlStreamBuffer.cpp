@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlStreamBuffer.h"
 
+#include <cassert>
+
 namespace eng {
 
 GlStreamBuffer::~GlStreamBuffer() {
@@ -8,13 +10,7 @@ GlStreamBuffer::~GlStreamBuffer() {
     if (ebo) glDeleteBuffers(1, &ebo);
 }
 
-void GlStreamBuffer::Create() {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ebo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+void GlStreamBuffer::DescribeUiLayout() {
     const GLsizei stride = sizeof(UIVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -26,18 +22,33 @@ void GlStreamBuffer::Create() {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
 }
 
-void GlStreamBuffer::Upload(const UIVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                            size_t indexCount) {
+void GlStreamBuffer::Create() {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    describeLayout();
+}
+
+void GlStreamBuffer::UploadBytes(const void* vertices, size_t size, size_t vertexCount, const uint32_t* indices,
+                                 size_t indexCount) {
+    assert(size == vertexSize);
+    (void)size;
     if (!vao) Create();
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (freshStore) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * vertexSize), vertices, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint32_t)), indices, GL_STREAM_DRAW);
+        return;
+    }
     if (vertexCount > vertexCapacity) {
         vertexCapacity = vertexCount + vertexCount / 2 + 64;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity * sizeof(UIVertex)), nullptr,
-                     GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity * vertexSize), nullptr, GL_DYNAMIC_DRAW);
     }
-    if (vertexCount)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexCount * sizeof(UIVertex)), vertices);
+    if (vertexCount) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexCount * vertexSize), vertices);
     if (indexCount > indexCapacity) {
         indexCapacity = indexCount + indexCount / 2 + 96;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity * sizeof(uint32_t)), nullptr,

@@ -248,7 +248,8 @@ class GlRenderer {
     size_t instanceCapacity = 0;
     std::vector<GlMeshCache::Vertex> mergedVertices;
     std::vector<uint32_t> mergedIndices;
-    GLuint mergedVao = 0, mergedVbo = 0, mergedEbo = 0;
+    /// Taken afresh by each pass that merges (the shadow pass and the cameras').
+    GlStreamBuffer merged{sizeof(GlMeshCache::Vertex), GlMeshCache::DescribeVertexLayout, true};
     std::vector<UIVertex> particleVertices;
     std::vector<uint32_t> particleIndices;
     std::vector<ParticleRun> particleRuns;
