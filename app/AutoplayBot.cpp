@@ -182,6 +182,11 @@ void AutoplayBot::Update() {
             if (PointerDriver::FindActiveUi("NextButton")) Enter(State::WaitResult);
             break;
         case State::WaitResult:
+            // A dialog offered over the result (rate the app) is declined first, as a hurried player would.
+            if (PointerDriver::FindActiveUi("NotNow")) {
+                ClickWhenActive("NotNow", 0.5);
+                break;
+            }
             if (ClickWhenActive("NextButton", 1.0)) {
                 ++round;
                 // One line a round, so long runs can show that objects and memory stay flat.

@@ -1,7 +1,9 @@
 #include "GameTrace.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "framework/promotion/RateAppScreen.h"
 #include "framework/ui/BaseScreen.h"
 #include "framework/ui/CautionScreen.h"
 #include "framework/ui/CommonUI.h"
@@ -28,8 +30,28 @@ void GameTrace::Emit(const char* event, const eng::Json& fields) {
     std::fflush(out);
 }
 
+void GameTrace::AttachShared() {
+    dialogs.clear();
+    if (fw::CommonUI* common = fw::CommonUI::Instance()) {
+        for (eng::Component* d : std::initializer_list<eng::Component*>{
+                 common->cautionScreen.Get(), common->internetCautionScreen.Get(), common->exitScreen.Get(),
+                 common->logoScreen.Get(), common->rateAppScreen.Get()})
+            if (d) dialogs.push_back({d->gameObject(), false});
+        if (eng::GameObject* blind = common->blind.Get()) dialogs.push_back({blind, false});
+    }
+    eng::Application::SetUrlWatcher([this](const std::string& url, bool opened, const std::string& reason) {
+        eng::Json fields = {{"url", url}, {"opened", opened}};
+        if (!opened) fields["reason"] = reason;
+        Emit("UrlOpened", fields);
+    });
+}
+
+GameTrace::~GameTrace() { eng::Application::SetUrlWatcher({}); }
+
 bool GameTrace::Attach(game::MainScene* scene) {
-    if (!scene || !scene->world() || !scene->mainUI()) return false;
+    AttachShared();
+    if (!scene) return true;
+    if (!scene->world() || !scene->mainUI()) return false;
     game::MainUI* ui = scene->mainUI();
     game::Focus* focus = scene->world()->focus.Get();
     auto* title = ui->GetScreen<game::TitleScreen>();
@@ -55,14 +77,6 @@ bool GameTrace::Attach(game::MainScene* scene) {
     screens.clear();
     for (auto& s : ui->Screens())
         if (fw::BaseScreen* screen = s.Get()) screens.push_back({screen, screen->GetType().name, false});
-    dialogs.clear();
-    if (fw::CommonUI* common = fw::CommonUI::Instance()) {
-        for (eng::Component* d : std::initializer_list<eng::Component*>{
-                 common->cautionScreen.Get(), common->internetCautionScreen.Get(), common->exitScreen.Get(),
-                 common->logoScreen.Get()})
-            if (d) dialogs.push_back({d->gameObject(), false});
-        if (eng::GameObject* blind = common->blind.Get()) dialogs.push_back({blind, false});
-    }
     return true;
 }
 

@@ -17,11 +17,15 @@ namespace app {
 
 /// Prints each game event as one JSON line ({"frame", "time", "event", ...}) on a stream: the scene
 /// controller's ten wired callbacks, screens shown and hidden, the shared dialogs shown and hidden, the
-/// level stored and the candy bursting.
+/// level stored, the candy bursting and every link the app opens or refuses.
 class GameTrace {
   public:
     explicit GameTrace(std::FILE* out) : out(out) {}
-    /// Subscribes to the game found under the scene controller; false when the scene has none.
+    ~GameTrace();
+    GameTrace(const GameTrace&) = delete;
+    GameTrace& operator=(const GameTrace&) = delete;
+    /// Subscribes to the shared dialogs and links, and to the game under the scene controller when
+    /// there is one; false when that game is incomplete.
     bool Attach(game::MainScene* scene);
     /// Once a frame, after the world stepped: reports screens that appeared or went.
     void Poll();
@@ -29,6 +33,7 @@ class GameTrace {
     void Emit(const char* event, const eng::Json& fields = eng::Json::object());
 
   private:
+    void AttachShared();
     std::FILE* out;
     struct ScreenState {
         eng::Ref<fw::BaseScreen> screen;

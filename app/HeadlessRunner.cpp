@@ -19,6 +19,8 @@ constexpr double kSecondsPerBotRound = 240;
 
 int RunHeadless(const Options& o) {
     eng::World world;
+    // No browser in a headless run: links are handed to a recorder, and the trace reports them.
+    eng::Application::SetUrlOpener([](const std::string&) { return true; });
     std::string error;
     if (!StartUp(o, error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());

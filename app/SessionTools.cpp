@@ -36,7 +36,7 @@ bool SessionTools::Init(const Options& o, std::string& error) {
     if (o.trace) {
         trace = std::make_unique<GameTrace>(stdout);
         if (!trace->Attach(scene)) {
-            error = "--trace needs the game scene (its scene controller, stage and screens)";
+            error = "--trace found an incomplete game scene (its scene controller needs a stage and screens)";
             return false;
         }
     }

@@ -3,20 +3,27 @@
 #include "engine/EngineTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Reflection.h"
+#include "framework/promotion/RateAppBox.h"
+#include "framework/promotion/RateAppScreen.h"
+#include "framework/promotion/RateStar.h"
 #include "framework/scene/ChasingCameraUnit.h"
 #include "framework/scene/ObjectManager.h"
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "framework/scene/SimpleRotateAnimation.h"
 #include "framework/scene/SimpleScaleAnimation.h"
 #include "framework/services/AccessManager.h"
+#include "framework/services/DeviceDisplay.h"
 #include "framework/services/DeviceManager.h"
+#include "framework/services/IOSInstallChecker.h"
 #include "framework/services/GameManager.h"
 #include "framework/services/PublishManager.h"
 #include "framework/services/SoundManager.h"
 #include "framework/ui/CautionScreen.h"
 #include "framework/ui/CommonUI.h"
+#include "framework/ui/ListIndicator.h"
 #include "framework/ui/LogoScreen.h"
 #include "framework/ui/ResolutionResolver.h"
+#include "framework/ui/SettingsButton.h"
 #include "framework/ui/SettingsScreen.h"
 #include "framework/ui/UIAnimationReverser.h"
 #include "framework/ui/UIBlinkAnimation.h"
@@ -62,6 +69,13 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<ResolutionResolver>();
     eng::TypeRegistry::Add<UiRectByResolution>();
     eng::TypeRegistry::Add<UiRectByOrientation>();
+    eng::TypeRegistry::Add<SettingsButton>();
+    eng::TypeRegistry::Add<RateStar>();
+    eng::TypeRegistry::Add<RateAppBox>();
+    eng::TypeRegistry::Add<RateAppScreen>();
+    eng::TypeRegistry::Add<ListIndicator>();
+    eng::TypeRegistry::Add<DeviceDisplay>();
+    eng::TypeRegistry::Add<IOSInstallChecker>();
 }
 
 }  // namespace fw

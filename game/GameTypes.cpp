@@ -7,6 +7,7 @@
 #include "game/flow/MainScene.h"
 #include "game/flow/MainUI.h"
 #include "game/flow/PlayScreen.h"
+#include "game/flow/RateAppOffer.h"
 #include "game/flow/TitleScreen.h"
 #include "game/flow/WinScreen.h"
 #include "game/pricking/Dalgona.h"
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
     eng::TypeRegistry::Add<PlayScreen>();
     eng::TypeRegistry::Add<WinScreen>();
     eng::TypeRegistry::Add<LoseScreen>();
+    eng::TypeRegistry::Add<RateAppOffer>();
 }
 
 }  // namespace game

@@ -34,6 +34,7 @@ constexpr size_t kMaxUrlLength = 16384;
 std::string dataDirectory;
 std::optional<NetworkReachability> reachabilityOverride;
 std::function<bool(const std::string&)> urlOpener;
+std::function<void(const std::string&, bool, const std::string&)> urlWatcher;
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
@@ -259,11 +260,38 @@ bool Application::OpenURL(std::string_view url) {
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
         Log::Warning("Application: refused to open URL (" + shown + "): " + reason);
+        if (urlWatcher) urlWatcher(shown, false, reason);
         return false;
     }
     bool opened = urlOpener ? urlOpener(*checked) : SpawnXdgOpen(*checked);
     if (opened) openedUrls.push_back(*checked);
+    if (urlWatcher) urlWatcher(*checked, opened, opened ? std::string() : "the opener failed");
     return opened;
+}
+
+void Application::SetUrlWatcher(std::function<void(const std::string&, bool, const std::string&)> watcher) {
+    urlWatcher = std::move(watcher);
+}
+
+std::string Application::EscapeURL(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) && b < 0x80) {
+            out += c;
+        } else if (c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    return out;
 }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener = std::move(opener); }

@@ -62,8 +62,14 @@ float DeviceManager::ConvertScreenToCanvas(float screenLength) {
 }
 
 bool DeviceManager::GetAndroidVersionNum(int& version) {
+    return GetAndroidVersionNum(eng::SystemInfo::operatingSystem(), version);
+}
+
+bool DeviceManager::GetAndroidVersionNum(const std::string& os, int& version) {
     version = 0;
-    const std::string os = eng::SystemInfo::operatingSystem();
+    // Other systems carry hyphens too (a Linux kernel release such as 6.1.0-18): only Android's
+    // description holds its API level there.
+    if (os.rfind("Android", 0) != 0) return false;
     const size_t hyphen = os.find('-');
     const std::string digits = os.substr(hyphen == std::string::npos ? 0 : hyphen + 1, 2);
     if (digits.empty()) return false;

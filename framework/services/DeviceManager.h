@@ -81,6 +81,8 @@ public:
     static float ConvertScreenToCanvas(float screenLength);
     /// The OS's API level from its description ("...-29..."); false with version 0 when there is none.
     static bool GetAndroidVersionNum(int& version);
+    /// The same read from an OS description; false, with 0, unless it describes Android.
+    static bool GetAndroidVersionNum(const std::string& osDescription, int& version);
     /// Whether another app is installed (never on desktop).
     static bool IsPackageInstalled(const std::string& packageName);
     /// The English name of the device's country; empty when the locale names none.

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "framework/promotion/RateAppScreen.h"
 #include "framework/services/PublishManager.h"
 #include "framework/ui/CautionScreen.h"
 #include "framework/ui/LogoScreen.h"
@@ -24,6 +25,7 @@ void CommonUI::Describe(eng::Fields<CommonUI>& f) {
         .Field("internetCautionScreen", &CommonUI::internetCautionScreen)
         .Field("exitScreen", &CommonUI::exitScreen)
         .Field("logoScreen", &CommonUI::logoScreen)
+        .Field("rateAppScreen", &CommonUI::rateAppScreen)
         .Field("useCameraSpace", &CommonUI::useCameraSpace);
 }
 
@@ -116,6 +118,11 @@ void CommonUI::ShowExitScreen() {
         s->Show(head, std::string(exitBody), eng::Action<>([] { OnClickExitOkButton(); }), {}, true);
 }
 
+void CommonUI::ShowRateAppScreen(eng::Action<> notNowAction) {
+    if (!Check("ShowRateAppScreen")) return;
+    if (RateAppScreen* s = instance->rateAppScreen.Get()) s->Show(std::move(notNowAction));
+}
+
 void CommonUI::OnClickForceUpdateOkButton() {
     PublishManager::OpenProductPage();
     ShowForceUpdateScreen();
@@ -132,6 +139,11 @@ bool CommonUI::OnClickBackButton() {
     CautionScreen* caution = cautionScreen.Get();
     if (caution && caution->gameObject()->activeInHierarchy()) {
         caution->OnClickOkButton();
+        return true;
+    }
+    RateAppScreen* rate = rateAppScreen.Get();
+    if (rate && rate->gameObject()->activeInHierarchy()) {
+        rate->OnClickBackButton();
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Action.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/Reflection.h"
@@ -20,6 +21,7 @@ namespace fw {
 
 class CautionScreen;
 class LogoScreen;
+class RateAppScreen;
 
 /// The shared dialog canvas that lives as long as the app: caution, no-internet, force-update and
 /// quit dialogs, a full-screen blind, the logo screen, and conversions between world, screen and
@@ -41,6 +43,8 @@ public:
     eng::Ref<CautionScreen> exitScreen;
     /// The splash shown at start; made active at creation.
     eng::Ref<LogoScreen> logoScreen;
+    /// The rate-the-app dialog.
+    eng::Ref<RateAppScreen> rateAppScreen;
     /// True when the shared canvas is drawn in camera space.
     bool useCameraSpace = false;
 
@@ -84,7 +88,9 @@ public:
     static void ShowForceUpdateScreen();
     /// The quit dialog with OK (quits) and No.
     static void ShowExitScreen();
-    /// Answers the back key for an open no-internet or caution dialog; true when it did.
+    /// The rate-the-app dialog at its star box; notNowAction runs on Not now.
+    static void ShowRateAppScreen(eng::Action<> notNowAction = {});
+    /// Answers the back key for an open no-internet, caution or rate-the-app dialog; true when it did.
     bool OnClickBackButton();
 
     /// A world point as an anchored position on the shared canvas ((0, 0) without a main camera).

@@ -32,7 +32,11 @@ void SettingsScreen::Awake() {
     if (eng::Button* b = TwitterButton.Get()) b->onClick.Add([] { PublishManager::OpenTwitterPage(); }, this);
 }
 
-void SettingsScreen::Show() { gameObject()->SetActive(true); }
+void SettingsScreen::Show() {
+    // The stored choice may have changed since the scene was made (another run, another screen).
+    if (eng::Image* icon = SoundImage.Get()) icon->sprite = SoundManager::MuteLoop() ? SoundOff : SoundOn;
+    gameObject()->SetActive(true);
+}
 
 void SettingsScreen::OnClickBackButton() { gameObject()->SetActive(false); }
 

@@ -43,7 +43,7 @@ public:
 
     /// Does nothing.
     void Init() override {}
-    /// Makes the screen active.
+    /// Shows the music icon of the stored choice and makes the screen active.
     void Show() override;
     /// Makes the screen inactive.
     void OnClickBackButton() override;

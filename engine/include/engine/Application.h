@@ -60,6 +60,12 @@ public:
     static std::optional<std::string> CheckURL(std::string_view url, std::string* reason = nullptr);
     /// Replaces the process that opens URLs (tests and headless runs); an empty function restores xdg-open.
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    /// Called for every URL OpenURL is asked to open: the URL (as handed to the opener when it was
+    /// accepted), whether it was opened, and why not; an empty function stops the reports.
+    static void SetUrlWatcher(std::function<void(const std::string& url, bool opened, const std::string& reason)> watcher);
+    /// Percent-encodes text as UTF-8 for a URL query value: letters, digits and "-_.~" stay, a space
+    /// becomes "+", every other byte %XX.
+    static std::string EscapeURL(std::string_view text);
     /// Every URL handed successfully to the opener, oldest first.
     static const std::vector<std::string>& OpenedUrls() { return openedUrls; }
     /// Forgets the recorded URLs.

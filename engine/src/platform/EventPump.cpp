@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -48,6 +50,8 @@ void EventPump::RefreshScreen() {
     const glm::ivec2 d = window.DrawableSize();
     if (d.x > 0 && d.y > 0 && (d.x != Screen::width() || d.y != Screen::height())) Screen::SetSize(d.x, d.y);
     Screen::SetDpi(window.Dpi());
+    const glm::ivec2 points = window.WindowSize();
+    if (points.x > 0) Screen::SetScaleFactor(int(std::lround(float(d.x) / float(points.x))));
 }
 
 void EventPump::Poll() {

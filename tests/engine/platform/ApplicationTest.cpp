@@ -200,3 +200,44 @@ TEST(ApplicationPaths, StreamingAssetsIsTheContentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ApplicationOpenURLTest, WatcherHearsEveryVerdict) {
+    struct Report {
+        std::string url;
+        bool opened;
+        std::string reason;
+    };
+    std::vector<Report> reports;
+    Application::SetUrlWatcher([&](const std::string& url, bool opened, const std::string& reason) {
+        reports.push_back({url, opened, reason});
+    });
+    Application::OpenURL("https://example.org/a b");
+    Application::OpenURL("file:///etc/passwd");
+    openerSucceeds = false;
+    Application::OpenURL("mailto:someone@example.org");
+    Application::SetUrlWatcher({});
+    Application::OpenURL("https://example.org/unheard");
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0].url, "https://example.org/a%20b");
+    EXPECT_TRUE(reports[0].opened);
+    EXPECT_EQ(reports[1].url, "file:///etc/passwd");
+    EXPECT_FALSE(reports[1].opened);
+    EXPECT_NE(reports[1].reason.find("not allowed"), std::string::npos);
+    EXPECT_FALSE(reports[2].opened);
+}
+
+TEST(ApplicationEscapeURLTest, EncodesLikeAQueryValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Device Model : X", "Device+Model+%3A+X"},
+        {"a+b", "a%2Bb"},
+        {"line\n\nnext", "line%0A%0Anext"},
+        {"didn't", "didn%27t"},
+        {"Réunion", "R%C3%A9union"},
+        {"keep-_.~09AZaz", "keep-_.~09AZaz"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(Application::EscapeURL(in), out) << in;
+}
+
+}  // namespace

@@ -45,6 +45,35 @@ INSTANTIATE_TEST_SUITE_P(Ratios, ScreenClassTest,
                                            RatioCase{1.0f, false, false, false, true},
                                            RatioCase{0.0f, false, false, false, false}));
 
+struct OsCase {
+    const char* os;
+    bool found;
+    int version;
+};
+
+class AndroidVersionTest : public ::testing::TestWithParam<OsCase> {};
+
+TEST_P(AndroidVersionTest, ReadsTheApiLevelOnlyFromAnAndroidDescription) {
+    const OsCase& c = GetParam();
+    int version = -1;
+    EXPECT_EQ(DeviceManager::GetAndroidVersionNum(c.os, version), c.found) << c.os;
+    EXPECT_EQ(version, c.version) << c.os;
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, AndroidVersionTest,
+                         ::testing::Values(OsCase{"Android OS 10 / API-29 (QKQ1.190910.002)", true, 29},
+                                           OsCase{"Android OS 14 / API-34", true, 34},
+                                           OsCase{"Android OS / API-x1", false, 0},
+                                           OsCase{"Linux 6.1.0-18-amd64 x86_64", false, 0},
+                                           OsCase{"Linux 5.10.0-9-cloud-amd64 x86_64", false, 0},
+                                           OsCase{"", false, 0}));
+
+TEST(DesktopDeviceTest, ThisDesktopIsNotAndroid) {
+    int version = -1;
+    EXPECT_FALSE(DeviceManager::GetAndroidVersionNum(version));
+    EXPECT_EQ(version, 0);
+}
+
 class DeviceManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -50,6 +50,8 @@ protected:
         ASSERT_NE(instance, nullptr);
         screen = instance->GetComponent<SettingsScreen>();
         ASSERT_NE(screen, nullptr);
+        shippedOn = screen->SoundOn;
+        shippedOff = screen->SoundOff;
         screen->SoundOn = std::make_shared<eng::Sprite>();
         screen->SoundOff = std::make_shared<eng::Sprite>();
         screen->Show();
@@ -73,7 +75,35 @@ protected:
     testsupport::WorldFixture w;
     eng::NullAudioDevice* device = nullptr;
     SettingsScreen* screen = nullptr;
+    std::shared_ptr<eng::Sprite> shippedOn, shippedOff;
 };
+
+TEST_F(SettingsScreenTest, ShippedScreenHasMusicIconsAndAnIconOnEveryButton) {
+    ASSERT_NE(shippedOn, nullptr);
+    ASSERT_NE(shippedOff, nullptr);
+    EXPECT_EQ(shippedOn->name, "SoundOn");
+    EXPECT_EQ(shippedOff->name, "SoundOff");
+    for (eng::Button* b : {screen->SoundButton.Get(), screen->FacebookButton.Get(), screen->InstagramButton.Get(),
+                           screen->TwitterButton.Get()}) {
+        ASSERT_NE(b, nullptr);
+        eng::Transform* icon = b->transform()->Find("Icon");
+        ASSERT_NE(icon, nullptr) << b->gameObject()->name;
+        eng::Image* image = icon->gameObject()->GetComponent<eng::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->sprite, nullptr) << b->gameObject()->name;
+    }
+}
+
+TEST_F(SettingsScreenTest, MusicIconShowsTheStoredChoiceWhenTheScreenOpens) {
+    screen->OnClickBackButton();
+    SoundManager::MuteLoop(true);
+    screen->Show();
+    EXPECT_EQ(SoundIcon()->sprite, screen->SoundOff);
+    screen->OnClickBackButton();
+    SoundManager::MuteLoop(false);
+    screen->Show();
+    EXPECT_EQ(SoundIcon()->sprite, screen->SoundOn);
+}
 
 TEST_F(SettingsScreenTest, MusicToggleMutesSilentlyAndUnmutesWithTheButtonSound) {
     ASSERT_FALSE(SoundManager::MuteLoop());
