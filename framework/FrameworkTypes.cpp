@@ -3,6 +3,8 @@
 #include "engine/EngineTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Reflection.h"
+#include "framework/promotion/AdManager.h"
+#include "framework/promotion/HouseAdProvider.h"
 #include "framework/promotion/RateAppBox.h"
 #include "framework/promotion/RateAppScreen.h"
 #include "framework/promotion/RateStar.h"
@@ -70,6 +72,8 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<UiRectByResolution>();
     eng::TypeRegistry::Add<UiRectByOrientation>();
     eng::TypeRegistry::Add<SettingsButton>();
+    eng::TypeRegistry::Add<AdManager>();
+    eng::TypeRegistry::Add<HouseAdProvider>();
     eng::TypeRegistry::Add<RateStar>();
     eng::TypeRegistry::Add<RateAppBox>();
     eng::TypeRegistry::Add<RateAppScreen>();

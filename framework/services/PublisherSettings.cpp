@@ -43,6 +43,17 @@ bool PublisherSettings::LoadFile(const std::string& fullPath) {
         }
         dst = it->get<std::string>();
     };
+    auto readBool = [&](const char* key, bool& dst) {
+        auto it = data.find(key);
+        if (it == data.end()) return;
+        if (!it->is_boolean()) {
+            eng::Log::Error(std::string("PublisherSettings: expected true or false, the default stays. (") + fullPath +
+                            ": " + key + ")");
+            ok = false;
+            return;
+        }
+        dst = it->get<bool>();
+    };
     readInt("releaseYear", releaseYear);
     readInt("releaseMonth", releaseMonth);
     readInt("releaseDay", releaseDay);
@@ -61,6 +72,7 @@ bool PublisherSettings::LoadFile(const std::string& fullPath) {
     readString("twitterPage", twitterPage);
     readString("policyPage", policyPage);
     readString("supportMail", supportMail);
+    readBool("houseAds", houseAds);
     return ok;
 }
 

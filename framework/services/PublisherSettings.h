@@ -42,6 +42,8 @@ struct PublisherSettings {
     std::string policyPage;
     /// Address that players' mails go to.
     std::string supportMail;
+    /// The publisher's own ads (house ads) may be shown; off, the game shows no ads at all.
+    bool houseAds = false;
 
     /// Reads a settings file (JSON, comments allowed) over these values: keys present replace the
     /// value, missing keys keep it. On a missing or malformed file, or a value of the wrong type,
