@@ -1,5 +1,7 @@
 #include "GameTrace.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"

@@ -1,6 +1,7 @@
 #include "SessionTools.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"

@@ -1,5 +1,6 @@
 #include "engine/PlayerPrefs.h"
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <charconv>

@@ -1,6 +1,7 @@
 #include "engine/Reflection.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/Behaviour.h"
 #include "engine/RectTransform.h"
@@ -44,7 +45,23 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
     return all;
 }
 
-glm::quat EulerToQuatForCodec(const glm::vec3& degrees) { return EulerToQuat(degrees); }
+void ReadRecord(const TypeInfo& type, void* dst, const Json& j, BuildContext& ctx) {
+    if (!j.is_object()) throw std::runtime_error("expected an object, got " + codec::Kind(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* f = type.FindField(it.key());
+        if (!f) throw std::runtime_error("unknown field '" + it.key() + "'");
+        try {
+            f->read(dst, it.value(), ctx);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(it.key() + ": " + e.what());
+        }
+    }
+}
+
+void WriteRecord(const TypeInfo& type, const void* src, Json& out, SaveContext& ctx) {
+    out = Json::object();
+    for (auto& f : type.fields) f.write(src, out[f.name], ctx);
+}
 
 const TypeInfo& Component::StaticType() {
     static const TypeInfo info = MakeComponentType<Component>("Component");

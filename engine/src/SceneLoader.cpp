@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -103,7 +105,7 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const Json& data, const std::str
         // An error inside the template names the template's own file and object as well as ours.
         try {
             SceneBuilder nested(t->path, this);
-            o = nested.Build(t->data, "", parentIsRect);
+            o = nested.Build(t->Data(), "", parentIsRect);
             nested.top = {o.get()};
             nested.Resolve();
         } catch (const BuildError& e) {
@@ -333,12 +335,13 @@ public:
     explicit Saver(const GameObject* root, std::vector<std::shared_ptr<Asset>>* keepAssets = nullptr)
         : root(root), keepAssets(keepAssets) {}
     // A clone shares the original's assets, whether or not they were loaded from a path.
-    Json WriteAsset(const std::shared_ptr<Asset>& asset) override {
-        if (!keepAssets || !asset) return SaveContext::WriteAsset(asset);
+    void WriteAsset(const std::shared_ptr<Asset>& asset, Json& out) override {
+        if (!keepAssets || !asset) return SaveContext::WriteAsset(asset, out);
         keepAssets->push_back(asset);
-        return Json{{"$asset", keepAssets->size() - 1}, {"path", asset->path}};
+        out = Json{{"$asset", keepAssets->size() - 1}, {"path", asset->path}};
     }
-    Json WriteReference(const Object* target) override {
+    void WriteReference(const Object* target, Json& out) override { out = Reference(target); }
+    Json Reference(const Object* target) const {
         if (!target) return nullptr;
         const GameObject* object = dynamic_cast<const GameObject*>(target);
         if (!object)
@@ -397,7 +400,7 @@ Json SaveRecursive(const GameObject* o, Saver& saver) {
         for (const TypeInfo* ti = &type; ti; ti = ti->base) {
             void* p = ti->fromComponent(const_cast<Component*>(c.get()));
             for (auto& f : ti->fields)
-                if (!cj.contains(f.name)) cj[f.name] = f.write(p, saver);
+                if (!cj.contains(f.name)) f.write(p, cj[f.name], saver);
         }
         comps.push_back(std::move(cj));
     }
@@ -448,6 +451,11 @@ bool SceneLoader::ReadJsonFile(const std::string& fullPath, Json& out, std::stri
     return true;
 }
 
+TemplateAsset::TemplateAsset() : data(std::make_unique<Json>(Json::object())) {}
+TemplateAsset::~TemplateAsset() = default;
+
+std::string TemplateAsset::Name() const { return data->value("name", std::string("GameObject")); }
+
 std::shared_ptr<TemplateAsset> TemplateAsset::LoadAsset(const std::string& fullPath, std::string& error) {
     Json j;
     if (!SceneLoader::ReadJsonFile(fullPath, j, error)) return nullptr;
@@ -457,13 +465,13 @@ std::shared_ptr<TemplateAsset> TemplateAsset::LoadAsset(const std::string& fullP
         return nullptr;
     }
     auto t = std::make_shared<TemplateAsset>();
-    t->data = std::move(j);
+    *t->data = std::move(j);
     return t;
 }
 
 std::shared_ptr<TemplateAsset> TemplateAsset::FromData(Json data, const std::string& path) {
     auto t = std::make_shared<TemplateAsset>();
-    t->data = std::move(data);
+    *t->data = std::move(data);
     t->path = path;
     return t;
 }
@@ -574,7 +582,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
 
 GameObject* Instantiate(const TemplateAsset& original, Transform* parent) {
     std::string error;
-    auto o = BuildDetached(original.data, original.path, error);
+    auto o = BuildDetached(original.Data(), original.path, error);
     if (!o) {
         Log::Error("Instantiate: " + error);
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 

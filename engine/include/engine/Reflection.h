@@ -1,18 +1,17 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/JsonFwd.h"
 #include "engine/Object.h"
 
 namespace eng {
 
-using Json = nlohmann::json;
 class BuildContext;
 class SaveContext;
 
@@ -26,7 +25,7 @@ struct FieldInfo {
     std::string name;
     bool isReference = false;
     std::function<void(void* object, const Json& value, BuildContext& ctx)> read;
-    std::function<Json(const void* object, SaveContext& ctx)> write;
+    std::function<void(const void* object, Json& out, SaveContext& ctx)> write;
 };
 
 /// Reflection of a component or record type: its name, base, factory and fields.
@@ -121,36 +120,25 @@ Fields<T>& Fields<T>::Field(const char* name, M T::*member) {
     fi.read = [member](void* object, const Json& value, BuildContext& ctx) {
         FieldCodec<M>::Read(static_cast<T*>(object)->*member, value, ctx);
     };
-    fi.write = [member](const void* object, SaveContext& ctx) -> Json {
-        return FieldCodec<M>::Write(static_cast<const T*>(object)->*member, ctx);
+    fi.write = [member](const void* object, Json& out, SaveContext& ctx) {
+        FieldCodec<M>::Write(static_cast<const T*>(object)->*member, out, ctx);
     };
     info.fields.push_back(std::move(fi));
     return *this;
 }
+
+/// Reads a JSON object of a record's described fields into dst.
+void ReadRecord(const TypeInfo& type, void* dst, const Json& j, BuildContext& ctx);
+/// Writes a record's described fields as a JSON object.
+void WriteRecord(const TypeInfo& type, const void* src, Json& out, SaveContext& ctx);
 
 /// A plain record field: a JSON object of its described fields.
 template <class R>
     requires(Described<R> && !std::is_base_of_v<Component, R>)
 struct FieldCodec<R, void> {
     static constexpr bool isReference = false;
-    static void Read(R& dst, const Json& j, BuildContext& ctx) {
-        if (!j.is_object()) throw std::runtime_error("expected an object, got " + JsonKind(j));
-        const TypeInfo& type = RecordType<R>();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const FieldInfo* f = type.FindField(it.key());
-            if (!f) throw std::runtime_error("unknown field '" + it.key() + "'");
-            try {
-                f->read(&dst, it.value(), ctx);
-            } catch (const std::exception& e) {
-                throw std::runtime_error(it.key() + ": " + e.what());
-            }
-        }
-    }
-    static Json Write(const R& r, SaveContext& ctx) {
-        Json o = Json::object();
-        for (auto& f : RecordType<R>().fields) o[f.name] = f.write(&r, ctx);
-        return o;
-    }
+    static void Read(R& dst, const Json& j, BuildContext& ctx) { ReadRecord(RecordType<R>(), &dst, j, ctx); }
+    static void Write(const R& r, Json& out, SaveContext& ctx) { WriteRecord(RecordType<R>(), &r, out, ctx); }
 };
 
 }  // namespace eng

@@ -1,9 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Asset.h"
-#include "engine/Reflection.h"
+#include "engine/JsonFwd.h"
 
 namespace eng {
 
@@ -13,11 +14,18 @@ class Transform;
 /// A template object: its authored data, loaded from a JSON file under the content folder.
 class TemplateAsset : public Asset {
 public:
-    Json data;  // one object, in the scene file's object format
-    std::string Name() const { return data.value("name", std::string("GameObject")); }
+    TemplateAsset();
+    ~TemplateAsset() override;
+    /// One object, in the scene file's object format.
+    const Json& Data() const { return *data; }
+    std::string Name() const;
     static std::shared_ptr<TemplateAsset> LoadAsset(const std::string& fullPath, std::string& error);
     /// A template made from data in code (tests, generated content).
     static std::shared_ptr<TemplateAsset> FromData(Json data, const std::string& path = "<code>");
+
+private:
+    // Behind a pointer so that headers holding template fields need not parse the JSON library.
+    std::unique_ptr<Json> data;
 };
 
 /// Loads scene and template files into the world. Scene files hold {"objects": [OBJECT, ...]}; an

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/SceneLoader.h"
 
@@ -76,7 +77,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
             const Json& k = tj["keys"][ki];
             float v[4];
             try {
-                ReadNumbers(k, v, 4, "a key [t, x, y, z]");
+                codec::ReadNumbers(k, v, 4, "a key [t, x, y, z]");
             } catch (const std::exception& e) {
                 return fail(where + ".keys[" + std::to_string(ki) + "]", e.what());
             }

@@ -1,5 +1,8 @@
 #include "engine/render/Material.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/FieldCodec.h"
 #include "engine/SceneLoader.h"
 
 namespace eng {

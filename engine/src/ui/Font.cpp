@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 

@@ -1,7 +1,9 @@
 #include "engine/ui/SpriteAtlas.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
+#include "engine/FieldCodec.h"
 #include "engine/SceneLoader.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
@@ -31,7 +33,7 @@ bool SafeRelative(const std::string& p) {
 
 glm::vec4 ReadVec4(const Json& j, const char* what) {
     float v[4];
-    ReadNumbers(j, v, 4, what);
+    codec::ReadNumbers(j, v, 4, what);
     return {v[0], v[1], v[2], v[3]};
 }
 }  // namespace
@@ -75,7 +77,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadAsset(const std::string& fullPath,
                 if (e.contains("border")) s->border = ReadVec4(e["border"], "a border [left, bottom, right, top]");
                 if (e.contains("pivot")) {
                     float p[2];
-                    ReadNumbers(e["pivot"], p, 2, "a pivot [x, y]");
+                    codec::ReadNumbers(e["pivot"], p, 2, "a pivot [x, y]");
                     s->pivot = {p[0], p[1]};
                 }
                 if (e.contains("pixelsPerUnit")) {

@@ -1,4 +1,5 @@
 #include <glm/gtc/epsilon.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/Asset.h"
 #include "engine/RectTransform.h"

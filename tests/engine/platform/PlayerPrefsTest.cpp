@@ -1,6 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>

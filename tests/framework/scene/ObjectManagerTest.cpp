@@ -1,6 +1,7 @@
 #include "framework/scene/ObjectManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"

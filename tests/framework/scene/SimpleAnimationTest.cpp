@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
