@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -23,21 +24,22 @@ const fs::path kRoot = DALGONA_SOURCE_DIR;
 struct Declared {
     std::string name;
     std::string header;  // relative to the source root
+    bool abstract = false;  // its header declares a pure virtual function: nothing to create by name
 };
 
 /// Every class with the component macro in the headers of engine/, framework/ and game/.
 std::vector<Declared> ScanDeclaredComponents() {
-    static const std::regex macro(R"(^\s*DALGONA_COMPONENT\(\s*(\w+)\s*,)");
+    static const std::regex macro(R"((^|\n)\s*DALGONA_COMPONENT\(\s*(\w+)\s*,)");
+    static const std::regex pureVirtual(R"(\)\s*(const\s*)?=\s*0\s*;)");
     std::vector<Declared> found;
     for (const char* layer : {"engine", "framework", "game"})
         for (auto& entry : fs::recursive_directory_iterator(kRoot / layer)) {
             if (entry.path().extension() != ".h") continue;
             std::ifstream in(entry.path());
-            std::string line;
-            std::smatch m;
-            while (std::getline(in, line))
-                if (std::regex_search(line, m, macro))
-                    found.push_back({m[1], fs::relative(entry.path(), kRoot).generic_string()});
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const bool abstract = std::regex_search(text, pureVirtual);
+            for (std::sregex_iterator m(text.begin(), text.end(), macro), end; m != end; ++m)
+                found.push_back({(*m)[2], fs::relative(entry.path(), kRoot).generic_string(), abstract});
         }
     return found;
 }
@@ -57,15 +59,15 @@ std::string RegistrationFileFor(const std::string& header) {
     return "a *Types.cpp registration file";
 }
 
-/// One line for each declared type the registry does not know, neither by name nor as the base of
-/// a registered type (abstract bases need no entry of their own).
+/// One line for each concrete declared type the registry does not know, neither by name nor as the
+/// base of a registered type.
 std::vector<std::string> MissingFromRegistry(const std::vector<Declared>& declared) {
     std::set<std::string> known;
     for (const eng::TypeInfo* type : eng::TypeRegistry::All())
         for (const eng::TypeInfo* t = type; t; t = t->base) known.insert(t->name);
     std::vector<std::string> missing;
     for (auto& d : declared)
-        if (!known.count(d.name))
+        if (!d.abstract && !known.count(d.name))
             missing.push_back("component '" + d.name + "' (" + d.header + ") is not registered: add " +
                               "TypeRegistry::Add<" + d.name + ">() to " + RegistrationFileFor(d.header));
     return missing;
@@ -86,6 +88,14 @@ TEST(TypeRegistration, EveryDeclaredComponentIsRegistered) {
                                  "Needle", "MainScene"})
         EXPECT_TRUE(names.count(expected)) << expected << " not found by the scan of " << kRoot;
     EXPECT_GT(declared.size(), 60u);
+    for (auto& d : declared) {
+        if (d.name == "UIAnimation") {
+            EXPECT_TRUE(d.abstract) << "pure virtual functions not seen in " << d.header;
+        }
+        if (d.name == "Needle") {
+            EXPECT_FALSE(d.abstract) << d.header;
+        }
+    }
 
     const std::vector<std::string> missing = MissingFromRegistry(declared);
     EXPECT_TRUE(missing.empty()) << Lines(missing);
@@ -93,7 +103,9 @@ TEST(TypeRegistration, EveryDeclaredComponentIsRegistered) {
 
 TEST(TypeRegistration, AnUnregisteredTypeIsReportedWithItsRegistrationFile) {
     const std::vector<std::string> missing =
-        MissingFromRegistry({{"Needle", "game/pricking/Needle.h"}, {"Sparkler", "framework/ui/Sparkler.h"}});
+        MissingFromRegistry({{"Needle", "game/pricking/Needle.h"},
+                             {"Sparkler", "framework/ui/Sparkler.h"},
+                             {"SparklerBase", "framework/ui/SparklerBase.h", true}});
     ASSERT_EQ(missing.size(), 1u) << Lines(missing);
     EXPECT_EQ(missing[0], "component 'Sparkler' (framework/ui/Sparkler.h) is not registered: add "
                           "TypeRegistry::Add<Sparkler>() to framework/FrameworkTypes.cpp");
