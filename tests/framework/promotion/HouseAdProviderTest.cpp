@@ -1,6 +1,7 @@
 #include "framework/promotion/HouseAdProvider.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
