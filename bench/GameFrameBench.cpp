@@ -2,7 +2,9 @@
 // cost of the prick check alone on the same outline.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "AllocCounter.h"
 #include "engine/GameObject.h"
@@ -111,5 +113,48 @@ void BM_CheckPrickOnGameOutline(benchmark::State& state) {
     state.counters["outline_points"] = double(p.size());
 }
 BENCHMARK(BM_CheckPrickOnGameOutline)->ArgName("offOutline")->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+// The floor for the check off the outline: a plain loop over the same segments, each kept as its
+// start, direction and 1/length^2 seen from above, testing the squared distance of the clamped
+// projection. No rule of the game beyond "near a segment"; the prick check is judged against it.
+void BM_CheckPrickFloor(benchmark::State& state) {
+    PrickingScene s;
+    if (!s.ready) {
+        state.SkipWithError("the game scene did not reach pricking");
+        return;
+    }
+    struct Segment {
+        glm::vec2 a, d;
+        float invLengthSq;
+    };
+    const auto& p = s.focus->PathPoints();
+    std::vector<Segment> segments;
+    glm::vec2 centre(0);
+    for (size_t i = 0; i < p.size(); ++i) {
+        const glm::vec3 a = p[i]->position(), b = p[(i + 1) % p.size()]->position();
+        const glm::vec2 d(b.x - a.x, b.z - a.z);
+        segments.push_back({{a.x, a.z}, d, 1.0f / glm::dot(d, d)});
+        centre += glm::vec2(a.x, a.z);
+    }
+    centre /= float(p.size());
+    const float radiusSq = s.focus->checkLineRadius * s.focus->checkLineRadius;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(centre);
+        int hit = -1;
+        for (size_t i = 0; i < segments.size(); ++i) {
+            const Segment& g = segments[i];
+            const glm::vec2 r = centre - g.a;
+            const float t = std::clamp(glm::dot(r, g.d) * g.invLengthSq, 0.0f, 1.0f);
+            const glm::vec2 off = r - g.d * t;
+            if (glm::dot(off, off) < radiusSq) {
+                hit = int(i);
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["outline_points"] = double(p.size());
+}
+BENCHMARK(BM_CheckPrickFloor)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -21,6 +21,14 @@ namespace game {
 
 DALGONA_DEFINE_COMPONENT(Focus)
 
+namespace {
+// Marks made a frame while the candy comes in: a whole outline is ready well before the needle is.
+constexpr size_t kMarksPerFrame = 64;
+// Puffs parked before the round: more than a quick hand leaves in their two seconds of life (a
+// steady trace keeps about ninety alive).
+constexpr int kPuffReserve = 128;
+}  // namespace
+
 using fw::BehaviourExtensions;
 
 void Focus::Describe(eng::Fields<Focus>& f) {
@@ -50,6 +58,9 @@ void Focus::Awake() {
     points->transform()->SetLocalPosition({0, 0.06f, 0});
     prickPointRoot = points->transform();
     prickPoints.clear();
+    eng::GameObject* parked = eng::GameObject::Create("ParkedPrickPoints", candy);
+    parked->SetActive(false);
+    parkedMarkRoot = parked->transform();
     eng::GameObject* effects = eng::GameObject::Create("PrickEffects", candy);
     effects->transform()->SetLocalPosition({0, 0.06f, 0});
     prickEffectRoot = effects->transform();
@@ -83,13 +94,15 @@ void Focus::SelectShape(int shapeIndex) {
     if (DalgonaPath* p = d->path()) pathPoints = p->Points();
     const size_t n = pathPoints.size();
     prickedCells.assign(n * 10, 0);
+    outline.assign(n, OutlineSegment{});
+    outlineFresh = false;
+    RefreshOutline();
     pathLength = 0;
-    for (size_t i = 0; i < n; ++i) {
-        eng::Transform* a = pathPoints[i].Get();
-        eng::Transform* b = pathPoints[(i + 1) % n].Get();
-        if (a && b) pathLength += glm::length(b->position() - a->position());
-    }
+    for (const OutlineSegment& segment : outline) pathLength += segment.valid ? segment.length : 0;
     prickedLength = 0;
+    prickPoints.reserve(prickedCells.size());
+    if (prickEffectTemplate) fw::ObjectManager::NewTemplate(*prickEffectTemplate, kPuffReserve);
+    StartRoutine(FillMarksRoutine(prickedCells.size()));
     BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { BringArm(); }));
 }
 
@@ -213,66 +226,122 @@ bool Focus::IsCellPricked(int segment, int cell) const {
     return i < prickedCells.size() && prickedCells[i];
 }
 
-bool Focus::CheckPrick(const eng::Vec3& point) {
+void Focus::RefreshOutline() {
     const size_t n = pathPoints.size();
-    if (n == 0) return false;
-    // The points are the path's children: one world matrix of their parent gives every live world
-    // position, and each point is read once although it ends one segment and starts the next.
+    if (n == 0) return;
+    // The points are the path's children: one world matrix of their parent gives every world
+    // position. The segments are worked out again only when that matrix has changed.
     eng::Transform* first = pathPoints[0].Get();
     const eng::Transform* holder = first ? first->parent() : nullptr;
     const glm::mat4 toWorld = holder ? holder->localToWorldMatrix() : glm::mat4(1);
+    if (outlineFresh && toWorld == outlineFrame) return;
+    outlineFrame = toWorld;
+    outlineFresh = true;
     auto worldOf = [&](eng::Transform* t) {
         return t->parent() == holder ? eng::Vec3(toWorld * glm::vec4(t->localPosition(), 1)) : t->position();
     };
-    bool haveA = first != nullptr;
-    eng::Vec3 a = haveA ? worldOf(first) : eng::Vec3(0);
-    const eng::Vec3 start = a;
     for (size_t i = 0; i < n; ++i) {
+        eng::Transform* ta = pathPoints[i].Get();
         eng::Transform* tb = pathPoints[(i + 1) % n].Get();
-        const bool haveB = tb != nullptr;
-        const eng::Vec3 b = !haveB ? eng::Vec3(0) : (i + 1 == n && first ? start : worldOf(tb));
-        if (!haveA || !haveB) {
-            haveA = haveB;
-            a = b;
-            continue;
-        }
-        const float segmentLength = glm::length(b - a);
+        OutlineSegment& segment = outline[i];
+        segment = OutlineSegment{};
+        if (!ta || !tb) continue;
+        const eng::Vec3 a = worldOf(ta), b = worldOf(tb);
+        segment.valid = true;
+        segment.a = a;
+        segment.ab = b - a;
+        segment.length = glm::length(segment.ab);
+        segment.invLengthSq = segment.length > 0 ? 1.0f / glm::dot(segment.ab, segment.ab) : 0;
+        segment.start2 = {a.x, a.z};
+        segment.dir2 = glm::vec2(b.x, b.z) - segment.start2;
+        segment.length2 = glm::length(segment.dir2);
+    }
+}
+
+bool Focus::CheckPrick(const eng::Vec3& point) {
+    if (outline.empty()) return false;
+    RefreshOutline();
+    const glm::vec2 p2(point.x, point.z);
+    const float pointRadiusSq = checkPointRadius * checkPointRadius;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const OutlineSegment& s = outline[i];
+        if (!s.valid) continue;
         int cell = -1;
         eng::Vec3 markPos;
-        if (glm::length(a - point) < checkPointRadius) {
+        const eng::Vec3 fromA = point - s.a;
+        if (glm::dot(fromA, fromA) < pointRadiusSq) {
             cell = 0;
             markPos = point;
-        } else {
-            const float d = LineDistance(point, a, b);
-            const eng::Vec3 p = ProjectOnLine(point, a, b);
-            if (d < checkLineRadius && IsBetween(p, a, b)) {
-                cell = std::min(9, int(10.0f * glm::length(p - a) / segmentLength));
-                markPos = p;
+        } else if (s.length2 > 0 && s.invLengthSq > 0) {
+            // Distance from the line seen from above, then the 3D projection strictly between the ends.
+            const glm::vec2 r = p2 - s.start2;
+            const float cross = std::abs(s.dir2.x * r.y - s.dir2.y * r.x);
+            const float t = glm::dot(fromA, s.ab) * s.invLengthSq;
+            if (cross < checkLineRadius * s.length2 && t > 0 && t < 1) {
+                cell = std::min(9, int(10.0f * t));
+                markPos = s.a + s.ab * t;
             }
         }
-        if (cell >= 0) {
-            uint8_t& covered = prickedCells[i * 10 + size_t(cell)];
-            if (covered) return true;
-            covered = 1;
-            prickedLength += 0.1f * segmentLength;
-            ProgressAction.Invoke(prickedLength / pathLength);
-            PlacePrick(markPos);
-            return true;
-        }
-        a = b;
+        if (cell < 0) continue;
+        uint8_t& covered = prickedCells[i * 10 + size_t(cell)];
+        if (covered) return true;
+        covered = 1;
+        prickedLength += 0.1f * s.length;
+        ProgressAction.Invoke(prickedLength / pathLength);
+        PlacePrick(markPos);
+        return true;
     }
     return false;
 }
 
-void Focus::PlacePrick(const eng::Vec3& pos) {
-    if (prickPointTemplate && prickPointRoot) {
-        eng::GameObject* mark = eng::Instantiate(*prickPointTemplate, prickPointRoot.Get());
-        if (mark) {
-            eng::Transform* t = mark->transform();
-            t->SetLocalPosition(eng::Vec3(0));
-            t->SetPosition({pos.x, t->position().y, pos.z});
-            prickPoints.push_back(mark);
+eng::GameObject* Focus::MakeMark(eng::Transform* parent) {
+    if (!prickPointTemplate || !parent) return nullptr;
+    eng::GameObject* mark = eng::Instantiate(*prickPointTemplate, parent);
+    if (!mark) return nullptr;
+    ++marksMade;
+    // Room for every mark made, so that parking them again never allocates.
+    if (parkedMarks.capacity() < marksMade) parkedMarks.reserve(std::max(marksMade, 2 * parkedMarks.capacity()));
+    return mark;
+}
+
+eng::GameObject* Focus::TakeMark() {
+    while (!parkedMarks.empty()) {
+        eng::GameObject* mark = parkedMarks.back().Get();
+        parkedMarks.pop_back();
+        if (mark && prickPointRoot) {
+            mark->transform()->SetParent(prickPointRoot.Get(), false);
+            return mark;
         }
+    }
+    return MakeMark(prickPointRoot.Get());
+}
+
+void Focus::ParkMark(eng::GameObject* mark) {
+    if (!parkedMarkRoot) {
+        eng::Destroy(mark);
+        return;
+    }
+    mark->transform()->SetParent(parkedMarkRoot.Get(), false);
+    parkedMarks.push_back(mark);
+}
+
+eng::Routine Focus::FillMarksRoutine(size_t cells) {
+    while (marksMade < cells) {
+        for (size_t i = 0; i < kMarksPerFrame && marksMade < cells; ++i) {
+            eng::GameObject* mark = MakeMark(parkedMarkRoot.Get());
+            if (!mark) co_return;
+            parkedMarks.push_back(mark);
+        }
+        co_await eng::NextFrame{};
+    }
+}
+
+void Focus::PlacePrick(const eng::Vec3& pos) {
+    if (eng::GameObject* mark = TakeMark()) {
+        eng::Transform* t = mark->transform();
+        t->SetLocalPosition(eng::Vec3(0));
+        t->SetPosition({pos.x, t->position().y, pos.z});
+        prickPoints.push_back(mark);
     }
     if (prickEffectTemplate && prickEffectRoot) {
         if (eng::GameObject* effect = fw::ObjectManager::Pull(*prickEffectTemplate)) {
@@ -292,23 +361,23 @@ void Focus::PlacePrick(const eng::Vec3& pos) {
 
 void Focus::ClearPrickPoints() {
     for (size_t i = prickPoints.size(); i-- > 0;)
-        if (eng::GameObject* o = prickPoints[i].Get()) eng::Destroy(o);
+        if (eng::GameObject* o = prickPoints[i].Get()) ParkMark(o);
     prickPoints.clear();
 }
 
 void Focus::RemovePrickPoints(bool positiveSide) {
     eng::Transform* root = prickPointRoot.Get();
-    std::vector<eng::Ref<eng::GameObject>> keep;
-    for (auto& ref : prickPoints) {
-        eng::GameObject* o = ref.Get();
+    size_t kept = 0;
+    for (size_t i = 0; i < prickPoints.size(); ++i) {
+        eng::GameObject* o = prickPoints[i].Get();
         if (!o) continue;
         const float x = root ? root->InverseTransformPoint(o->transform()->position()).x : 0;
         if (positiveSide ? x >= 0 : x <= 0)
-            eng::Destroy(o);
+            ParkMark(o);
         else
-            keep.push_back(ref);
+            prickPoints[kept++] = prickPoints[i];
     }
-    prickPoints = std::move(keep);
+    prickPoints.resize(kept);
 }
 
 void Focus::Judge() {

@@ -80,6 +80,16 @@ public:
     eng::Vec3 PointerWorldPoint() const;
 
 private:
+    /// One outline segment in world space, with what the prick rule needs of it worked out once.
+    struct OutlineSegment {
+        eng::Vec3 a{0}, ab{0};
+        float invLengthSq = 0;  // 0 for a segment whose ends coincide
+        float length = 0;
+        glm::vec2 start2{0}, dir2{0};
+        float length2 = 0;  // seen from above; 0 when the ends coincide there
+        bool valid = false;  // both ends exist
+    };
+
     void BringArm();
     void HandOverNeedle();
     void FollowNeedle();
@@ -88,7 +98,17 @@ private:
     eng::Routine ArmMoveRoutine(eng::Ref<eng::Transform> part, eng::Vec3 deltaPos, eng::Action<> endAction);
     eng::Routine HandTurnRoutine(eng::Ref<eng::Transform> part, float destAngle, eng::Action<> endAction);
     void RestoreInitPose();
+    /// Works out the outline's segments when the candy's frame has changed since the last time.
+    void RefreshOutline();
     void PlacePrick(const eng::Vec3& pos);
+    /// A new mark under parent.
+    eng::GameObject* MakeMark(eng::Transform* parent);
+    /// A parked mark, or a new one when none is left, under the holder of the shown marks.
+    eng::GameObject* TakeMark();
+    /// Parks a mark under the inactive holder, hidden, for the next cell.
+    void ParkMark(eng::GameObject* mark);
+    /// Makes marks for every cell of the outline a few a frame, before pricking starts.
+    eng::Routine FillMarksRoutine(size_t cells);
     void ClearPrickPoints();
     void RemovePrickPoints(bool positiveSide);
     void TakeRightPiece();
@@ -100,7 +120,14 @@ private:
     eng::Ref<eng::Transform> prickEffectRoot;
     eng::Ref<eng::Camera> mainCamera;
     std::vector<eng::Ref<eng::Transform>> pathPoints;
-    std::vector<uint8_t> prickedCells;  // path-point count x 10
+    std::vector<uint8_t> prickedCells;  // path-point count x cells per segment
+    std::vector<OutlineSegment> outline;
+    glm::mat4 outlineFrame{0};  // world matrix of the points' parent the segments were worked out in
+    bool outlineFresh = false;
+    // Marks not shown wait under an inactive holder, which the frame's walks skip as one object.
+    eng::Ref<eng::Transform> parkedMarkRoot;
+    std::vector<eng::Ref<eng::GameObject>> parkedMarks;
+    size_t marksMade = 0;
     float pathLength = 0;
     float prickedLength = 0;
     bool firstPrickPending = false;

@@ -28,8 +28,8 @@ std::string AudioCall::ToString() const {
     char buf[256];
     switch (kind) {
         case Kind::Play:
-            std::snprintf(buf, sizeof buf, "play %s ch %d vol %.2f/%.2f loops %d rate %.2f %s", clip.c_str(), channel,
-                          left, right, loops, rate, GroupName(group));
+            std::snprintf(buf, sizeof buf, "play %.*s ch %d vol %.2f/%.2f loops %d rate %.2f %s", int(clip.size()),
+                          clip.data(), channel, left, right, loops, rate, GroupName(group));
             break;
         case Kind::SetVolume:
             std::snprintf(buf, sizeof buf, "volume ch %d %.2f/%.2f", channel, left, right);
@@ -65,7 +65,15 @@ NullAudioDevice::Channel* NullAudioDevice::Find(Voice voice) {
     return c.active && c.serial == voice.serial ? &c : nullptr;
 }
 
+std::string_view NullAudioDevice::KeepName(const std::string& name) {
+    for (const std::string& kept : clipNames)
+        if (kept == name) return kept;
+    return clipNames.emplace_back(name);
+}
+
 AudioCall& NullAudioDevice::Record(AudioCall::Kind kind, int channel) {
+    // The whole record is reserved at the first call, so that recording never allocates afterwards.
+    if (calls.capacity() < recordLimit) calls.reserve(recordLimit);
     if (calls.size() >= recordLimit && recordLimit > 1)
         calls.erase(calls.begin(), calls.begin() + std::ptrdiff_t(recordLimit / 2));
     AudioCall& call = calls.emplace_back();
@@ -83,7 +91,7 @@ Voice NullAudioDevice::Play(const AudioClip& clip, const PlayRequest& request) {
             break;
         }
     AudioCall& call = Record(AudioCall::Kind::Play, free);
-    call.clip = clip.name();
+    call.clip = KeepName(clip.name());
     call.left = request.left;
     call.right = request.right;
     call.loops = request.loops;

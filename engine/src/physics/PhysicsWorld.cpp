@@ -40,6 +40,9 @@ btTransform ObjectPose(const Transform* t, const Vec3& offset) {
 PhysicsWorld::PhysicsWorld(World& w) : world(&w), parts(std::make_unique<Parts>()) {
     dynamics = &parts->dynamics;
     dynamics->setGravity(ToBt(Physics::gravity()));
+    // Bullet refreshes the bounds of active objects only; SyncTransforms refreshes what game code or
+    // a teleport moved, so bodies asleep on the table cost no bounds work a frame.
+    dynamics->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -91,6 +94,9 @@ void PhysicsWorld::AddStandalone(Collider* c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
+    // As Bullet does for static rigid bodies: a static object counts as asleep, so a pair of it and a
+    // sleeping body skips the narrow phase (fragments at rest on the table cost nothing a frame).
+    obj->setActivationState(ISLAND_SLEEPING);
     obj->setUserPointer(c);
     int group, mask;
     FilterFor(false, group, mask);
@@ -204,6 +210,8 @@ void PhysicsWorld::SyncTransforms() {
             rb->body->activate(true);
             rb->writtenPosition = p;
             rb->writtenRotation = q;
+        } else if (!rb->body->isActive()) {
+            continue;  // asleep where the simulation left it: its bounds stand
         }
         dynamics->updateSingleAabb(rb->body.get());
     }

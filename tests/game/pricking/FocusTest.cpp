@@ -176,6 +176,7 @@ TEST_F(FocusTest, NearACornerTheLowerSegmentWinsAndACoveredHitEndsTheSearch) {
 TEST_F(FocusTest, CoveredCellStrokesButAddsNoMarkEffectOrProgress) {
     Select();
     const Vec3 p = s.OnSegment(2, 0.45f);
+    const int parked = fw::ObjectManager::ParkedCount("PrickEffect");
     ASSERT_TRUE(f->CheckPrick(p));
     const size_t effects = f->PrickPointRoot()->parent()->Find("PrickEffects")->childCount();
     const float covered = f->PrickedLength();
@@ -184,7 +185,7 @@ TEST_F(FocusTest, CoveredCellStrokesButAddsNoMarkEffectOrProgress) {
     EXPECT_EQ(progress.size(), 1u);
     EXPECT_EQ(f->PrickedLength(), covered);
     EXPECT_EQ(f->PrickPointRoot()->parent()->Find("PrickEffects")->childCount(), effects);
-    EXPECT_EQ(fw::ObjectManager::ParkedCount("PrickEffect"), 1);
+    EXPECT_EQ(fw::ObjectManager::ParkedCount("PrickEffect"), parked - 1);
 }
 
 TEST_F(FocusTest, OffTheOutlineCostsNothing) {
@@ -230,6 +231,9 @@ TEST_F(FocusTest, MarksSitAtTheHolderHeightUnderTheNeedle) {
 
 TEST_F(FocusTest, EachNewCellShowsAPooledEffectForTwoSeconds) {
     Select();
+    // The pool is filled when the shape is chosen, before the first prick.
+    const int parked = fw::ObjectManager::ParkedCount("PrickEffect");
+    ASSERT_GT(parked, 1);
     ASSERT_TRUE(f->CheckPrick(s.OnSegment(0, 0.35f)));
     Transform* effects = f->PrickPointRoot()->parent()->Find("PrickEffects");
     ASSERT_NE(effects, nullptr);
@@ -239,12 +243,12 @@ TEST_F(FocusTest, EachNewCellShowsAPooledEffectForTwoSeconds) {
     EXPECT_TRUE(effect->activeSelf());
     EXPECT_NEAR(effect->transform()->position().x, s.OnSegment(0, 0.35f).x, 1e-5f);
     EXPECT_NEAR(effect->transform()->position().y, effects->position().y, 1e-5f);
-    EXPECT_EQ(fw::ObjectManager::ParkedCount("PrickEffect"), 1);
+    EXPECT_EQ(fw::ObjectManager::ParkedCount("PrickEffect"), parked - 1);
     s.Seconds(1.9);
     EXPECT_TRUE(effect->activeSelf());
     s.Seconds(0.2);
     EXPECT_FALSE(effect->activeSelf());
-    EXPECT_EQ(fw::ObjectManager::ParkedCount("PrickEffect"), 2);
+    EXPECT_EQ(fw::ObjectManager::ParkedCount("PrickEffect"), parked);
 }
 
 TEST_F(FocusTest, FirstPrickActionOnceAfterEachReset) {
@@ -407,9 +411,12 @@ TEST_F(FocusCentreCornerTest, WinRemovesAMarkOnTheCentreLineWithTheFirstSide) {
     CoverCells(50);
     f->Finish();
     s.Seconds(0.95);
-    EXPECT_TRUE(centre);
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(centre->gameObject()->activeInHierarchy());
     s.Seconds(0.1);
-    EXPECT_FALSE(centre);
+    // Taken off the candy and parked out of sight for the next round.
+    ASSERT_TRUE(centre);
+    EXPECT_FALSE(centre->gameObject()->activeInHierarchy());
     EXPECT_EQ(wins, 0);
 }
 
@@ -562,7 +569,8 @@ TEST_F(FocusTest, ResetRoundHidesEverythingAndRestoresTheIdlePoseAfterASecond) {
     ASSERT_EQ(f->PrickPoints().size(), 1u);
     eng::Ref<GameObject> mark = f->PrickPoints()[0].Get();
     f->ResetRound();
-    EXPECT_FALSE(mark);
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->activeInHierarchy());
     EXPECT_TRUE(f->PrickPoints().empty());
     EXPECT_FALSE(s.candy()->gameObject()->activeSelf());
     EXPECT_FALSE(s.needle()->gameObject()->activeSelf());
@@ -602,6 +610,28 @@ TEST_F(FocusTest, PressGlidesForHalfASecondThenTheNeedleChasesTheFinger) {
     EXPECT_LT(glm::distance(s.T("Player/Body/RightArm")->position(), n->Tip()->position() + Vec3(0.05f, 0.1f, 0)),
               0.1f / 6 + 1e-4f);
     EXPECT_EQ(firstPricks, 1);
+}
+
+// Tracing makes no objects: a mark for every cell of the outline is made while the candy comes in,
+// and a round's marks wait, parked, for the next round.
+TEST_F(FocusTest, MarksForEveryCellAreMadeBeforePrickingAndServeTheNextRound) {
+    Transform* parked = s.candy()->transform()->Find("ParkedPrickPoints");
+    ASSERT_NE(parked, nullptr);
+    EXPECT_FALSE(parked->gameObject()->activeInHierarchy());
+    EnterPricking();
+    const int cells = SegmentCount() * 10;
+    ASSERT_EQ(parked->childCount(), cells);
+    CoverCells(12);
+    EXPECT_EQ(parked->childCount(), cells - 12);
+    EXPECT_EQ(f->PrickPointRoot()->childCount(), 12);
+    f->ResetRound();
+    EXPECT_EQ(parked->childCount(), cells);
+    EXPECT_EQ(f->PrickPointRoot()->childCount(), 0);
+    EnterPricking();
+    CoverCells(cells);
+    EXPECT_EQ(parked->childCount(), 0);
+    EXPECT_EQ(f->PrickPointRoot()->childCount(), cells) << "the second round made marks of its own";
+    EXPECT_EQ(int(f->PrickPoints().size()), cells);
 }
 
 TEST_F(FocusTest, ReleaseBeforeTheGlideEndsNeverPricksAndReturnsToRest) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <deque>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,8 @@ namespace eng {
 struct AudioCall {
     enum class Kind { Play, Stop, SetVolume, Pause, Resume, PauseAll, ResumeAll, MasterVolume };
     Kind kind = Kind::Play;
-    /// Clip name (Play only).
-    std::string clip;
+    /// Clip name (Play only), kept by the device that recorded the call.
+    std::string_view clip;
     /// Channel of the voice, -1 for calls that name none.
     int channel = -1;
     /// Volumes for Play and SetVolume; MasterVolume keeps its value in `left`.
@@ -77,9 +79,12 @@ private:
     void Sync();
     Channel* Find(Voice voice);
     AudioCall& Record(AudioCall::Kind kind, int channel);
+    /// The device's own copy of a clip name, made the first time the name is played.
+    std::string_view KeepName(const std::string& name);
 
     std::vector<Channel> channels;
     std::vector<AudioCall> calls;
+    std::deque<std::string> clipNames;  // a deque keeps every name in place as it grows
     bool groupPaused[kAudioGroupCount] = {};
     float masterVolume = 1.0f;
     double lastTime = 0.0;
