@@ -78,8 +78,10 @@ void Focus::ResetRound() {
     }
     ClearPrickPoints();
     firstPrickPending = true;
-    BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { RestoreInitPose(); }));
+    BehaviourExtensions::SafeDelayExecute(this, idlePoseDelay, 1.0f, eng::Action<>([this] { RestoreInitPose(); }));
 }
+
+void Focus::CancelIdlePose() { BehaviourExtensions::SafeStopRoutine(this, idlePoseDelay); }
 
 void Focus::RestoreInitPose() {
     if (TransformCloner* p = playerInitPose.Get()) p->ApplyPose();

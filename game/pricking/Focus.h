@@ -53,8 +53,10 @@ public:
     void SelectShape(int shapeIndex);
     /// Stops pricking and judges the round 1 s later.
     void Finish();
-    /// Back to the state before a shape is chosen.
+    /// Back to the state before a shape is chosen; the idle pose follows a second later.
     void ResetRound();
+    /// Drops the idle pose a reset has still pending, so that a round started at once keeps its pose.
+    void CancelIdlePose();
 
     /// Whether a world point is over the outline; covers a new cell, leaves a mark and reports progress.
     bool CheckPrick(const eng::Vec3& point);
@@ -132,6 +134,7 @@ private:
     float prickedLength = 0;
     bool firstPrickPending = false;
     bool readyToChase = false;
+    eng::RoutineHandle idlePoseDelay;
 };
 
 }  // namespace game

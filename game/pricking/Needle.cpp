@@ -82,7 +82,11 @@ eng::Routine Needle::PrickRoutine() {
 void Needle::ResetRound() {
     // A needle authored hidden has not been created yet; its pose is still the authored one.
     if (!root) CacheParts();
+    // A round that ended mid-stroke hid the needle with its tip raised: the next one starts at rest.
     pricking = false;
+    prickRoutine = {};
+    if (tipAnimation) tipAnimation->StopAllRoutines();
+    if (tip) tip->SetLocalPosition(eng::Vec3(0));
     root->SetLocalPosition(initLocalPos);
     if (moveAnimation) {
         moveAnimation->MoveToInitPos = true;

@@ -70,6 +70,8 @@ void World::ReadyToStart(eng::Action<> endAction) {
         endAction.Invoke();
         return;
     }
+    // A start right after a reset: the reset's pending idle pose must not undo the ready pose.
+    if (Focus* f = focus.Get()) f->CancelIdlePose();
     u->SetHeight(0);
     u->SetLength(0);
     if (eng::Camera* c = unitCameraRef.Get()) u->transform()->SetPosition(c->transform()->position());

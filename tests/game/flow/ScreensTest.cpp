@@ -99,6 +99,22 @@ TEST(GameScreens, StartButtonRaisesStartActionAtEveryClick) {
     EXPECT_EQ(g.starts, 2);
 }
 
+// Settings opened during the flight to the table would stay up over the play screen and hide the
+// shape choice: the title offers them only until its start button is pressed.
+TEST(GameScreens, SettingsAreOfferedOnTheTitleOnlyUntilStartIsPressed) {
+    GameUI g;
+    g.ui->titleScreen->Show();
+    g.Seconds(1);
+    eng::GameObject* settings = g.Object("TitleScreen/SettingsButton");
+    ASSERT_TRUE(settings->activeInHierarchy());
+    g.Press("TitleScreen/StartButton");
+    EXPECT_EQ(g.starts, 1);
+    EXPECT_FALSE(settings->activeInHierarchy());
+    g.ui->titleScreen->Hide();
+    g.ui->titleScreen->Show();
+    EXPECT_TRUE(settings->activeInHierarchy()) << "the next title offers the settings again";
+}
+
 struct NextCase {
     const char* name;
     const char* button;

@@ -612,6 +612,21 @@ TEST_F(FocusTest, PressGlidesForHalfASecondThenTheNeedleChasesTheFinger) {
     EXPECT_EQ(firstPricks, 1);
 }
 
+// The countdown can end the round while the tip is up in a stroke; the next round's needle starts
+// with its tip at rest.
+TEST_F(FocusTest, ARoundEndedMidStrokeStartsTheNextWithTheTipAtRest) {
+    EnterPricking();
+    game::Needle* n = s.needle();
+    n->StartPrick();
+    s.Frames(3);
+    ASSERT_GT(n->Tip()->localPosition().y, 1e-4f) << "the stroke did not lift the tip";
+    f->Finish();
+    f->ResetRound();
+    EXPECT_EQ(n->Tip()->localPosition(), Vec3(0));
+    EnterPricking();
+    EXPECT_EQ(n->Tip()->localPosition(), Vec3(0));
+}
+
 // Tracing makes no objects: a mark for every cell of the outline is made while the candy comes in,
 // and a round's marks wait, parked, for the next round.
 TEST_F(FocusTest, MarksForEveryCellAreMadeBeforePrickingAndServeTheNextRound) {

@@ -189,6 +189,31 @@ struct GameScene : testsupport::WorldFixture {
     }
 };
 
+// A double tap on NEXT lands on START: the round reset's idle pose, due a second after the reset,
+// must not undo the pricking pose the player takes on the way in (the arm would sweep across the
+// candy).
+TEST(GameSceneTest, AStartRightAfterTheResetKeepsTheReadyPose) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::World* stage = s.Stage();
+    game::Focus* focus = s.FocusController();
+    // Where the arm waits after a start at leisure, then after a start 0.1 s after the reset.
+    auto armAfterStart = [&](int framesAfterReset) {
+        stage->ResetRound();
+        s.Frames(framesAfterReset);
+        bool arrived = false;
+        stage->ReadyToStart(eng::Action<>([&arrived] { arrived = true; }));
+        EXPECT_TRUE(s.RunUntil([&] { return arrived; }, 200));
+        return focus->rightArm->position();
+    };
+    const Vec3 ready = armAfterStart(90);
+    const Vec3 quick = armAfterStart(6);
+    EXPECT_LT(glm::distance(quick, ready), 1e-3f) << "the reset's idle pose undid the ready pose";
+    s.Frames(70);
+    EXPECT_LT(glm::distance(focus->rightArm->position(), ready), 1e-3f);
+}
+
 TEST(GameSceneTest, LoadsFromTheContentFolderWithoutWarnings) {
     GameScene s;
     ASSERT_TRUE(s.loaded) << s.error;
