@@ -182,6 +182,20 @@ TEST(AnimatorController, MalformedControllersAreReportedWithTheirPlace) {
          "transitions[0].from"},
         {R"({"states": [{"name": "A"}], "transitions": [{"to": "A"}]})", "needs a trigger or an exitTime"},
         {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "exitTime": 1}]})", "needs a \"from\" state"},
+        {R"({"states": [{"name": "A"}], "layers": 2})", "test.controller.json: layers: unknown key"},
+        {R"({"states": [{"name": "A", "sped": 2}]})", "states[0].sped: unknown key"},
+        {R"({"states": ["A"]})", "states[0]: expected an object"},
+        {R"({"states": [{"clip": null}]})", "states[0].name: expected a non-empty string"},
+        {R"({"states": [{"name": "A", "speed": "fast"}]})", "states[0].speed: expected a number"},
+        {R"({"states": [{"name": "A", "loop": 1}]})", "states[0].loop: expected a boolean"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"trigger": "T"}]})", "transitions[0].to: expected the name"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "trigger": ""}]})",
+         "transitions[0].trigger: expected a trigger name"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": -1}]})",
+         "transitions[0].exitTime: expected a normalized time, at least 0"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "trigger": "T", "duration": -2}]})",
+         "transitions[0].duration: expected seconds, at least 0"},
+        {R"({"states": [{"name": "A"}], "transitions": {}})", "transitions: expected an array"},
     };
     for (const Case& c : cases) {
         std::string error;
