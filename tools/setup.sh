@@ -10,7 +10,7 @@ PACKAGES=(
   libbullet-dev libpolyclipping-dev libtinygltf-dev nlohmann-json3-dev libglm-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libicu-dev
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg nginx-light
   libgtest-dev libgmock-dev libbenchmark-dev mold
 )
 

@@ -3,6 +3,7 @@
 #include "engine/Reflection.h"
 #include "engine/RectTransform.h"
 #include "engine/render/Primitives.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace eng {
 
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
     RegisterPhysicsTypes();
     RegisterAudioTypes();
     RegisterAnimTypes();
+    TypeRegistry::Add<VideoPlayer>();
     Primitives::RegisterBuiltinMeshes();
 }
 

@@ -1,0 +1,207 @@
+#include "VideoDecoder.h"
+
+#include <time.h>
+
+#include <cmath>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+namespace eng {
+namespace {
+
+double ThreadCpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+std::string AvError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+struct FormatCloser {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+
+}  // namespace
+
+VideoDecoder::VideoDecoder(std::string path, int width, int height, bool looping)
+    : path(std::move(path)), width(width), height(height), looping(looping) {
+    // The player logs its own one line on failure; FFmpeg's chatter would only repeat it on stderr.
+    av_log_set_level(AV_LOG_QUIET);
+    worker = std::thread([this] { Run(); });
+}
+
+VideoDecoder::~VideoDecoder() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    space.notify_all();
+    worker.join();
+}
+
+bool VideoDecoder::Ended() const {
+    std::lock_guard lock(mutex);
+    return finished && count == 0;
+}
+
+void VideoDecoder::Fail(std::string why) {
+    errorText = std::move(why);
+    failed.store(true, std::memory_order_release);
+}
+
+bool VideoDecoder::TakeDue(double clock, std::vector<uint8_t>& pixels, int& w, int& h, double& pts) {
+    bool took = false;
+    {
+        std::lock_guard lock(mutex);
+        // Skips frames that are already late, so a slow frame never makes the video lag behind.
+        const bool first = std::isinf(clock) && clock < 0;
+        while (count > 0 && (first || slots[size_t(head)].pts <= clock)) {
+            Slot& s = slots[size_t(head)];
+            bool newerDue = !first && count > 1 && slots[size_t((head + 1) % kQueueSize)].pts <= clock;
+            if (!newerDue) {
+                pixels.swap(s.pixels);
+                w = s.width;
+                h = s.height;
+                pts = s.pts;
+                took = true;
+            }
+            head = (head + 1) % kQueueSize;
+            --count;
+            if (took) break;
+        }
+    }
+    if (took) space.notify_one();
+    return took;
+}
+
+bool VideoDecoder::Push(const uint8_t* const* planes, const int* strides, double pts) {
+    int index;
+    {
+        std::unique_lock lock(mutex);
+        space.wait(lock, [&] { return stopping || count < kQueueSize; });
+        if (stopping) return false;
+        index = (head + count) % kQueueSize;
+    }
+    // The slot is the worker's until it is counted in: the main thread only reads counted slots.
+    Slot& s = slots[size_t(index)];
+    s.pixels.resize(size_t(outWidth) * size_t(outHeight) * 4);
+    uint8_t* dst[4] = {s.pixels.data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {outWidth * 4, 0, 0, 0};
+    sws_scale(static_cast<SwsContext*>(scaler), planes, strides, 0, 0, dst, dstStride);
+    s.pts = pts;
+    s.width = outWidth;
+    s.height = outHeight;
+    {
+        std::lock_guard lock(mutex);
+        ++count;
+    }
+    decoded.fetch_add(1, std::memory_order_relaxed);
+    cpuSeconds.store(ThreadCpuNow() - cpuStart, std::memory_order_relaxed);
+    return true;
+}
+
+void VideoDecoder::Run() {
+    cpuStart = ThreadCpuNow();
+    Decode();
+    sws_freeContext(static_cast<SwsContext*>(scaler));
+    scaler = nullptr;
+    cpuSeconds.store(ThreadCpuNow() - cpuStart, std::memory_order_relaxed);
+    std::lock_guard lock(mutex);
+    finished = true;
+}
+
+void VideoDecoder::Decode() {
+    AVFormatContext* rawFormat = nullptr;
+    if (int rc = avformat_open_input(&rawFormat, path.c_str(), nullptr, nullptr); rc < 0)
+        return Fail(AvError(rc));
+    std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
+    if (int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0) return Fail(AvError(rc));
+    const AVCodec* codec = nullptr;
+    int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (stream < 0 || !codec) return Fail("no video stream");
+    AVStream* video = format->streams[stream];
+    std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(context.get(), video->codecpar);
+    // One thread: an ad panel must not take the cores the game's rasteriser runs on.
+    context->thread_count = 1;
+    if (int rc = avcodec_open2(context.get(), codec, nullptr); rc < 0) return Fail(AvError(rc));
+    if (context->width <= 0 || context->height <= 0) return Fail("video without a size");
+    outWidth = width > 0 ? width : context->width;
+    outHeight = height > 0 ? height : context->height;
+
+    std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
+    const double timeBase = av_q2d(video->time_base);
+    double loopOffset = 0, lastPts = 0, frameStep = 1.0 / 30.0;
+    if (video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0) frameStep = 1.0 / av_q2d(video->avg_frame_rate);
+    bool draining = false;
+    uint64_t shownThisPass = 0;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) break;
+        }
+        if (!draining) {
+            int rc = av_read_frame(format.get(), packet.get());
+            if (rc < 0) {
+                draining = true;
+                avcodec_send_packet(context.get(), nullptr);  // flush: the frames the decoder still holds
+            } else {
+                if (packet->stream_index == stream) avcodec_send_packet(context.get(), packet.get());
+                av_packet_unref(packet.get());
+            }
+        }
+        bool gotAny = false;
+        for (;;) {
+            int rc = avcodec_receive_frame(context.get(), frame.get());
+            if (rc == AVERROR(EAGAIN)) break;
+            if (rc == AVERROR_EOF) break;
+            if (rc < 0) return Fail(AvError(rc));
+            if (!scaler) {
+                scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), outWidth, outHeight,
+                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                if (!scaler) return Fail("cannot convert the picture format");
+            }
+            int64_t stamp = frame->best_effort_timestamp;
+            double pts = stamp == AV_NOPTS_VALUE ? lastPts - loopOffset + frameStep : double(stamp) * timeBase;
+            lastPts = loopOffset + pts;
+            gotAny = true;
+            ++shownThisPass;
+            bool pushed = Push(frame->data, frame->linesize, lastPts);
+            av_frame_unref(frame.get());
+            if (!pushed) break;
+        }
+        if (draining && !gotAny) {
+            if (shownThisPass == 0) return Fail("no picture in the video");
+            if (!looping) break;
+            // Starts over; the clock keeps running, so the next pass follows the last frame.
+            loopOffset = lastPts + frameStep;
+            shownThisPass = 0;
+            av_seek_frame(format.get(), stream, 0, AVSEEK_FLAG_BACKWARD);
+            avcodec_flush_buffers(context.get());
+            draining = false;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+#include "engine/video/VideoPlayer.h"
+
+#include <cstring>
+#include <limits>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "VideoDecoder.h"
+#include "engine/Asset.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/ui/RawImage.h"
+
+namespace eng {
+
+DALGONA_DEFINE_COMPONENT(VideoPlayer)
+
+namespace {
+
+std::string ResolvePath(const std::string& url) {
+    if (url.empty() || url[0] == '/') return url;
+    return Assets::FullPath(url);
+}
+
+}  // namespace
+
+VideoPlayer::VideoPlayer() : target(std::make_shared<Texture>()) {}
+
+VideoPlayer::~VideoPlayer() = default;
+
+bool VideoPlayer::LooksLikeVideo(const uint8_t* data, size_t size) {
+    if (!data || size == 0) return false;
+    constexpr size_t kProbeBytes = 4096;
+    const size_t n = std::min(size, kProbeBytes);
+    // FFmpeg's probes may read past the end of the buffer by up to its padding.
+    std::vector<uint8_t> padded(n + AVPROBE_PADDING_SIZE, 0);
+    std::memcpy(padded.data(), data, n);
+    AVProbeData probe{};
+    probe.filename = "";
+    probe.buf = padded.data();
+    probe.buf_size = int(n);
+    int score = 0;
+    const AVInputFormat* format = av_probe_input_format2(&probe, 1, &score);
+    return format && score >= AVPROBE_SCORE_MAX / 4;
+}
+
+void VideoPlayer::Prepare() {
+    if (decoder && openedUrl == url) return;
+    decoder.reset();
+    prepared = false;
+    hasFailed = false;
+    clock = 0;
+    shownTime = -1;
+    openedUrl = url;
+    if (url.empty()) return;
+    decoder = std::make_unique<VideoDecoder>(ResolvePath(url), width, height, isLooping);
+    ShowInTarget();
+}
+
+void VideoPlayer::Play() {
+    if (url.empty()) return;
+    Prepare();
+    playing = true;
+}
+
+void VideoPlayer::Pause() { playing = false; }
+
+void VideoPlayer::Stop() {
+    decoder.reset();
+    openedUrl.clear();
+    prepared = false;
+    playing = false;
+    clock = 0;
+    shownTime = -1;
+}
+
+void VideoPlayer::ShowInTarget() {
+    if (RawImage* image = targetImage.Get()) image->texture = target;
+}
+
+void VideoPlayer::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void VideoPlayer::OnDisable() { Stop(); }
+
+void VideoPlayer::OnDestroy() { Stop(); }
+
+void VideoPlayer::LateUpdate() {
+    if (!decoder) return;
+    if (playing && !url.empty() && url != openedUrl) Play();  // the source changed under a running player
+    if (decoder->Failed()) {
+        if (!hasFailed) Log::Warning("VideoPlayer: cannot play " + openedUrl + ": " + decoder->error());
+        hasFailed = true;
+        decoder.reset();
+        playing = false;
+        return;
+    }
+    // The first picture comes in before the clock runs, so a prepared player always shows something.
+    if (playing && prepared) clock += double(Time::unscaledDeltaTime()) * double(playbackSpeed);
+    int w = 0, h = 0;
+    double pts = 0;
+    if (!decoder->TakeDue(prepared ? clock : -std::numeric_limits<double>::infinity(), target->pixels, w, h, pts)) return;
+    target->width = w;
+    target->height = h;
+    ++target->version;
+    if (!prepared) clock = pts;
+    prepared = true;
+    shownTime = pts;
+    ++shownCount;
+    ShowInTarget();
+}
+
+}  // namespace eng

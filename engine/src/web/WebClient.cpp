@@ -1,0 +1,110 @@
+#include "WebClient.h"
+
+#include <algorithm>
+#include <string>
+
+namespace eng {
+
+WebClient& WebClient::Instance() {
+    static WebClient client;
+    return client;
+}
+
+WebClient::WebClient() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = curl_multi_init();
+    worker = std::thread([this] { Run(); });
+}
+
+WebClient::~WebClient() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    curl_multi_wakeup(multi);
+    worker.join();
+    for (auto& t : running) curl_multi_remove_handle(multi, t->easy);
+    running.clear();
+    curl_multi_cleanup(multi);
+}
+
+void WebClient::Add(std::shared_ptr<WebTransfer> transfer) {
+    {
+        std::lock_guard lock(mutex);
+        queuedAdds.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(multi);
+}
+
+void WebClient::Cancel(const std::shared_ptr<WebTransfer>& transfer) {
+    {
+        std::lock_guard lock(mutex);
+        queuedCancels.push_back(transfer);
+    }
+    curl_multi_wakeup(multi);
+}
+
+void WebClient::TakeQueued() {
+    std::vector<std::shared_ptr<WebTransfer>> adds, cancels;
+    {
+        std::lock_guard lock(mutex);
+        adds.swap(queuedAdds);
+        cancels.swap(queuedCancels);
+    }
+    for (auto& t : adds) {
+        curl_multi_add_handle(multi, t->easy);
+        running.push_back(std::move(t));
+    }
+    for (auto& t : cancels) {
+        auto it = std::find(running.begin(), running.end(), t);
+        if (it == running.end()) continue;  // it had already finished
+        curl_multi_remove_handle(multi, t->easy);
+        t->body.clear();
+        t->error = "aborted";
+        t->done.store(true, std::memory_order_release);
+        running.erase(it);
+    }
+}
+
+void WebClient::Finish(WebTransfer& t, CURLcode result) {
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
+    if (t.overCap || result == CURLE_FILESIZE_EXCEEDED) {
+        t.error = "body larger than " + std::to_string(t.cap) + " bytes";
+    } else if (result != CURLE_OK) {
+        t.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+    } else if (t.status >= 400) {
+        t.error = "HTTP " + std::to_string(t.status);
+    }
+    if (!t.error.empty()) {
+        t.body.clear();
+        t.body.shrink_to_fit();
+    }
+    t.done.store(true, std::memory_order_release);
+}
+
+void WebClient::Run() {
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+        }
+        TakeQueued();
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = std::find_if(running.begin(), running.end(),
+                                   [&](const auto& t) { return t->easy == msg->easy_handle; });
+            if (it == running.end()) continue;
+            std::shared_ptr<WebTransfer> t = *it;
+            running.erase(it);
+            curl_multi_remove_handle(multi, t->easy);
+            Finish(*t, msg->data.result);
+        }
+        // Wakes for socket activity, a queued request, or curl's own timers.
+        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+#include "engine/web/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include "WebClient.h"
+#include "WebTransfer.h"
+
+namespace eng {
+namespace {
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<WebTransfer*>(user);
+    const size_t n = size * count;
+    if (t->body.size() + n > t->cap) {
+        t->overCap = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    t->body.insert(t->body.end(), data, data + n);
+    return n;
+}
+
+const std::vector<uint8_t> kNoBytes;
+const std::string kNotDone = "request not done";
+
+}  // namespace
+
+WebRequest::Limits& WebRequest::DefaultLimits() {
+    static Limits limits;
+    return limits;
+}
+
+std::size_t WebRequest::DefaultBodyCap(WebContent kind) {
+    constexpr std::size_t MiB = 1024 * 1024;
+    switch (kind) {
+        case WebContent::Text: return 1 * MiB;
+        case WebContent::Image: return 16 * MiB;
+        case WebContent::Video: return 64 * MiB;
+    }
+    return 1 * MiB;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebContent kind) {
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), kind));
+}
+
+WebRequest::WebRequest(std::string url, WebContent kind)
+    : bodyCap(DefaultBodyCap(kind)), limits(DefaultLimits()), address(std::move(url)) {}
+
+WebRequest::~WebRequest() { Abort(); }
+
+void WebRequest::Send() {
+    if (transfer) return;
+    transfer = std::make_shared<WebTransfer>();
+    WebTransfer& t = *transfer;
+    t.cap = bodyCap;
+    t.easy = curl_easy_init();
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    // Only web addresses, also after a redirect: a server must not send us to file:// or elsewhere.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // A declared length over the cap fails before any byte is read; an undeclared one in WriteBody.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyCap));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Dalgona/1.0");
+    WebClient::Instance().Add(transfer);
+}
+
+void WebRequest::Abort() {
+    if (transfer && !transfer->done.load(std::memory_order_acquire)) WebClient::Instance().Cancel(transfer);
+}
+
+bool WebRequest::IsDone() const { return transfer && transfer->done.load(std::memory_order_acquire); }
+
+const std::string& WebRequest::error() const { return IsDone() ? transfer->error : kNotDone; }
+
+long WebRequest::responseCode() const { return IsDone() ? transfer->status : 0; }
+
+const std::vector<uint8_t>& WebRequest::bytes() const { return IsDone() ? transfer->body : kNoBytes; }
+
+std::string WebRequest::text() const {
+    const auto& b = bytes();
+    return std::string(b.begin(), b.end());
+}
+
+}  // namespace eng

@@ -1,0 +1,113 @@
+#include "engine/video/VideoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "support/TestSupport.h"
+
+using eng::VideoPlayer;
+
+namespace {
+
+const std::string kVideo = std::string(DALGONA_CONTENT_DIR) + "/publisher/controller/videos/paperferry.mp4";
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class VideoPlayerTest : public ::testing::Test {
+protected:
+    testsupport::WorldFixture fx;
+    VideoPlayer* player = nullptr;
+    VideoPlayerTest() {
+        auto* go = fx.world.Attach(std::make_unique<eng::GameObject>("Video"), nullptr);
+        player = go->AddComponent<VideoPlayer>();
+    }
+    // Frames of 1/60 s, with a little real time for the decode thread, until done or the bound.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 5) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            fx.world.Step(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+};
+
+}  // namespace
+
+TEST_F(VideoPlayerTest, PreparesPlaysAndLoopsWithoutAWindow) {
+    player->url = kVideo;
+    player->width = 160;
+    player->height = 90;
+    player->Play();
+    ASSERT_TRUE(RunUntil([&] { return player->isPrepared(); }));
+    EXPECT_EQ(player->texture()->width, 160);
+    EXPECT_EQ(player->texture()->height, 90);
+    EXPECT_EQ(player->texture()->pixels.size(), size_t(160 * 90 * 4));
+    // The clip lasts 3 s: playing on past its end shows the start again with the clock still rising.
+    ASSERT_TRUE(RunUntil([&] { return player->time() > 3.5; }, 10));
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_FALSE(player->failed());
+}
+
+TEST_F(VideoPlayerTest, AtMostOneFrameReachesTheTextureAFrame) {
+    player->url = kVideo;
+    player->playbackSpeed = 4.0f;  // 120 video frames a second against 60 engine frames
+    player->Play();
+    ASSERT_TRUE(RunUntil([&] { return player->isPrepared(); }));
+    int steps = 0;
+    uint64_t before = player->framesShown();
+    uint32_t version = player->texture()->version;
+    for (; steps < 60; ++steps) {
+        uint64_t shown = player->framesShown();
+        fx.world.Step(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_LE(player->framesShown() - shown, 1u);
+    }
+    EXPECT_GT(player->framesShown() - before, 20u);
+    EXPECT_EQ(player->texture()->version - version, player->framesShown() - before);
+}
+
+TEST_F(VideoPlayerTest, AFileThatIsNoVideoNeverPreparesAndSaysSoOnce) {
+    char pattern[] = "/tmp/dalgona-video-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    std::ofstream(dir + "/page.mp4") << "<!DOCTYPE html><html><body>not here</body></html>";
+    std::string damaged = Bytes(kVideo);
+    damaged.resize(damaged.size() / 3);
+    for (size_t i = 64; i < damaged.size(); i += 7) damaged[i] = char(i * 31);
+    std::ofstream(dir + "/damaged.mp4", std::ios::binary) << damaged;
+    for (const std::string name : {"missing.mp4", "page.mp4", "damaged.mp4"}) {
+        SCOPED_TRACE(name);
+        eng::LogCapture log;
+        player->url = dir + "/" + name;
+        player->Play();
+        RunUntil([&] { return player->failed() || player->isPrepared(); });
+        if (name == "damaged.mp4" && player->isPrepared()) {
+            // A cut file may hold whole frames at its start: what matters is that it ends without harm.
+            RunUntil([&] { return player->failed(); }, 3);
+        } else {
+            EXPECT_FALSE(player->isPrepared());
+            EXPECT_TRUE(player->failed());
+            EXPECT_EQ(log.Count("VideoPlayer: cannot play"), 1u);
+        }
+        player->Stop();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(VideoProbe, TellsAVideoFromAPage) {
+    const std::string video = Bytes(kVideo);
+    const std::string page = "<!DOCTYPE html><html><head><title>Login</title></head><body></body></html>";
+    EXPECT_TRUE(VideoPlayer::LooksLikeVideo(reinterpret_cast<const uint8_t*>(video.data()), video.size()));
+    EXPECT_FALSE(VideoPlayer::LooksLikeVideo(reinterpret_cast<const uint8_t*>(page.data()), page.size()));
+    EXPECT_FALSE(VideoPlayer::LooksLikeVideo(nullptr, 0));
+}
