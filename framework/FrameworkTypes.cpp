@@ -14,6 +14,7 @@
 #include "framework/scene/SimpleRotateAnimation.h"
 #include "framework/scene/SimpleScaleAnimation.h"
 #include "framework/services/AccessManager.h"
+#include "framework/services/DataManager.h"
 #include "framework/services/DeviceDisplay.h"
 #include "framework/services/DeviceManager.h"
 #include "framework/services/IOSInstallChecker.h"
@@ -64,6 +65,7 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<GameManager>();
     eng::TypeRegistry::Add<PublishManager>();
     eng::TypeRegistry::Add<AccessManager>();
+    eng::TypeRegistry::Add<DataManager>();
     eng::TypeRegistry::Add<CommonUI>();
     eng::TypeRegistry::Add<CautionScreen>();
     eng::TypeRegistry::Add<LogoScreen>();

@@ -1,0 +1,382 @@
+#include "framework/services/DataManager.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "engine/Asset.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RawImage.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/web/WebRequest.h"
+#include "framework/scene/TimeExtensions.h"
+
+namespace fw {
+
+DALGONA_DEFINE_COMPONENT(DataManager)
+
+eng::Ref<DataManager> DataManager::instance;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Suffix of a download being written; a file with it is never read as a cached copy.
+constexpr std::string_view kPartialSuffix = ".download";
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    return eng::Assets::ReadFile(path, bytes);
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// Two decimal digits, as the stamps' "yy", "MM", "dd" and "HH" demand.
+std::optional<int> TwoDigits(std::string_view s) {
+    if (s.size() != 2 || !std::isdigit(static_cast<unsigned char>(s[0])) ||
+        !std::isdigit(static_cast<unsigned char>(s[1])))
+        return std::nullopt;
+    return (s[0] - '0') * 10 + (s[1] - '0');
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
+eng::Vec3 ToHsv(eng::Vec4 c) {
+    float max = std::max({c.x, c.y, c.z}), min = std::min({c.x, c.y, c.z});
+    float delta = max - min, h = 0.0f;
+    if (delta > 0.0f) {
+        if (max == c.x) h = std::fmod((c.y - c.z) / delta, 6.0f);
+        else if (max == c.y) h = (c.z - c.x) / delta + 2.0f;
+        else h = (c.x - c.y) / delta + 4.0f;
+        h /= 6.0f;
+        if (h < 0.0f) h += 1.0f;
+    }
+    return {h, max > 0.0f ? delta / max : 0.0f, max};
+}
+
+eng::Vec4 FromHsv(eng::Vec3 hsv) {
+    float h = hsv.x * 6.0f, s = hsv.y, v = hsv.z;
+    int sector = int(std::floor(h)) % 6;
+    float f = h - std::floor(h), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (sector) {
+        case 0: return {v, t, p, 1};
+        case 1: return {q, v, p, 1};
+        case 2: return {p, v, t, 1};
+        case 3: return {p, q, v, 1};
+        case 4: return {t, p, v, 1};
+        default: return {v, p, q, 1};
+    }
+}
+
+}  // namespace
+
+void DataManager::Awake() {
+    if (instance && instance.Get() != this) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    instance = this;
+    std::string cache = eng::Application::temporaryCachePath();
+    if (!cache.empty()) RemovePartialFiles(cache);
+}
+
+bool DataManager::Reachable() {
+    return eng::Application::internetReachability() != eng::NetworkReachability::NotReachable;
+}
+
+std::string DataManager::Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::vector<int32_t> DataManager::StringToIntList(const std::string& value) {
+    std::vector<int32_t> out;
+    if (value.empty()) return out;
+    for (std::string_view piece : Split(value, ',')) {
+        int32_t n = 0;
+        try {
+            n = int32_t(std::stol(std::string(piece)));
+        } catch (const std::exception&) {
+            eng::Log::Warning("DataManager: not a number in a list (" + std::string(piece) + ")");
+        }
+        out.push_back(n);
+    }
+    return out;
+}
+
+std::string DataManager::GetStringFromLocalText(const std::string& fileName) {
+    std::vector<uint8_t> bytes;
+    if (!eng::Assets::ReadFile(eng::Assets::FullPath("Data/" + fileName + ".txt"), bytes)) {
+        eng::Log::Error(fileName + " : 파일 없음.");
+        return {};
+    }
+    if (bytes.empty()) {
+        eng::Log::Error(fileName + " : 내용 없음.");
+        return {};
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string DataManager::GetFileNameFromUrl(const std::string& url) {
+    size_t slash = url.rfind('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
+void DataManager::FindAndCreateFolder(const std::string& localPath) {
+    size_t slash = localPath.rfind('/');
+    if (slash == std::string::npos) return;
+    std::string folder = localPath.substr(0, slash + 1);
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return;
+    fs::create_directories(folder, ec);
+    if (ec) eng::Log::Error("DataManager: cannot create the folder " + folder + ": " + ec.message());
+}
+
+std::optional<DateTime> DataManager::GetDateTime(const std::string& text) {
+    std::string_view line = text;
+    line = line.substr(0, line.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view field = line.substr(0, line.find('\t'));
+    std::vector<std::string_view> parts = Split(field, '.');
+    if (parts.size() != 3 && parts.size() != 4) return std::nullopt;
+    int values[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::optional<int> v = TwoDigits(parts[i]);
+        if (!v) return std::nullopt;
+        values[i] = *v;
+    }
+    DateTime d{2000 + values[0], values[1], values[2], values[3], 0, 0};
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DateTime::DaysInMonth(d.year, d.month) || d.hour > 23)
+        return std::nullopt;
+    return d;
+}
+
+bool DataManager::IsSafeCacheFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        auto b = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || b < 0x20 || b == 0x7f) return false;
+    }
+    return true;
+}
+
+bool DataManager::WriteCacheFile(const std::string& localPath, const void* data, size_t size) {
+    const std::string name = GetFileNameFromUrl(localPath);
+    if (!IsSafeCacheFileName(name) || name.ends_with(kPartialSuffix)) {
+        std::string shown = name.substr(0, 100);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        eng::Log::Warning("DataManager: refused to cache a file of unsafe name (" + shown + ")");
+        return false;
+    }
+    const std::string partial = localPath + std::string(kPartialSuffix);
+    int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    const auto* p = static_cast<const char*>(data);
+    for (size_t done = 0; ok && done < size;) {
+        ssize_t n = ::write(fd, p + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    // On disk before the rename: after a power cut the name holds the old file or the whole new one.
+    ok = ok && ::fsync(fd) == 0;
+    if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(partial.c_str(), localPath.c_str()) == 0;
+    if (!ok) {
+        eng::Log::Error("DataManager: cannot write " + localPath + ": " + std::strerror(errno));
+        ::unlink(partial.c_str());
+    }
+    return ok;
+}
+
+void DataManager::RemovePartialFiles(const std::string& folder) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.ends_with(kPartialSuffix) && it->is_regular_file(ec)) fs::remove(it->path(), ec);
+    }
+}
+
+void DataManager::LoadCachedWebText(TextBuffer result, std::string localPath, std::string webUrl) {
+    if (DataManager* m = Instance()) m->StartRoutine(LoadCachedWebTextRoutine(result, localPath, webUrl));
+}
+
+eng::Routine DataManager::LoadCachedWebTextRoutine(TextBuffer result, std::string localPath, std::string webUrl) {
+    result->clear();
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(localPath, bytes)) {
+        result->append(bytes.begin(), bytes.end());
+        co_return;
+    }
+    if (DataManager* m = Instance()) m->StartRoutine(LoadWebTextRoutine(result, webUrl));
+    while (result->empty()) co_await eng::NextFrame{};
+    FindAndCreateFolder(localPath);
+    WriteCacheFile(localPath, result->data(), result->size());
+}
+
+eng::Routine DataManager::LoadWebTextRoutine(TextBuffer result, std::string webUrl) {
+    auto request = eng::WebRequest::Get(webUrl, eng::WebContent::Text);
+    while (!Reachable()) co_await TimeExtensions::WaitForSecondsRealtime(1.0f);
+    request->Send();
+    co_await *request;
+    co_await eng::NextFrame{};
+    for (;;) {
+        while (!request->isDone()) co_await eng::NextFrame{};
+        if (request->error().empty()) {
+            result->append(request->text());
+            co_return;
+        }
+        eng::Log::Info(request->error());
+        request = eng::WebRequest::Get(webUrl, eng::WebContent::Text);
+        request->Send();
+        co_await *request;
+        co_await TimeExtensions::WaitForSeconds(1.0f);
+    }
+}
+
+eng::Routine DataManager::LoadWebTextAndParseRoutine(std::string webUrl,
+                                                    std::function<void(const std::string&)> parseFunction) {
+    int tries = 0;
+    auto request = eng::WebRequest::Get(webUrl, eng::WebContent::Text);
+    while (!Reachable()) co_await TimeExtensions::WaitForSecondsRealtime(1.0f);
+    request->Send();
+    co_await *request;
+    for (;;) {
+        while (!request->isDone()) co_await eng::NextFrame{};
+        if (request->error().empty()) {
+            if (parseFunction) parseFunction(request->text());
+            co_return;
+        }
+        ++tries;
+        eng::Log::Info(request->error());
+        if (tries > 10) co_return;
+        request = eng::WebRequest::Get(webUrl, eng::WebContent::Text);
+        request->Send();
+        co_await *request;
+        co_await eng::NextFrame{};
+    }
+}
+
+void DataManager::LoadCachedWebImage(std::string localPath, std::string webUrl, eng::Ref<eng::RawImage> rawImage,
+                                     std::function<void()> finishLoadEvent) {
+    if (DataManager* m = Instance())
+        m->StartRoutine(LoadCachedWebImageRoutine(localPath, webUrl, rawImage, std::move(finishLoadEvent)));
+}
+
+bool DataManager::CheckPngFile(const std::vector<uint8_t>& data) {
+    static constexpr uint8_t kJfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46};
+    static constexpr uint8_t kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    if (data.size() >= sizeof kJfif && std::equal(std::begin(kJfif), std::end(kJfif), data.begin())) return true;
+    if (data.size() >= sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), data.begin())) return true;
+    eng::Log::Info("Texture cannot be loaded");
+    return false;
+}
+
+eng::Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::string webUrl,
+                                                    eng::Ref<eng::RawImage> rawImage, std::function<void()> finishLoadEvent) {
+    auto texture = std::make_shared<eng::Texture>();
+    texture->Resize(512, 512);
+    std::vector<uint8_t> cached;
+    bool loaded = ReadWholeFile(localPath, cached) && CheckPngFile(cached) &&
+                  texture->LoadImage(cached.data(), cached.size());
+    if (!loaded) {
+        auto request = eng::WebRequest::Get(webUrl, eng::WebContent::Image);
+        request->Send();
+        co_await *request;
+        while (!request->isDone()) co_await eng::NextFrame{};
+        for (;;) {
+            const auto& bytes = request->bytes();
+            // A body that passes the header check but does not decode is retried like any bad answer.
+            if (request->error().empty() && CheckPngFile(bytes) && texture->LoadImage(bytes.data(), bytes.size())) {
+                WriteCacheFile(localPath, bytes.data(), bytes.size());
+                break;
+            }
+            if (!request->error().empty()) eng::Log::Info(request->error());
+            request = eng::WebRequest::Get(webUrl, eng::WebContent::Image);
+            request->Send();
+            co_await *request;
+            co_await TimeExtensions::WaitForSeconds(1.0f);
+            co_await eng::NextFrame{};
+        }
+    }
+    if (eng::RawImage* image = rawImage.Get()) image->texture = texture;
+    if (finishLoadEvent) finishLoadEvent();
+}
+
+void DataManager::LoadCachedWebVideo(std::string localPath, std::string webUrl, eng::Ref<eng::VideoPlayer> video,
+                                     std::function<void()> finishLoadEvent) {
+    if (DataManager* m = Instance())
+        m->StartRoutine(LoadCachedWebVideoRoutine(localPath, webUrl, video, std::move(finishLoadEvent)));
+}
+
+eng::Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::string webUrl,
+                                                    eng::Ref<eng::VideoPlayer> video, std::function<void()> finishLoadEvent) {
+    if (!FileExists(localPath)) {
+        auto request = eng::WebRequest::Get(webUrl, eng::WebContent::Video);
+        request->Send();
+        co_await *request;
+        while (!request->isDone()) co_await eng::NextFrame{};
+        for (;;) {
+            const auto& bytes = request->bytes();
+            if (request->error().empty()) {
+                // A server that answers with a web page must not leave that page in the cache as the video.
+                if (eng::VideoPlayer::LooksLikeVideo(bytes.data(), bytes.size())) {
+                    // A file that cannot be written (refused name, full disk) would fail again: stop here.
+                    if (!WriteCacheFile(localPath, bytes.data(), bytes.size())) co_return;
+                    break;
+                }
+                eng::Log::Info("Video cannot be loaded (" + webUrl + ")");
+            } else {
+                eng::Log::Info(request->error());
+            }
+            request = eng::WebRequest::Get(webUrl, eng::WebContent::Video);
+            request->Send();
+            co_await *request;
+            co_await TimeExtensions::WaitForSeconds(1.0f);
+            co_await eng::NextFrame{};
+        }
+    }
+    eng::VideoPlayer* player = video.Get();
+    if (player) player->url = localPath;
+    if (!player || !player->isPrepared()) co_await eng::NextFrame{};
+    if (finishLoadEvent) finishLoadEvent();
+}
+
+eng::Vec4 DataManager::ConvertColorValueInHalf(eng::Vec4 color) {
+    eng::Vec3 hsv = ToHsv(color);
+    hsv.z *= 0.5f;
+    return FromHsv(hsv);
+}
+
+eng::Vec4 DataManager::ReduceColorValueByRatio(eng::Vec4 color, float ratio) {
+    eng::Vec3 hsv = ToHsv(color);
+    hsv.z *= 1.0f - ratio;
+    return FromHsv(hsv);
+}
+
+}  // namespace fw
