@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
+
+#include "engine/Application.h"
 
 namespace app {
 namespace {
@@ -41,6 +44,7 @@ time step of 1/60 s, as fast as the machine allows.
   --trace                print each game event as a JSON line on standard output
   --dump                 at exit print the preference store and the active text labels as JSON
   --offline              behave as if there were no network
+  --publisher URL        the publisher's server for house ads (http or https), e.g. http://127.0.0.1:8080
   --now YYYY-MM-DDTHH:MM set the clock the game reads
   --screenshot FILE      render (desktop front end) and write a PNG at the end of the run
   --fps                  print frame time figures at exit
@@ -121,6 +125,15 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.dump = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--publisher") {
+            if (!need(i, v)) return false;
+            std::string reason;
+            std::optional<std::string> url = eng::Application::CheckURL(v, &reason);
+            if (!url || url->rfind("http", 0) != 0)
+                return error = "--publisher takes an http or https address, not '" + v + "'" +
+                               (reason.empty() ? "" : " (" + reason + ")"), false;
+            while (!url->empty() && url->back() == '/') url->pop_back();
+            o.publisher = *url;
         } else if (a == "--now") {
             if (!need(i, o.now)) return false;
         } else if (a == "--screenshot") {

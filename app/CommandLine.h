@@ -23,6 +23,7 @@ struct Options {
     bool trace = false;
     bool dump = false;
     bool offline = false;
+    std::string publisher;  // the publisher's server; empty: the settings file's
     std::string now;
     std::string screenshot;
     bool fps = false;

@@ -10,6 +10,7 @@
 #include "engine/Screen.h"
 #include "framework/services/Clock.h"
 #include "framework/services/DateTime.h"
+#include "framework/services/PublishManager.h"
 #include "game/GameTypes.h"
 
 namespace app {
@@ -39,6 +40,7 @@ bool StartUp(const Options& o, std::string& error, bool preferencesOpened) {
         fw::Clock::SetNow(moment);
     }
     if (o.offline) eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::NotReachable);
+    if (!o.publisher.empty()) fw::PublishManager::SetDomainOverride(o.publisher);
     return eng::SceneLoader::LoadScene(o.scene.empty() ? kGameScene : o.scene, error);
 }
 

@@ -13,6 +13,8 @@
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "framework/scene/SimpleRotateAnimation.h"
 #include "framework/scene/SimpleScaleAnimation.h"
+#include "framework/promotion/HouseAdManager.h"
+#include "framework/promotion/HouseAdNative.h"
 #include "framework/services/AccessManager.h"
 #include "framework/services/DataManager.h"
 #include "framework/services/DeviceDisplay.h"
@@ -66,6 +68,8 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<PublishManager>();
     eng::TypeRegistry::Add<AccessManager>();
     eng::TypeRegistry::Add<DataManager>();
+    eng::TypeRegistry::Add<HouseAdManager>();
+    eng::TypeRegistry::Add<HouseAdNative>();
     eng::TypeRegistry::Add<CommonUI>();
     eng::TypeRegistry::Add<CautionScreen>();
     eng::TypeRegistry::Add<LogoScreen>();

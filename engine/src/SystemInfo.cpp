@@ -118,4 +118,18 @@ std::vector<std::string> SystemInfo::KnownCountryNames() {
 
 void SystemInfo::SetLocaleOverride(std::optional<std::string> locale) { localeOverride = std::move(locale); }
 
+namespace {
+std::vector<std::string>& InstalledApps() {
+    static std::vector<std::string> apps;
+    return apps;
+}
+}  // namespace
+
+bool SystemInfo::IsAppInstalled(std::string_view appId) {
+    const auto& apps = InstalledApps();
+    return std::find(apps.begin(), apps.end(), appId) != apps.end();
+}
+
+void SystemInfo::SetInstalledApps(std::vector<std::string> appIds) { InstalledApps() = std::move(appIds); }
+
 }  // namespace eng

@@ -1,8 +1,12 @@
 #include "framework/services/DeviceManager.h"
 
 #include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/Asset.h"
+#include "engine/Log.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
@@ -108,7 +112,24 @@ void DeviceManager::Awake() {
     eng::Application::sleepTimeout = eng::Application::NeverSleep;
     eng::Application::targetFrameRate = 60;
     SetCountryName(GetCountryName());
+    LoadInstalledApps(eng::Assets::FullPath("settings/desktop.json"));
     StartRoutine(ChangeResolution());
+}
+
+void DeviceManager::LoadInstalledApps(const std::string& fullPath) {
+    std::vector<std::string> apps;
+    std::vector<uint8_t> bytes;
+    std::error_code ec;
+    if (std::filesystem::exists(fullPath, ec) && eng::Assets::ReadFile(fullPath, bytes)) {
+        try {
+            nlohmann::json data = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, true, true);
+            for (const auto& id : data.at("installedApps")) apps.push_back(id.get<std::string>());
+        } catch (const std::exception& e) {
+            eng::Log::Error("DeviceManager: " + fullPath + ": installedApps: " + e.what());
+            apps.clear();
+        }
+    }
+    eng::SystemInfo::SetInstalledApps(std::move(apps));
 }
 
 eng::Routine DeviceManager::ChangeResolution() {

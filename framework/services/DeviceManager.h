@@ -83,8 +83,11 @@ public:
     static bool GetAndroidVersionNum(int& version);
     /// The same read from an OS description; false, with 0, unless it describes Android.
     static bool GetAndroidVersionNum(const std::string& osDescription, int& version);
-    /// Whether another app is installed (never on desktop).
+    /// Whether another app is installed (on desktop: listed in the desktop settings file).
     static bool IsPackageInstalled(const std::string& packageName);
+    /// Reads the desktop's list of installed apps ({"installedApps": [...]}) into the engine; a missing
+    /// file lists none, a malformed one is logged and lists none.
+    static void LoadInstalledApps(const std::string& fullPath);
     /// The English name of the device's country; empty when the locale names none.
     static std::string GetCountryName();
     /// The English names of every region the runtime knows, each once.

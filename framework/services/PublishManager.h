@@ -24,8 +24,10 @@ public:
     static PublishManager* Instance() { return instance.Get(); }
     /// The settings in use (the live manager's, else the defaults).
     static const PublisherSettings& Settings();
-    /// Base URL of the publisher's web server.
-    static const std::string& Domain() { return Settings().domain; }
+    /// Base URL of the publisher's web server (the override when one is set).
+    static const std::string& Domain() { return domainOverride.empty() ? Settings().domain : domainOverride; }
+    /// Replaces the settings file's server for this run (the command line's --publisher); empty undoes it.
+    static void SetDomainOverride(std::string url) { domainOverride = std::move(url); }
     /// Folder of the cross-promotion files on that server.
     static const std::string& ControllerFolder() { return Settings().controllerFolder; }
     /// The game's own folder on that server.
@@ -75,6 +77,7 @@ private:
     static void Open(const std::string& url, const char* what);
 
     static inline eng::Ref<PublishManager> instance;
+    static inline std::string domainOverride;
     PublisherSettings loaded;
     DateTime releaseDate;
 };

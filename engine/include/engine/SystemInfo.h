@@ -35,8 +35,11 @@ public:
     /// Uses this locale name (e.g. "fr_CI.UTF-8") instead of the environment's; nullopt undoes it.
     static void SetLocaleOverride(std::optional<std::string> locale);
 
-    /// Whether another app with this id is installed; never on desktop.
-    static bool IsAppInstalled(std::string_view appId) { return false; }
+    /// Whether another app with this id is installed. A desktop has no app store: the apps listed by
+    /// SetInstalledApps (the desktop's settings) count as installed, nothing else.
+    static bool IsAppInstalled(std::string_view appId);
+    /// The app ids the desktop reports installed.
+    static void SetInstalledApps(std::vector<std::string> appIds);
 };
 
 }  // namespace eng

@@ -134,7 +134,7 @@ TEST_F(PublishManagerTest, ShippedSettingsFileLoadsWithoutErrors) {
     Make("settings/publisher.json");
     EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "PublisherSettings"));
     EXPECT_GT(PublishManager::ReleaseDate().year, 2000);
-    EXPECT_EQ(PublishManager::Domain().rfind("https://", 0), 0u);
+    EXPECT_EQ(PublishManager::Domain(), "");  // the shipped build talks to no server of its own accord
 }
 
 TEST_F(PublishManagerTest, SecondManagerDeactivatesItself) {
