@@ -251,8 +251,8 @@ int RunDesktop(const Options& o) {
     // And the list of installed fonts, which the scene's first font would read.
     const std::jthread fonts(eng::Font::PrepareSystemFonts);
     eng::Window::Settings ws;
-    ws.width = o.width;
-    ws.height = o.height;
+    ws.width = o.size.width;
+    ws.height = o.size.height;
     std::unique_ptr<eng::Window> window = eng::Window::Open(ws, error);
     if (!window) {
         std::fprintf(stderr, "error: %s\n", error.c_str());

@@ -27,7 +27,7 @@ void OpenPreferences(const std::string& path) {
 
 bool StartUp(const Options& o, std::string& error, bool preferencesOpened) {
     game::RegisterGameTypes();
-    eng::Screen::SetSize(o.width, o.height);
+    eng::Screen::SetSize(o.size.width, o.size.height);
     eng::Random::InitState(o.seed ? *o.seed
                                   : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (!preferencesOpened) OpenPreferences(UseDataFolder(o));
