@@ -120,6 +120,20 @@ struct AccessorView {
     }
 };
 
+/// Whether the accessor's elements lie inside its view and the view inside its buffer. Every sum and
+/// product is checked: offsets and counts come from the file and would otherwise wrap around.
+bool FitsInView(const tinygltf::BufferView& bv, const tinygltf::Accessor& a, size_t stride, size_t elementSize,
+                size_t bufferSize) {
+    size_t viewEnd = 0, start = 0, span = 0, end = 0;
+    if (__builtin_add_overflow(bv.byteOffset, bv.byteLength, &viewEnd) || viewEnd > bufferSize) return false;
+    if (__builtin_add_overflow(bv.byteOffset, a.byteOffset, &start)) return false;
+    if (a.count == 0) return start <= viewEnd;
+    if (__builtin_mul_overflow(stride, a.count - 1, &span) || __builtin_add_overflow(start, span, &end) ||
+        __builtin_add_overflow(end, elementSize, &end))
+        return false;
+    return end <= viewEnd;
+}
+
 bool MakeView(const tinygltf::Model& m, int accessorIndex, AccessorView& view, std::string& error) {
     const std::string name = "accessor " + std::to_string(accessorIndex);
     if (accessorIndex < 0 || size_t(accessorIndex) >= m.accessors.size()) {
@@ -149,12 +163,11 @@ bool MakeView(const tinygltf::Model& m, int accessorIndex, AccessorView& view, s
     }
     const size_t elementSize = size_t(componentSize) * size_t(components);
     const size_t stride = bv.byteStride ? bv.byteStride : elementSize;
-    const size_t start = bv.byteOffset + a.byteOffset;
-    const size_t viewEnd = bv.byteOffset + bv.byteLength;
-    if (a.count > 0 && (viewEnd > buf.data.size() || start + stride * (a.count - 1) + elementSize > viewEnd)) {
+    if (!FitsInView(bv, a, stride, elementSize, buf.data.size())) {
         error = name + " runs past the end of its buffer";
         return false;
     }
+    const size_t start = bv.byteOffset + a.byteOffset;
     view.data = buf.data.data() + start;
     view.stride = stride;
     view.count = a.count;

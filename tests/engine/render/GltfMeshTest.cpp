@@ -194,6 +194,34 @@ TEST(GltfMesh, IndicesPastTheVerticesAreRejected) {
     EXPECT_NE(error.find("index 7"), std::string::npos) << error;
 }
 
+TEST(GltfMesh, AccessorsWhoseSizesWrapAroundAreRejectedNamingFileMeshAndAccessor) {
+    // Offsets and counts near 2^64 once passed the bounds check by wrapping and read far outside the buffer.
+    struct Case {
+        const char* name;
+        const char* object;  // "accessors" or "bufferViews": the first of them is changed
+        const char* field;
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {"count", "accessors", "count", (uint64_t(1) << 62) + 1},
+        {"offset", "accessors", "byteOffset", ~uint64_t(0) - 7},
+        {"viewOffset", "bufferViews", "byteOffset", ~uint64_t(0) - 7},
+        {"viewLength", "bufferViews", "byteLength", ~uint64_t(0) - 3},
+    };
+    for (const Case& c : cases) {
+        GltfWriter w;
+        const int pos = w.Accessor(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}, kFloat, "VEC3", 3);
+        w.doc["meshes"].push_back({{"name", "Wrapped"}, {"primitives", json::array({{{"attributes", {{"POSITION", pos}}}}})}});
+        w.doc[c.object][0][c.field] = c.value;
+        const std::string path = w.Write(std::string("wrap_") + c.name + ".gltf");
+        std::string error;
+        EXPECT_EQ(Mesh::LoadAsset(path, error), nullptr) << c.name;
+        EXPECT_NE(error.find(path), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find("mesh 'Wrapped'"), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find("accessor 0"), std::string::npos) << c.name << ": " << error;
+    }
+}
+
 TEST(GltfScene, NodesBecomeObjectsWithMirroredPlacementAndMeshes) {
     testsupport::WorldFixture world;
     GltfWriter w;
