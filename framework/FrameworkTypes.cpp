@@ -20,9 +20,11 @@
 #include "framework/services/DeviceDisplay.h"
 #include "framework/services/DeviceManager.h"
 #include "framework/services/IOSInstallChecker.h"
+#include "framework/services/IoGameManager.h"
 #include "framework/services/GameManager.h"
 #include "framework/services/PublishManager.h"
 #include "framework/services/SoundManager.h"
+#include "framework/services/SpriteAtlasManager.h"
 #include "framework/ui/CautionScreen.h"
 #include "framework/ui/CommonUI.h"
 #include "framework/ui/ListIndicator.h"
@@ -86,6 +88,8 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<ListIndicator>();
     eng::TypeRegistry::Add<DeviceDisplay>();
     eng::TypeRegistry::Add<IOSInstallChecker>();
+    eng::TypeRegistry::Add<SpriteAtlasManager>();
+    eng::TypeRegistry::Add<IoGameManager>();
 }
 
 }  // namespace fw

@@ -1,0 +1,200 @@
+#include "framework/services/IoGameManager.h"
+
+#include <algorithm>
+
+#include "engine/Asset.h"
+#include "engine/Culture.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "framework/services/DeviceManager.h"
+
+namespace fw {
+
+DALGONA_DEFINE_COMPONENT(IoGameManager)
+
+void IoGameManager::Describe(eng::Fields<IoGameManager>& f) {
+    f.Field("flagAtlas", &IoGameManager::flagAtlas)
+        .Field("CountryNamesFile", &IoGameManager::CountryNamesFile)
+        .Field("CountryNamesHighFile", &IoGameManager::CountryNamesHighFile)
+        .Field("EnglishNamesMakeFile", &IoGameManager::EnglishNamesMakeFile)
+        .Field("EnglishNamesGeneratedFile", &IoGameManager::EnglishNamesGeneratedFile);
+}
+
+std::vector<std::string> IoGameManager::SplitLines(std::string text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line += text[i];
+        }
+    }
+    lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> IoGameManager::ReadNames(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::string& line : SplitLines(text)) {
+        std::string name = line.substr(0, line.find('\t'));
+        if (name.empty()) break;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<int> IoGameManager::StringToIntList(const std::string& text) {
+    std::vector<int> out;
+    size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string part = text.substr(start, comma - start);
+        if (!part.empty() && part.find_first_not_of("-0123456789") == std::string::npos) {
+            try {
+                out.push_back(std::stoi(part));
+            } catch (const std::exception&) {
+                // out of range: skipped like any other malformed entry
+            }
+        }
+        start = comma + 1;
+    }
+    return out;
+}
+
+bool IoGameManager::LoadText(const std::string& contentPath, std::string& text) {
+    std::vector<uint8_t> bytes;
+    if (!eng::Assets::ReadFile(eng::Assets::FullPath(contentPath), bytes)) {
+        eng::Log::Warning("IoGameManager: the text resource cannot be read. (" + contentPath + ")");
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+void IoGameManager::Awake() {
+    if (IoGameManager* other = instance.Get(); other && other != this) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    instance = this;
+    std::string text;
+    countryNames = LoadText(CountryNamesFile, text) ? SplitLines(text) : std::vector<std::string>{};
+    countryNamesHigh = LoadText(CountryNamesHighFile, text) ? SplitLines(text) : std::vector<std::string>{};
+    namesMake = {"UsedNameMake", LoadText(EnglishNamesMakeFile, text) ? ReadNames(text) : std::vector<std::string>{}};
+    namesGenerated = {"UsedNameGenerated",
+                      LoadText(EnglishNamesGeneratedFile, text) ? ReadNames(text) : std::vector<std::string>{}};
+    flagList.clear();
+    if (!flagAtlas) return;
+    std::vector<std::shared_ptr<eng::Sprite>> flags;
+    flagAtlas->GetSprites(flags);
+    for (auto& flag : flags) {
+        if (!flag) continue;
+        std::string key = flag->name;
+        for (size_t at; (at = key.find("(Clone)")) != std::string::npos;) key.erase(at, 7);
+        flagList[key] = flag;
+    }
+}
+
+std::string IoGameManager::UsedNameMake() { return eng::PlayerPrefs::GetString("UsedNameMake", ""); }
+void IoGameManager::SetUsedNameMake(const std::string& value) { eng::PlayerPrefs::SetString("UsedNameMake", value); }
+std::string IoGameManager::UsedNameGenerated() { return eng::PlayerPrefs::GetString("UsedNameGenerated", ""); }
+void IoGameManager::SetUsedNameGenerated(const std::string& value) {
+    eng::PlayerPrefs::SetString("UsedNameGenerated", value);
+}
+
+const std::vector<int>& IoGameManager::Unused(NameList& list) {
+    if (!list.built) {
+        list.built = true;
+        std::vector<int> used = StringToIntList(eng::PlayerPrefs::GetString(list.key, ""));
+        list.unused.clear();
+        list.unused.reserve(list.names.size());
+        for (int i = 0; i < int(list.names.size()); ++i) {
+            // Each stored occurrence consumes one index; a repeated entry is ignored.
+            auto it = std::find(used.begin(), used.end(), i);
+            if (it != used.end())
+                used.erase(it);
+            else
+                list.unused.push_back(i);
+        }
+    }
+    if (list.unused.empty()) {
+        eng::PlayerPrefs::SetString(list.key, "");
+        for (int i = 0; i < int(list.names.size()); ++i) list.unused.push_back(i);
+    }
+    return list.unused;
+}
+
+void IoGameManager::AddUsed(NameList& list, int num) {
+    auto it = std::find(list.unused.begin(), list.unused.end(), num);
+    if (it != list.unused.end()) list.unused.erase(it);
+    std::string used = eng::PlayerPrefs::GetString(list.key, "");
+    used += (used.empty() ? "" : ",") + std::to_string(num);
+    eng::PlayerPrefs::SetString(list.key, used);
+}
+
+const std::vector<int>& IoGameManager::UnusedNameMake() { return Unused(namesMake); }
+const std::vector<int>& IoGameManager::UnusedNameGenerated() { return Unused(namesGenerated); }
+void IoGameManager::AddUsedNameMake(int num) { AddUsed(namesMake, num); }
+void IoGameManager::AddUsedNameGenerated(int num) { AddUsed(namesGenerated, num); }
+
+std::string IoGameManager::GenerateRandomName() {
+    std::string name = "Player";
+    for (int i = 0; i < 5; ++i)
+        name += eng::Random::Range(0, 2) == 0 ? char('a' + eng::Random::Range(0, 26)) : char('0' + eng::Random::Range(0, 10));
+    return name;
+}
+
+std::string IoGameManager::Draw(NameList& list) {
+    const std::vector<int>& unused = Unused(list);
+    if (unused.empty()) return GenerateRandomName();  // an empty list: nothing to draw from
+    const int index = unused[size_t(eng::Random::Range(0, int(unused.size())))];
+    AddUsed(list, index);
+    return list.names[size_t(index)];
+}
+
+std::string IoGameManager::GetRandomName() {
+    const int r = eng::Random::Range(0, 100);
+    if (r < 50) return GenerateRandomName();
+    std::string name = Draw(r < 60 ? namesMake : namesGenerated);
+    const int s = eng::Random::Range(0, 100);
+    if (s < 10) {
+        name += '_';
+        for (int i = 0; i < 2; ++i) name += char('0' + eng::Random::Range(0, 10));
+    } else if (s < 40) {
+        for (int i = 0; i < 4; ++i) name += char('0' + eng::Random::Range(0, 10));
+    }
+    if (name.size() > 11) name.resize(11);
+    return name;
+}
+
+std::string IoGameManager::GetRandomCountryName() {
+    const int r = eng::Random::Range(0, 100);
+    if (r < 30) return DeviceManager::CountryName();
+    if (r >= 90) {
+        // The lists must hold a country outside the frequent ones; without one, any entry will do.
+        for (int tries = 0; tries < 1000 && !countryNames.empty(); ++tries) {
+            const std::string& c = countryNames[size_t(eng::Random::Range(0, int(countryNames.size())))];
+            if (std::find(countryNamesHigh.begin(), countryNamesHigh.end(), c) == countryNamesHigh.end()) return c;
+        }
+    }
+    if (countryNamesHigh.empty()) return DeviceManager::CountryName();
+    return countryNamesHigh[size_t(eng::Random::Range(0, int(countryNamesHigh.size())))];
+}
+
+std::shared_ptr<eng::Sprite> IoGameManager::GetCountryFlag(const std::string& countryName) {
+    static const std::string kReunion = "Reunion", kIvoryCoast = "Cote d\u2019Ivoire";
+    const std::string* key = &countryName;
+    if (eng::Culture::EqualIgnoringAccents(*key, kReunion)) key = &kReunion;
+    if (eng::Culture::EqualIgnoringAccents(*key, kIvoryCoast)) key = &kIvoryCoast;
+    auto it = flagList.find(*key);
+    return it == flagList.end() ? nullptr : it->second;
+}
+
+}  // namespace fw
