@@ -8,6 +8,8 @@
 #include "framework/promotion/RateAppBox.h"
 #include "framework/promotion/RateAppScreen.h"
 #include "framework/promotion/RateStar.h"
+#include "framework/promotion/SocialOfferSlot.h"
+#include "framework/promotion/SocialScreen.h"
 #include "framework/scene/ChasingCameraUnit.h"
 #include "framework/scene/ObjectManager.h"
 #include "framework/scene/SimpleMoveAnimation.h"
@@ -21,7 +23,9 @@
 #include "framework/services/DeviceManager.h"
 #include "framework/services/IOSInstallChecker.h"
 #include "framework/services/IoGameManager.h"
+#include "framework/services/FacebookManager.h"
 #include "framework/services/GameManager.h"
+#include "framework/services/NotificationManager.h"
 #include "framework/services/PublishManager.h"
 #include "framework/services/SoundManager.h"
 #include "framework/services/SpriteAtlasManager.h"
@@ -83,6 +87,8 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<AdManager>();
     eng::TypeRegistry::Add<HouseAdProvider>();
     eng::TypeRegistry::Add<RateStar>();
+    eng::TypeRegistry::Add<SocialScreen>();
+    eng::TypeRegistry::Add<SocialOfferSlot>();
     eng::TypeRegistry::Add<RateAppBox>();
     eng::TypeRegistry::Add<RateAppScreen>();
     eng::TypeRegistry::Add<ListIndicator>();
@@ -90,6 +96,8 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<IOSInstallChecker>();
     eng::TypeRegistry::Add<SpriteAtlasManager>();
     eng::TypeRegistry::Add<IoGameManager>();
+    eng::TypeRegistry::Add<FacebookManager>();
+    eng::TypeRegistry::Add<NotificationManager>();
 }
 
 }  // namespace fw

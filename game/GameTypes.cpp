@@ -6,6 +6,7 @@
 #include "game/flow/LoseScreen.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/MainUI.h"
+#include "game/flow/OutfitOffer.h"
 #include "game/flow/PlayScreen.h"
 #include "game/flow/RateAppOffer.h"
 #include "game/flow/TitleScreen.h"
@@ -15,6 +16,7 @@
 #include "game/pricking/Focus.h"
 #include "game/pricking/Needle.h"
 #include "game/stage/Actor.h"
+#include "game/stage/PlayerOutfit.h"
 #include "game/stage/TransformCloner.h"
 #include "game/stage/Weapon.h"
 #include "game/stage/World.h"
@@ -39,6 +41,8 @@ void RegisterGameTypes() {
     eng::TypeRegistry::Add<WinScreen>();
     eng::TypeRegistry::Add<LoseScreen>();
     eng::TypeRegistry::Add<RateAppOffer>();
+    eng::TypeRegistry::Add<OutfitOffer>();
+    eng::TypeRegistry::Add<PlayerOutfit>();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "engine/platform/SocialSdk.h"
 #include "engine/platform/Window.h"
 
 namespace eng {
@@ -76,9 +77,11 @@ void EventPump::Handle(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     hasFocus = true;
+                    SocialSdk::Current().WindowFocusChanged(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     hasFocus = false;
+                    SocialSdk::Current().WindowFocusChanged(false);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     isMinimized = true;

@@ -1,6 +1,7 @@
 #include "framework/services/IoGameManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>
