@@ -5,6 +5,7 @@
 #include "engine/Reflection.h"
 #include "framework/promotion/AdManager.h"
 #include "framework/promotion/HouseAdProvider.h"
+#include "framework/promotion/PromotionSample.h"
 #include "framework/promotion/RateAppBox.h"
 #include "framework/promotion/RateAppScreen.h"
 #include "framework/promotion/RateStar.h"
@@ -88,6 +89,7 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<HouseAdProvider>();
     eng::TypeRegistry::Add<RateStar>();
     eng::TypeRegistry::Add<SocialScreen>();
+    eng::TypeRegistry::Add<PromotionSample>();
     eng::TypeRegistry::Add<SocialOfferSlot>();
     eng::TypeRegistry::Add<RateAppBox>();
     eng::TypeRegistry::Add<RateAppScreen>();
