@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/promotion/HouseAdManager.h"
 #include "framework/scene/BehaviourExtensions.h"
 #include "framework/services/PublishManager.h"
 
@@ -84,17 +85,20 @@ void HouseAdProvider::Awake() {
     if (!ReadAppList(eng::Assets::FullPath(appListFile), list, error))
         eng::Log::Error("HouseAdProvider: no house ads. (" + error + ")");
     if (eng::Button* b = closeButton.Get()) b->onClick.Add([this] { OnClickClose(); }, this);
-    if (eng::Button* b = adButton.Get())
-        b->onClick.Add([this] {
-            if (!list.empty()) OpenStorePage(list[size_t(shown)]);
-        }, this);
-    if (eng::Button* b = bannerButton.Get())
-        b->onClick.Add([this] {
-            if (!list.empty()) OpenStorePage(list[size_t(shown)]);
-        }, this);
+    if (eng::Button* b = adButton.Get()) b->onClick.Add([this] { OpenStorePage(current); }, this);
+    if (eng::Button* b = bannerButton.Get()) b->onClick.Add([this] { OpenStorePage(current); }, this);
     if (eng::GameObject* p = interstitialPanel.Get()) p->SetActive(false);
     if (eng::GameObject* p = bannerPanel.Get()) p->SetActive(false);
     AdManager::Awake();
+}
+
+const std::vector<HouseAdApp>& HouseAdProvider::Showing() {
+    if (!HouseAdManager::LoadedNativeData) return list;
+    catalogue.clear();
+    for (const auto* datas : {&HouseAdManager::NativeBoostDatas, &HouseAdManager::NativeNormalDatas})
+        for (const HouseAdNativeData& d : *datas)
+            if (!d.installed) catalogue.push_back({d.gameName, d.contents, d.androidPackageName, d.androidStoreLink});
+    return catalogue.empty() ? list : catalogue;
 }
 
 void HouseAdProvider::Fill(const HouseAdApp& app) {
@@ -105,9 +109,11 @@ void HouseAdProvider::Fill(const HouseAdApp& app) {
 }
 
 void HouseAdProvider::Play(bool rewarded) {
-    shown = next;
-    next = (next + 1) % int(list.size());
-    Fill(list[size_t(shown)]);
+    const std::vector<HouseAdApp>& apps = Showing();
+    shown = next % int(apps.size());
+    next = (shown + 1) % int(apps.size());
+    current = apps[size_t(shown)];
+    Fill(current);
     playing = true;
     rewardedPlaying = rewarded;
     if (eng::GameObject* p = interstitialPanel.Get()) p->SetActive(true);
@@ -148,7 +154,9 @@ void HouseAdProvider::OnClickClose() {
 }
 
 void HouseAdProvider::ShowBannerAdDetail() {
-    if (eng::Text* t = bannerText.Get()) t->text = list[size_t(shown)].title + " - " + list[size_t(shown)].text;
+    const std::vector<HouseAdApp>& apps = Showing();
+    if (current.package.empty()) current = apps[size_t(next % int(apps.size()))];
+    if (eng::Text* t = bannerText.Get()) t->text = current.title + " - " + current.text;
     if (eng::GameObject* p = bannerPanel.Get()) p->SetActive(true);
 }
 
@@ -157,7 +165,8 @@ void HouseAdProvider::HideBannerAdDetail() {
 }
 
 void HouseAdProvider::OpenStorePage(const HouseAdApp& app) {
-    eng::Application::OpenURL(PublishManager::AndroidStorePrefix() + app.package);
+    if (app.package.empty() && app.storeLink.empty()) return;
+    eng::Application::OpenURL(app.storeLink.empty() ? PublishManager::AndroidStorePrefix() + app.package : app.storeLink);
 }
 
 }  // namespace fw

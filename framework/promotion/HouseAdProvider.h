@@ -22,13 +22,17 @@ struct HouseAdApp {
     std::string title;
     std::string text;
     std::string package;
+    /// The page a tap opens; empty: the store's page of the package.
+    std::string storeLink;
     glm::vec4 color{0.3f, 0.5f, 0.7f, 1.0f};
 };
 
 /// An ad provider of our own that shows the publisher's other apps: a full-screen interstitial whose
 /// close button appears after closeDelay seconds, the same ad as a rewarded one that grants its reward
 /// once its picture has played rewardTime seconds, and a banner. Tapping an ad opens that app's store
-/// page. It registers only when the publisher's settings turn house ads on (or requireSetting is off).
+/// page. The apps come from the house-ad catalogue once it has loaded (installed ones left out), else
+/// from a local list. It registers only when the publisher's settings turn house ads on (or
+/// requireSetting is off).
 class HouseAdProvider : public AdManager {
     DALGONA_COMPONENT(HouseAdProvider, AdManager)
 public:
@@ -67,19 +71,21 @@ public:
     /// Reads the app list and registers as the ad provider, unless house ads are off.
     void Awake() override;
 
-    /// The apps read at creation.
+    /// The apps read at creation from the local list.
     const std::vector<HouseAdApp>& apps() const { return list; }
+    /// The apps an ad promotes now: the catalogue's when it has loaded some, else the local list.
+    const std::vector<HouseAdApp>& Showing();
     /// Index of the app the next ad shows.
     int nextApp() const { return next; }
     /// Reads an app list; false with one line naming the file and the entry on a fault.
     static bool ReadAppList(const std::string& fullPath, std::vector<HouseAdApp>& out, std::string& error);
 
 protected:
-    bool IsInterstitialAdLoaded() override { return !list.empty() && !playing; }
+    bool IsInterstitialAdLoaded() override { return !Showing().empty() && !playing; }
     void ShowInterstitialAdDetail() override { Play(false); }
-    bool IsRewardedAdLoaded() override { return !list.empty() && !playing; }
+    bool IsRewardedAdLoaded() override { return !Showing().empty() && !playing; }
     void ShowRewardedAdDetail() override { Play(true); }
-    bool IsBannerAdLoaded() override { return !list.empty(); }
+    bool IsBannerAdLoaded() override { return !Showing().empty(); }
     void ShowBannerAdDetail() override;
     void HideBannerAdDetail() override;
 
@@ -91,8 +97,10 @@ private:
     void OpenStorePage(const HouseAdApp& app);
 
     std::vector<HouseAdApp> list;
+    std::vector<HouseAdApp> catalogue;
     int next = 0;
     int shown = 0;
+    HouseAdApp current;
     bool playing = false;
     bool rewardedPlaying = false;
     eng::RoutineHandle playRoutine;

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "framework/services/DataManager.h"
 #include "framework/services/DeviceManager.h"
 
 namespace fw {
@@ -48,24 +49,6 @@ std::vector<std::string> IoGameManager::ReadNames(const std::string& text) {
         names.push_back(std::move(name));
     }
     return names;
-}
-
-std::vector<int> IoGameManager::StringToIntList(const std::string& text) {
-    std::vector<int> out;
-    size_t start = 0;
-    while (start <= text.size() && !text.empty()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string part = text.substr(start, comma - start);
-        if (!part.empty() && part.find_first_not_of("-0123456789") == std::string::npos) {
-            try {
-                out.push_back(std::stoi(part));
-            } catch (const std::exception&) {
-                // out of range: skipped like any other malformed entry
-            }
-        }
-        start = comma + 1;
-    }
-    return out;
 }
 
 bool IoGameManager::LoadText(const std::string& contentPath, std::string& text) {
@@ -112,7 +95,7 @@ void IoGameManager::SetUsedNameGenerated(const std::string& value) {
 const std::vector<int>& IoGameManager::Unused(NameList& list) {
     if (!list.built) {
         list.built = true;
-        std::vector<int> used = StringToIntList(eng::PlayerPrefs::GetString(list.key, ""));
+        std::vector<int32_t> used = DataManager::StringToIntList(eng::PlayerPrefs::GetString(list.key, ""));
         list.unused.clear();
         list.unused.reserve(list.names.size());
         for (int i = 0; i < int(list.names.size()); ++i) {

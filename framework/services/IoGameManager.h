@@ -76,8 +76,6 @@ public:
     static std::vector<std::string> SplitLines(std::string text);
     /// First fields of a name resource, up to the first record whose name is empty.
     static std::vector<std::string> ReadNames(const std::string& text);
-    /// Comma-separated decimal integers; empty text gives none, a malformed entry is skipped.
-    static std::vector<int> StringToIntList(const std::string& text);
 
     /// Claims Instance (a later one deactivates itself), loads the four lists and indexes the flags.
     void Awake() override;

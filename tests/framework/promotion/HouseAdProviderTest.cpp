@@ -14,6 +14,7 @@
 #include "engine/audio/SoundPool.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "framework/promotion/HouseAdManager.h"
 #include "framework/services/GameManager.h"
 #include "framework/services/PublishManager.h"
 #include "support/TestSupport.h"
@@ -124,6 +125,27 @@ TEST_F(HouseAdProviderTest, RewardedAdGrantsOnlyAfterItsTenSeconds) {
     EXPECT_EQ(Label("Interstitial/Reward"), "Reward earned");
     Tap("Interstitial/Close");
     EXPECT_EQ(calls, (std::vector<std::string>{"closed", "reward"}));
+}
+
+TEST_F(HouseAdProviderTest, TheLoadedCatalogueReplacesTheLocalListAndSkipsInstalledApps) {
+    Load(true);
+    fw::HouseAdNativeData installed, other;
+    installed.gameName = "Already Here";
+    installed.androidPackageName = "com.example.here";
+    installed.installed = true;
+    other.gameName = "From The Catalogue";
+    other.contents = "Served by the publisher.";
+    other.androidPackageName = "com.example.served";
+    other.androidStoreLink = "https://store.example.com/store/apps/details?id=com.example.served&ref=ad";
+    fw::HouseAdManager::NativeNormalDatas = {installed, other};
+    fw::HouseAdManager::LoadedNativeData = true;
+    AdManager::ShowInterstitialAd({});
+    EXPECT_EQ(Label("Interstitial/Picture/Title"), "From The Catalogue");
+    Tap("Interstitial/Picture");
+    ASSERT_EQ(eng::Application::OpenedUrls().size(), 1u);
+    EXPECT_EQ(eng::Application::OpenedUrls()[0], other.androidStoreLink);
+    fw::HouseAdManager::NativeNormalDatas.clear();
+    fw::HouseAdManager::LoadedNativeData = false;
 }
 
 TEST_F(HouseAdProviderTest, BannerShowsAnAppAndHides) {
