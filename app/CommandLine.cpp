@@ -39,6 +39,10 @@ const OptionSpec kOptions[] = {
     {"--seed", "N", 0, kUint32Max, "seed the random generator (default: from the clock)", &Options::seed},
     {"--data-dir", "DIR", 0, 0, "keep the preference store in DIR (default: the XDG data folder)",
      &Options::dataDir},
+    {"--content", "DIR", 0, 0,
+     "read the game's content from DIR (default: $DALGONA_CONTENT_DIR, else ../share/dalgona/content beside "
+     "the binary, else the build tree's)",
+     &Options::content},
     {"--size", "WxH", 16, 16384, "window or virtual screen size in pixels (default 1080x1920)", &Options::size},
     {"--script", "FILE", 0, 0, "timed input, one JSON object per line", &Options::script},
     {"--autoplay", "C[,C...]", 0, 1, "a bot plays, pricking until the progress reaches C (round by round)",

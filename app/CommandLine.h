@@ -23,6 +23,7 @@ struct Options {
     std::optional<double> seconds;
     std::optional<uint32_t> seed;
     std::string dataDir;
+    std::string content;  // the content folder; empty: found beside the binary or in the build tree
     ScreenSize size;
     std::string script;
     std::vector<float> autoplay;

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DesktopRunner.h"
 #include "HeadlessRunner.h"
+#include "engine/ContentFolder.h"
 #include "engine/Printable.h"
 
 namespace {
@@ -18,6 +19,10 @@ int Run(int argc, char** argv) {
     if (options.help) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
+    }
+    if (!eng::ContentFolder::Use(options.content, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
     }
     return options.headless ? app::RunHeadless(options) : app::RunDesktop(options);
 }

@@ -7,7 +7,7 @@
 namespace eng {
 namespace {
 std::string& Root() {
-    static std::string root = DALGONA_CONTENT_DIR;
+    static std::string root;  // set at start-up by ContentFolder::Use
     return root;
 }
 }  // namespace

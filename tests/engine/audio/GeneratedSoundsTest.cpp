@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Asset.h"
 #include "engine/audio/AudioClip.h"
 
 using namespace eng;
@@ -21,7 +22,7 @@ class GeneratedSound : public testing::TestWithParam<Generated> {};
 // game relies on: mono 44.1 kHz, headroom below -1 dBFS, loops that meet themselves at the seam.
 TEST_P(GeneratedSound, DecodesWithHeadroomAndASeamlessLoop) {
     const Generated g = GetParam();
-    const std::string path = std::string(DALGONA_CONTENT_DIR) + "/generated/sounds/" + g.name + ".wav";
+    const std::string path = eng::Assets::ContentRoot() + "/generated/sounds/" + g.name + ".wav";
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is made by the content_sounds target";
     std::string error;
     auto clip = AudioClip::LoadAsset(path, error);

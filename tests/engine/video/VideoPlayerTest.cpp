@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/Asset.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "support/TestSupport.h"
@@ -16,7 +17,8 @@ using eng::VideoPlayer;
 
 namespace {
 
-const std::string kVideo = std::string(DALGONA_CONTENT_DIR) + "/publisher/controller/videos/paperferry.mp4";
+// The content folder is found when the suite starts, so the path is made on use.
+std::string Video() { return eng::Assets::ContentRoot() + "/publisher/controller/videos/paperferry.mp4"; }
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,7 +47,7 @@ protected:
 }  // namespace
 
 TEST_F(VideoPlayerTest, PreparesPlaysAndLoopsWithoutAWindow) {
-    player->url = kVideo;
+    player->url = Video();
     player->width = 160;
     player->height = 90;
     player->Play();
@@ -60,7 +62,7 @@ TEST_F(VideoPlayerTest, PreparesPlaysAndLoopsWithoutAWindow) {
 }
 
 TEST_F(VideoPlayerTest, AtMostOneFrameReachesTheTextureAFrame) {
-    player->url = kVideo;
+    player->url = Video();
     player->playbackSpeed = 4.0f;  // 120 video frames a second against 60 engine frames
     player->Play();
     ASSERT_TRUE(RunUntil([&] { return player->isPrepared(); }));
@@ -81,7 +83,7 @@ TEST_F(VideoPlayerTest, AFileThatIsNoVideoNeverPreparesAndSaysSoOnce) {
     char pattern[] = "/tmp/dalgona-video-XXXXXX";
     const std::string dir = mkdtemp(pattern);
     std::ofstream(dir + "/page.mp4") << "<!DOCTYPE html><html><body>not here</body></html>";
-    std::string damaged = Bytes(kVideo);
+    std::string damaged = Bytes(Video());
     damaged.resize(damaged.size() / 3);
     for (size_t i = 64; i < damaged.size(); i += 7) damaged[i] = char(i * 31);
     std::ofstream(dir + "/damaged.mp4", std::ios::binary) << damaged;
@@ -105,7 +107,7 @@ TEST_F(VideoPlayerTest, AFileThatIsNoVideoNeverPreparesAndSaysSoOnce) {
 }
 
 TEST(VideoProbe, TellsAVideoFromAPage) {
-    const std::string video = Bytes(kVideo);
+    const std::string video = Bytes(Video());
     const std::string page = "<!DOCTYPE html><html><head><title>Login</title></head><body></body></html>";
     EXPECT_TRUE(VideoPlayer::LooksLikeVideo(reinterpret_cast<const uint8_t*>(video.data()), video.size()));
     EXPECT_FALSE(VideoPlayer::LooksLikeVideo(reinterpret_cast<const uint8_t*>(page.data()), page.size()));

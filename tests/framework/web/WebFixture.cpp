@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Asset.h"
+
 namespace webtest {
 
 std::vector<uint8_t> PngBytes(int width, int height) {
@@ -26,6 +28,6 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
-std::string SampleVideoPath() { return std::string(DALGONA_CONTENT_DIR) + "/publisher/controller/videos/sugarglide.mp4"; }
+std::string SampleVideoPath() { return eng::Assets::ContentRoot() + "/publisher/controller/videos/sugarglide.mp4"; }
 
 }  // namespace webtest

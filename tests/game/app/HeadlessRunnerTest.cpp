@@ -3,7 +3,10 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include "engine/Asset.h"
 
 #include "support/TestSupport.h"
 
@@ -14,8 +17,10 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-RunResult RunDalgona(const std::string& args) {
-    const std::string cmd = std::string(DALGONA_BINARY_DIR) + "/app/dalgona " + args + " 2>&1";
+// `prefix` goes before the binary: a folder change or variables for the run.
+RunResult RunDalgona(const std::string& args, const std::string& prefix = "",
+                     const std::string& binary = std::string(DALGONA_BINARY_DIR) + "/app/dalgona") {
+    const std::string cmd = prefix + " '" + binary + "' " + args + " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -78,8 +83,62 @@ TEST(HeadlessRunner, CommandLineMistakesAreRefusedAndHelpListsEveryOption) {
     const RunResult help = RunDalgona("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--data-dir", "--size",
-                               "--script", "--autoplay", "--no-finish", "--rounds", "--trace", "--dump"})
+                               "--script", "--autoplay", "--no-finish", "--rounds", "--trace", "--dump", "--content"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+struct MissingContent {
+    const char* name;
+    const char* prefix;
+    const char* args;
+    std::vector<const char*> mentions;  // every place looked at and why it was passed over
+};
+
+class HeadlessRunnerContent : public ::testing::TestWithParam<MissingContent> {};
+
+TEST_P(HeadlessRunnerContent, AMissingContentFolderEndsWithStatus2AndOneLineNamingThePlace) {
+    const MissingContent& c = GetParam();
+    const RunResult r = RunDalgona(std::string("--headless --frames 5 ") + c.args, c.prefix);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_EQ(CountLines(r.output, "\n"), 1) << r.output;
+    for (const char* m : c.mentions) EXPECT_NE(r.output.find(m), std::string::npos) << m << " in " << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, HeadlessRunnerContent,
+    ::testing::Values(
+        MissingContent{"Option", "", "--content /nonexistent", {"/nonexistent (--content: no such folder)"}},
+        MissingContent{"OptionNamesAFile", "", "--content /etc/hostname", {"/etc/hostname (--content: not a folder)"}},
+        MissingContent{"Variable", "DALGONA_CONTENT_DIR=/nonexistent", "", {"/nonexistent (DALGONA_CONTENT_DIR"}},
+        MissingContent{"OptionBeforeVariable", "DALGONA_CONTENT_DIR=/tmp", "--content /nonexistent", {"--content"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The binary finds its content wherever it is started from: through the build tree's link, or in the
+// installed layout (PREFIX/bin/dalgona with PREFIX/share/dalgona/content).
+TEST(HeadlessRunner, FindsTheContentFromAnyFolderInTheBuildTreeAndInTheInstalledLayout) {
+    namespace fs = std::filesystem;
+    const std::string scene = "--headless --frames 5 --seed 1 --data-dir " + ::testing::TempDir() + "/runner-content";
+    RunResult fromRoot = RunDalgona(scene, "cd / &&");
+    EXPECT_EQ(fromRoot.status, 0) << fromRoot.output;
+
+    const fs::path prefix = fs::path(DALGONA_BINARY_DIR) / "test-prefix";
+    std::error_code ec;
+    fs::remove_all(prefix, ec);
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "dalgona");
+    // A hard link keeps the binary's own path inside the prefix, as /proc/self/exe reports it.
+    fs::create_hard_link(fs::path(DALGONA_BINARY_DIR) / "app" / "dalgona", prefix / "bin" / "dalgona", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    fs::create_directory_symlink(eng::Assets::ContentRoot(), prefix / "share" / "dalgona" / "content");
+    const RunResult installed = RunDalgona(scene, "cd / &&", (prefix / "bin" / "dalgona").string());
+    EXPECT_EQ(installed.status, 0) << installed.output;
+    fs::remove(prefix / "share" / "dalgona" / "content");
+    const RunResult none = RunDalgona(scene, "cd / &&", (prefix / "bin" / "dalgona").string());
+    EXPECT_EQ(none.status, 2) << none.output;
+    for (const char* m : {"share/dalgona/content (installed beside the binary: no such folder)",
+                          "test-prefix/content (build tree: no such folder)"})
+        EXPECT_NE(none.output.find(m), std::string::npos) << m << " in " << none.output;
+    fs::remove_all(prefix, ec);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "engine/Asset.h"
 #include "engine/platform/Window.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct RunResult {
 /// Runs the game binary from the project folder under the offscreen video driver and silent audio.
 RunResult RunDalgona(const std::string& arguments) {
     const fs::path binary = fs::path(DALGONA_BINARY_DIR) / "app" / "dalgona";
-    const fs::path project = fs::path(DALGONA_CONTENT_DIR).parent_path();
+    const fs::path project = fs::path(eng::Assets::ContentRoot()).parent_path();
     const std::string command = "cd '" + project.string() +
                                 "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
                                 "' " + arguments + " 2>&1";
