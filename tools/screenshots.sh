@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the game's key moments (title, shape choice, pricking half way, win, candy bursting, lose
-# tableau) to PNG files, portrait and landscape:
+# tableau) and the promotion sample's dialogs (rate-the-app star box and its second step, social
+# offer, house-ad interstitial, opponents with flags) to PNG files, portrait and landscape:
 #   bash tools/screenshots.sh [OUTPUT_DIR]     (default: screenshots/)
 # Each moment is found on a headless run's event trace, then the window front end replays the same
 # bot run on a fixed time step and captures that moment. Without a display SDL's offscreen driver is used.
@@ -38,4 +39,19 @@ for size in 1080x1920 1920x1080; do
   shoot win "$size" "$(event_time "$win" '"WinAction"' 0.8)" --autoplay 0.95
   shoot burst "$size" "$(event_time "$lose" '"Shatter"' 0.35)" --autoplay 0.5
   shoot lose "$size" "$(event_time "$lose" '"LoseAction"' 1.4)" --autoplay 0.5
+done
+
+# The promotion sample: each dialog opened by a press on its button (times in seconds from the start).
+sample() {  # name size seconds clicks...
+  local name=$1 size=$2 seconds=$3 script="$tmp/$1-$2.script"; shift 3
+  : > "$script"
+  for click in "$@"; do echo "{\"t\": ${click#*@}, \"click\": \"${click%@*}\"}" >> "$script"; done
+  shoot "$name" "$size" "$seconds" --scene content/samples/Promotion.json --script "$script"
+}
+for size in 1080x1920 1920x1080; do
+  sample promotion "$size" 2.5
+  sample rate "$size" 2.9 RateButton@2.3 Star4@2.6
+  sample rate-step-two "$size" 3.1 RateButton@2.3 Star2@2.5 Submit@2.7
+  sample social "$size" 2.8 SocialButton@2.3
+  sample interstitial "$size" 5.6 InterstitialButton@2.3
 done

@@ -55,10 +55,10 @@ bool DrawIcon(const std::string& name, Image& img, int x, int y, int n) {
         img.Fill(x, y, n, n, s::Segment(1, 0.6, 0.64, 0.86, 0.36, 0.07), kWhite);
         return true;
     }
-    if (name == "NetworkA") {  // a snapshot: a rounded frame with a lens
-        img.Fill(x, y, n, n, s::Minus(s::RoundRect(1, 0.16, 0.16, 0.84, 0.84, 0.18), s::RoundRect(1, 0.23, 0.23, 0.77, 0.77, 0.12)), kWhite);
-        img.Fill(x, y, n, n, s::Ring(1, 0.5, 0.5, 0.14, 0.07), kWhite);
-        img.Fill(x, y, n, n, s::Disc(1, 0.67, 0.33, 0.035), kWhite);
+    if (name == "NetworkA") {  // a picture: a frame holding two hills under a sun
+        img.Fill(x, y, n, n, s::Minus(s::Rect(0.14, 0.22, 0.86, 0.78), s::Rect(0.2, 0.28, 0.8, 0.72)), kWhite);
+        img.Fill(x, y, n, n, s::Polygon({{0.22, 0.7}, {0.42, 0.44}, {0.56, 0.6}, {0.64, 0.52}, {0.78, 0.7}}), kWhite);
+        img.Fill(x, y, n, n, s::Disc(1, 0.66, 0.38, 0.06), kWhite);
         return true;
     }
     if (name == "NetworkB") {  // two friends side by side
