@@ -1,6 +1,7 @@
 #include "framework/services/IoGameManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/Asset.h"
 #include "engine/Culture.h"
@@ -86,28 +87,39 @@ void IoGameManager::Awake() {
 }
 
 std::string IoGameManager::UsedNameMake() { return eng::PlayerPrefs::GetString("UsedNameMake", ""); }
-void IoGameManager::SetUsedNameMake(const std::string& value) { eng::PlayerPrefs::SetString("UsedNameMake", value); }
+void IoGameManager::SetUsedNameMake(const std::string& value) {
+    eng::PlayerPrefs::SetString("UsedNameMake", value);
+    namesMake.built = false;  // the next draw reads the history anew
+}
 std::string IoGameManager::UsedNameGenerated() { return eng::PlayerPrefs::GetString("UsedNameGenerated", ""); }
 void IoGameManager::SetUsedNameGenerated(const std::string& value) {
     eng::PlayerPrefs::SetString("UsedNameGenerated", value);
+    namesGenerated.built = false;
+}
+
+void IoGameManager::Build(NameList& list) {
+    if (list.built) return;
+    list.built = true;
+    list.used = eng::PlayerPrefs::GetString(list.key, "");
+    // Every index once with its comma: appending a draw never grows the string again.
+    list.used.reserve(list.used.size() + list.names.size() * (std::to_string(list.names.size()).size() + 1));
+    std::vector<int32_t> used = DataManager::StringToIntList(list.used);
+    list.unused.clear();
+    list.unused.reserve(list.names.size());
+    for (int i = 0; i < int(list.names.size()); ++i) {
+        // Each stored occurrence consumes one index; a repeated entry is ignored.
+        auto it = std::find(used.begin(), used.end(), i);
+        if (it != used.end())
+            used.erase(it);
+        else
+            list.unused.push_back(i);
+    }
 }
 
 const std::vector<int>& IoGameManager::Unused(NameList& list) {
-    if (!list.built) {
-        list.built = true;
-        std::vector<int32_t> used = DataManager::StringToIntList(eng::PlayerPrefs::GetString(list.key, ""));
-        list.unused.clear();
-        list.unused.reserve(list.names.size());
-        for (int i = 0; i < int(list.names.size()); ++i) {
-            // Each stored occurrence consumes one index; a repeated entry is ignored.
-            auto it = std::find(used.begin(), used.end(), i);
-            if (it != used.end())
-                used.erase(it);
-            else
-                list.unused.push_back(i);
-        }
-    }
+    Build(list);
     if (list.unused.empty()) {
+        list.used.clear();
         eng::PlayerPrefs::SetString(list.key, "");
         for (int i = 0; i < int(list.names.size()); ++i) list.unused.push_back(i);
     }
@@ -115,11 +127,14 @@ const std::vector<int>& IoGameManager::Unused(NameList& list) {
 }
 
 void IoGameManager::AddUsed(NameList& list, int num) {
+    Build(list);
     auto it = std::find(list.unused.begin(), list.unused.end(), num);
     if (it != list.unused.end()) list.unused.erase(it);
-    std::string used = eng::PlayerPrefs::GetString(list.key, "");
-    used += (used.empty() ? "" : ",") + std::to_string(num);
-    eng::PlayerPrefs::SetString(list.key, used);
+    if (!list.used.empty()) list.used += ',';
+    char digits[12];
+    const int n = std::snprintf(digits, sizeof digits, "%d", num);
+    list.used.append(digits, size_t(std::max(n, 0)));
+    eng::PlayerPrefs::SetString(list.key, list.used);
 }
 
 const std::vector<int>& IoGameManager::UnusedNameMake() { return Unused(namesMake); }

@@ -87,7 +87,10 @@ private:
         std::vector<std::string> names;
         std::vector<int> unused;
         bool built = false;
+        /// The stored used string as last written, with room for every index, so a draw appends in place.
+        std::string used;
     };
+    static void Build(NameList& list);
     static const std::vector<int>& Unused(NameList& list);
     static void AddUsed(NameList& list, int num);
     static std::string Draw(NameList& list);

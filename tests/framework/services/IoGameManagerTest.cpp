@@ -81,6 +81,15 @@ TEST_F(IoGameManagerTest, DrawsSurviveARestartAndRepeatedStoredIndicesCountOnce)
     EXPECT_EQ(IoGameManager::UnusedNameGenerated(), (std::vector<int>{0, 1, 4}));
 }
 
+TEST_F(IoGameManagerTest, AStoredHistorySetAfterDrawsIsReadAnew) {
+    Make();
+    DrawMake();
+    IoGameManager::SetUsedNameMake("0,1");
+    EXPECT_EQ(IoGameManager::UnusedNameMake(), (std::vector<int>{2}));
+    IoGameManager::AddUsedNameMake(2);
+    EXPECT_EQ(IoGameManager::UsedNameMake(), "0,1,2");
+}
+
 TEST_F(IoGameManagerTest, NamesAreAtMostElevenCharactersAndMadeUpOnesAreExactlyThat) {
     Make();
     std::map<std::string, int> seen;
