@@ -1,5 +1,7 @@
 #include "GameTrace.h"
 
+#include "framework/promotion/HouseAdNative.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -41,6 +43,10 @@ void GameTrace::AttachShared() {
             if (d) dialogs.push_back({d->gameObject(), false});
         if (eng::GameObject* blind = common->blind.Get()) dialogs.push_back({blind, false});
     }
+    shownToken = fw::HouseAdNative::ShownAction.Add(
+        [this](int index, std::string game) { Emit("HouseAdShown", {{"index", index}, {"game", game}}); });
+    clickedToken =
+        fw::HouseAdNative::ClickedAction.Add([this](std::string link) { Emit("HouseAdClicked", {{"link", link}}); });
     eng::Application::SetUrlWatcher([this](const std::string& url, bool opened, const std::string& reason) {
         eng::Json fields = {{"url", url}, {"opened", opened}};
         if (!opened) fields["reason"] = reason;
@@ -48,7 +54,11 @@ void GameTrace::AttachShared() {
     });
 }
 
-GameTrace::~GameTrace() { eng::Application::SetUrlWatcher({}); }
+GameTrace::~GameTrace() {
+    eng::Application::SetUrlWatcher({});
+    fw::HouseAdNative::ShownAction.Remove(shownToken);
+    fw::HouseAdNative::ClickedAction.Remove(clickedToken);
+}
 
 bool GameTrace::Attach(game::MainScene* scene) {
     AttachShared();

@@ -47,6 +47,7 @@ class GameTrace {
         bool shown = false;
     };
     std::vector<DialogState> dialogs;
+    int shownToken = 0, clickedToken = 0;
 };
 
 }  // namespace app

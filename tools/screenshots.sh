@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the game's key moments (title, shape choice, pricking half way, win, candy bursting, lose
-# tableau) and the promotion sample's dialogs (rate-the-app star box and its second step, social
-# offer, house-ad interstitial, opponents with flags) to PNG files, portrait and landscape:
+# tableau, the win and settings screens with their house-ad panel served by a local publisher server)
+# and the promotion sample's dialogs (rate-the-app star box and its second step, social offer,
+# house-ad interstitial, opponents with flags) to PNG files, portrait and landscape:
 #   bash tools/screenshots.sh [OUTPUT_DIR]     (default: screenshots/)
 # Each moment is found on a headless run's event trace, then the window front end replays the same
 # bot run on a fixed time step and captures that moment. Without a display SDL's offscreen driver is used.
@@ -14,7 +15,16 @@ bin=./build/release/app/dalgona
 [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+server=""
+trap '[ -z "$server" ] || kill "$server" 2>/dev/null; rm -rf "$tmp"' EXIT
+
+# The publisher's server on a local port, so the result and settings screens show a house ad.
+port=$((20000 + RANDOM % 20000))
+bash tools/publisher-server.sh content/publisher "$port" >"$tmp/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+publisher=(--publisher "http://127.0.0.1:$port")
+printf '{"t": 3.0, "click": "SettingsButton"}\n' >"$tmp/settings.jsonl"
 
 # The real time (seconds since start) of the first trace event matching a pattern, plus an offset.
 event_time() {  # trace pattern offset
@@ -39,6 +49,10 @@ for size in 1080x1920 1920x1080; do
   shoot win "$size" "$(event_time "$win" '"WinAction"' 0.8)" --autoplay 0.95
   shoot burst "$size" "$(event_time "$lose" '"Shatter"' 0.35)" --autoplay 0.5
   shoot lose "$size" "$(event_time "$lose" '"LoseAction"' 1.4)" --autoplay 0.5
+  ads="$tmp/ads-$size.trace"
+  "$bin" --headless --seed 4 --size "$size" --data-dir "$tmp/ha-$size" --autoplay 0.95 --trace "${publisher[@]}" > "$ads" 2>/dev/null
+  shoot winscreen "$size" "$(event_time "$ads" '"HouseAdShown"' 0.9)" --autoplay 0.95 "${publisher[@]}"
+  shoot settings "$size" 4.5 --script "$tmp/settings.jsonl" "${publisher[@]}"
 done
 
 # The promotion sample: each dialog opened by a press on its button (times in seconds from the start).

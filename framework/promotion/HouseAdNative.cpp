@@ -28,8 +28,9 @@ void HouseAdNative::Awake() {
 }
 
 void HouseAdNative::OnEnable() {
-    // Only a panel that a catalogue arranged follows the rotation; without one it stays as laid out.
-    if (arranged && HouseAdManager::LoadedNativeData) ShowAd();
+    // Each time its screen shows it, the panel shows the rotation's next app, also from a catalogue
+    // cached by an earlier run; without any catalogue it stays as laid out.
+    if (HouseAdManager::LoadedNativeData) Init();
 }
 
 void HouseAdNative::Init() {
@@ -47,7 +48,6 @@ void HouseAdNative::Init() {
         return;
     }
     SetActive(ad, true);
-    arranged = true;
     ShowAd();
 }
 
@@ -68,15 +68,18 @@ eng::Routine HouseAdNative::PlayVideoRoutine() {
     eng::VideoPlayer* v = video.Get();
     if (!v) co_return;
     SetActive(loadingImage, true);
-    // Out of the panel while it prepares, so the last app's picture does not show under the new title.
-    v->transform()->SetParent(nullptr, false);
+    // Not drawn while it prepares, so the last app's picture does not show under the new title.
+    eng::RawImage* picture = v->targetImage.Get();
+    if (picture) picture->SetEnabled(false);
     v->Play();
     for (;;) {
         v = video.Get();
         if (!v) co_return;
         if (v->isPrepared()) {
             SetActive(loadingImage, false);
-            if (eng::GameObject* parent = ad.Get()) v->transform()->SetParent(parent->transform(), false);
+            if (eng::GameObject* parent = ad.Get(); parent && v->transform()->parent() != parent->transform())
+                v->transform()->SetParent(parent->transform(), false);
+            if (picture = v->targetImage.Get(); picture) picture->SetEnabled(true);
             if (auto* rect = dynamic_cast<eng::RectTransform*>(v->transform())) rect->anchoredPosition = initVideoPos;
             v->transform()->SetLocalScale(eng::Vec3(initVideoScale));
             v->playbackSpeed = 1.0f;

@@ -67,7 +67,7 @@ public:
 
     /// Notes the video's laid-out place, hooks the button and the catalogue's end callback.
     void Awake() override;
-    /// A panel shown again (its screen came back) shows the next app of the rotation.
+    /// A panel shown again (its screen came back) shows the next app of the rotation once a catalogue is read.
     void OnEnable() override;
 
 private:
@@ -79,7 +79,6 @@ private:
     bool haveToLoad = true;
     int32_t contentsIndex = 0;
     eng::RoutineHandle playVideoRoutine;
-    bool arranged = false;
 };
 
 }  // namespace fw

@@ -94,7 +94,7 @@ bool VideoDecoder::TakeDue(double clock, std::vector<uint8_t>& pixels, int& w, i
     return took;
 }
 
-bool VideoDecoder::Push(const uint8_t* const* planes, const int* strides, double pts) {
+bool VideoDecoder::Push(const uint8_t* const* planes, const int* strides, int sourceHeight, double pts) {
     int index;
     {
         std::unique_lock lock(mutex);
@@ -107,7 +107,7 @@ bool VideoDecoder::Push(const uint8_t* const* planes, const int* strides, double
     s.pixels.resize(size_t(outWidth) * size_t(outHeight) * 4);
     uint8_t* dst[4] = {s.pixels.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {outWidth * 4, 0, 0, 0};
-    sws_scale(static_cast<SwsContext*>(scaler), planes, strides, 0, 0, dst, dstStride);
+    sws_scale(static_cast<SwsContext*>(scaler), planes, strides, 0, sourceHeight, dst, dstStride);
     s.pts = pts;
     s.width = outWidth;
     s.height = outHeight;
@@ -187,7 +187,7 @@ void VideoDecoder::Decode() {
             lastPts = loopOffset + pts;
             gotAny = true;
             ++shownThisPass;
-            bool pushed = Push(frame->data, frame->linesize, lastPts);
+            bool pushed = Push(frame->data, frame->linesize, frame->height, lastPts);
             av_frame_unref(frame.get());
             if (!pushed) break;
         }

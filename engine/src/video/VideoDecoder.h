@@ -44,7 +44,7 @@ private:
     };
     void Run();
     void Decode();
-    bool Push(const uint8_t* const* planes, const int* strides, double pts);
+    bool Push(const uint8_t* const* planes, const int* strides, int sourceHeight, double pts);
     void Fail(std::string why);
 
     std::string path;

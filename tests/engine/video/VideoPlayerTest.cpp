@@ -55,6 +55,15 @@ TEST_F(VideoPlayerTest, PreparesPlaysAndLoopsWithoutAWindow) {
     EXPECT_EQ(player->texture()->width, 160);
     EXPECT_EQ(player->texture()->height, 90);
     EXPECT_EQ(player->texture()->pixels.size(), size_t(160 * 90 * 4));
+    // The picture itself arrives, opaque: the clip's sky is light, its sea blue.
+    const auto& px = player->texture()->pixels;
+    size_t transparent = 0;
+    for (size_t i = 3; i < px.size(); i += 4) transparent += px[i] != 255;
+    EXPECT_EQ(transparent, 0u);
+    const uint8_t* sky = &px[(10 * 160 + 20) * 4];
+    const uint8_t* sea = &px[(85 * 160 + 20) * 4];
+    EXPECT_GT(sky[0] + sky[1] + sky[2], 600);
+    EXPECT_GT(sea[2], sea[0] + 60);
     // The clip lasts 3 s: playing on past its end shows the start again with the clock still rising.
     ASSERT_TRUE(RunUntil([&] { return player->time() > 3.5; }, 10));
     EXPECT_TRUE(player->isPlaying());
