@@ -67,6 +67,10 @@ void VideoPlayer::Play() {
 
 void VideoPlayer::Pause() { playing = false; }
 
+double VideoPlayer::decodeCpuSeconds() const { return decoder ? decoder->ThreadCpuSeconds() : 0.0; }
+
+uint64_t VideoPlayer::framesDecoded() const { return decoder ? decoder->FramesDecoded() : 0; }
+
 void VideoPlayer::Stop() {
     decoder.reset();
     openedUrl.clear();

@@ -67,6 +67,10 @@ public:
     double time() const { return shownTime; }
     /// Frames copied into the texture so far.
     uint64_t framesShown() const { return shownCount; }
+    /// CPU seconds the current decode thread has used (0 without one).
+    double decodeCpuSeconds() const;
+    /// Frames the current decode thread has decoded.
+    uint64_t framesDecoded() const;
     /// The texture frames go to.
     const std::shared_ptr<Texture>& texture() const { return target; }
 
