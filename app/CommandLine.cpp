@@ -228,6 +228,10 @@ std::string HelpText() {
         out += head;
         AppendWrapped(out, spec.help, head.size());
     }
+    out +=
+        "\nFiles: the preference store in $XDG_DATA_HOME/dalgona (default ~/.local/share/dalgona), the cache in\n"
+        "$XDG_CACHE_HOME/dalgona (~/.cache/dalgona), the log of a windowed run in $XDG_STATE_HOME/dalgona\n"
+        "(~/.local/state/dalgona); --data-dir DIR puts all three under DIR.\n";
     return out;
 }
 

@@ -248,6 +248,7 @@ int RunDesktop(const Options& o) {
     // The preference store opens meanwhile as well: a first start creates it, flushing to disk
     // several times. Nothing touches the store until the thread is joined.
     std::jthread preferences(OpenPreferences, UseDataFolder(o));
+    StartLogFile();
     // And the list of installed fonts, which the scene's first font would read.
     const std::jthread fonts(eng::Font::PrepareSystemFonts);
     eng::Window::Settings ws;

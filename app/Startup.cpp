@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -18,6 +19,16 @@ namespace app {
 std::string UseDataFolder(const Options& o) {
     if (!o.dataDir.empty()) eng::Application::SetDataDirectory(o.dataDir);
     return o.dataDir.empty() ? eng::PlayerPrefs::DefaultPath() : o.dataDir + "/prefs.db";
+}
+
+std::string StartLogFile() {
+    const std::string dir = eng::Application::statePath();
+    if (dir.empty()) return {};
+    const std::string path = dir + "/dalgona.log";
+    std::error_code ignored;
+    std::filesystem::rename(path, path + ".old", ignored);  // a first run has none to keep
+    eng::Log::SetFile(path);
+    return path;
 }
 
 void OpenPreferences(const std::string& path) {

@@ -11,6 +11,10 @@ inline constexpr const char* kGameScene = "scenes/Game.json";
 /// Points the data folder at --data-dir (when given) and says where the preference store lives.
 std::string UseDataFolder(const Options& options);
 
+/// Starts this run's log file in the state folder (the previous run's is kept as dalgona.log.old);
+/// says where it is, or nothing when no state folder can be made.
+std::string StartLogFile();
+
 /// Opens the preference store at path; one that cannot be used is logged and the settings last for
 /// this run only. It may run on another thread while nothing else uses the store (a first start
 /// creates it, flushing to disk several times).

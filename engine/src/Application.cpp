@@ -175,6 +175,7 @@ bool Application::Quit() {
 
 std::string Application::XdgDataHome() { return XdgFolder("XDG_DATA_HOME", "/.local/share"); }
 std::string Application::XdgCacheHome() { return XdgFolder("XDG_CACHE_HOME", "/.cache"); }
+std::string Application::XdgStateHome() { return XdgFolder("XDG_STATE_HOME", "/.local/state"); }
 
 void Application::SetDataDirectory(const std::string& dir) { dataDirectory = dir; }
 
@@ -184,6 +185,10 @@ std::string Application::temporaryCachePath() {
 
 std::string Application::persistentDataPath() {
     return Created(dataDirectory.empty() ? XdgDataHome() + "/dalgona" : dataDirectory, "data");
+}
+
+std::string Application::statePath() {
+    return Created(dataDirectory.empty() ? XdgStateHome() + "/dalgona" : dataDirectory + "/state", "state");
 }
 
 std::string Application::streamingAssetsPath() { return Assets::ContentRoot(); }

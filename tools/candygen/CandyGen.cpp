@@ -2,6 +2,10 @@
 // three pieces, a template in the scene format, four sprites; and a manifest of all shapes in order.
 //
 //   candygen --out <content>/generated shapes/circle.json shapes/heart.json ...
+//
+// and the game's mark from one shape: the logo screen's sprite and the app icons at the usual sizes.
+//
+//   candygen --logo shapes/star.json --logo-sprite <file.png> --icons <dir> --icon-name <name>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,20 +80,55 @@ int Fail(const std::string& why) {
     return 1;
 }
 
+/// The sizes desktops look for in the hicolor icon theme.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+/// Writes the logo sprite and every icon size (<icons>/<n>x<n>/apps/<name>.png) from one shape.
+int WriteLogo(const std::string& shapeFile, const fs::path& sprite, const fs::path& icons, const std::string& name) {
+    std::string error;
+    Outline o;
+    if (!LoadOutline(shapeFile, kPathSpacing, kMaxOutlineRadius, o, error)) return Fail(error);
+    std::error_code ec;
+    fs::create_directories(sprite.parent_path(), ec);
+    if (ec) return Fail(sprite.parent_path().string() + ": " + ec.message());
+    if (!WriteLogoSprite(o.coarse, 512, sprite.string(), error)) return Fail(error);
+    for (int size : kIconSizes) {
+        const fs::path dir = icons / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        fs::create_directories(dir, ec);
+        if (ec) return Fail(dir.string() + ": " + ec.message());
+        if (!WriteLogoSprite(o.coarse, size, (dir / (name + ".png")).string(), error)) return Fail(error);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path outDir;
+    fs::path outDir, logoSprite, iconDir;
+    std::string logoShape, iconName;
     std::vector<std::string> shapeFiles;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--out" && i + 1 < argc)
             outDir = argv[++i];
+        else if (a == "--logo" && i + 1 < argc)
+            logoShape = argv[++i];
+        else if (a == "--logo-sprite" && i + 1 < argc)
+            logoSprite = argv[++i];
+        else if (a == "--icons" && i + 1 < argc)
+            iconDir = argv[++i];
+        else if (a == "--icon-name" && i + 1 < argc)
+            iconName = argv[++i];
         else if (a == "--help" || a == "-h") {
             std::printf("usage: candygen --out <content>/generated <shape.json>...\n");
             return 0;
         } else
             shapeFiles.push_back(a);
+    }
+    if (!logoShape.empty()) {
+        if (logoSprite.empty() || iconDir.empty() || iconName.empty())
+            return Fail("--logo needs --logo-sprite, --icons and --icon-name");
+        return WriteLogo(logoShape, logoSprite, iconDir, iconName);
     }
     if (outDir.empty() || shapeFiles.empty()) return Fail("usage: candygen --out <content>/generated <shape.json>...");
     // A content path "generated/x" is written to <out>/x.

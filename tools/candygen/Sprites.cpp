@@ -156,6 +156,38 @@ double BadgeDistance(P2 p) {
 
 }  // namespace
 
+bool WriteLogoSprite(const Polygon& outline, int size, const std::string& file, std::string& error) {
+    Canvas c(size);
+    const double half = size / 2.0;
+    // Small icons get relatively thicker lines, so the pressed shape still reads at 16 pixels.
+    const double unit = size / 64.0, line = std::max(1.1, 1.6 * unit), rimWidth = std::max(1.0, 2.2 * unit);
+    const double radius = half - std::max(0.5, 1.5 * unit);
+    auto disc = [&](double x, double y) { return std::hypot(x - half, y - half) - radius; };
+    c.Layer([&](double x, double y) { return Cover(disc(x, y)); }, [](double, double) { return Hex(0x8A4A12); });
+    c.Layer([&](double x, double y) { return Cover(disc(x, y) + rimWidth); },
+            [&](double x, double y) {
+                // Lit from the upper left, like the candy on the table.
+                const double t = ((x - half) * 0.45 + (y - half) * 0.9) / (2 * radius) + 0.5;
+                return Lerp(Hex(0xF9CB72), Hex(0xD5861F), t);
+            });
+    // The honeycomb's bubbles: a fixed scatter of faint darker pits, left out of tiny icons.
+    if (size >= 48)
+        for (int i = 0; i < 23; ++i) {
+            const double a = i * 2.39996, r = std::sqrt((i + 0.5) / 23.0) * radius * 0.86;
+            const double bx = half + r * std::cos(a), by = half + r * std::sin(a), br = (0.9 + (i % 3) * 0.35) * unit;
+            c.Layer([&](double x, double y) { return Cover(std::hypot(x - bx, y - by) - br) * 0.22f; },
+                    [](double, double) { return Hex(0x9A5A16); });
+        }
+    const Placed shape(outline, half, half + 0.03 * size, radius * 1.22);
+    const Field dist = shape.Distances(size, false);
+    // The pressed groove: a light edge below it and the dark line itself.
+    c.Layer([&](double x, double y) { return Cover(dist.At(x, y - line * 0.7) - line * 0.5) * 0.6f; },
+            [](double, double) { return Hex(0xFFE9B8); });
+    c.Layer([&](double x, double y) { return Cover(dist.At(x, y) - line * 0.5); },
+            [](double, double) { return Hex(0x6A3308); });
+    return c.Write(file, error);
+}
+
 bool WriteButtonSprite(const Polygon& outline, int size, const std::string& file, std::string& error) {
     Canvas c(size);
     const double s = size / 256.0;

@@ -12,4 +12,7 @@ bool WritePreviewSprite(const Polygon& outline, int size, const std::string& fil
 /// The shape on a crown-topped badge: gold with a warm glow when lit, grey when not.
 bool WriteCrownSprite(const Polygon& outline, int size, bool lit, const std::string& file, std::string& error);
 
+/// The game's mark: a round honeycomb candy with the shape pressed into it (logo screen, app icons).
+bool WriteLogoSprite(const Polygon& outline, int size, const std::string& file, std::string& error);
+
 }  // namespace candygen

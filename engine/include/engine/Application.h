@@ -39,12 +39,17 @@ public:
     static std::string XdgDataHome();
     /// $XDG_CACHE_HOME, or ~/.cache when it is unset or not absolute.
     static std::string XdgCacheHome();
+    /// $XDG_STATE_HOME, or ~/.local/state when it is unset or not absolute.
+    static std::string XdgStateHome();
     /// Puts the data and cache folders under one folder (the command line's --data-dir); empty undoes it.
     static void SetDataDirectory(const std::string& dir);
     /// The app's cache folder (XDG cache + "/dalgona"), created on demand; empty if it cannot be created.
     static std::string temporaryCachePath();
     /// The app's data folder (XDG data + "/dalgona"), created on demand; empty if it cannot be created.
     static std::string persistentDataPath();
+    /// The app's state folder, where its log goes (XDG state + "/dalgona"; "state" under --data-dir),
+    /// created on demand; empty if it cannot be created.
+    static std::string statePath();
     /// The folder of the built-in content, read-only.
     static std::string streamingAssetsPath();
 

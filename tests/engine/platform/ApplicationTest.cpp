@@ -146,6 +146,7 @@ protected:
         fs::remove_all(root);
         Save("XDG_DATA_HOME");
         Save("XDG_CACHE_HOME");
+        Save("XDG_STATE_HOME");
         Save("HOME");
     }
     void TearDown() override {
@@ -166,24 +167,30 @@ protected:
 TEST_F(ApplicationFoldersTest, FollowTheXdgVariablesAndCreateTheFolders) {
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
     EXPECT_EQ(Application::persistentDataPath(), (root / "data" / "dalgona").string());
     EXPECT_EQ(Application::temporaryCachePath(), (root / "cache" / "dalgona").string());
+    EXPECT_EQ(Application::statePath(), (root / "state" / "dalgona").string());
     EXPECT_TRUE(fs::is_directory(root / "data" / "dalgona"));
     EXPECT_TRUE(fs::is_directory(root / "cache" / "dalgona"));
+    EXPECT_TRUE(fs::is_directory(root / "state" / "dalgona"));
 }
 
 TEST_F(ApplicationFoldersTest, RelativeXdgValuesAreIgnored) {
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", "relative/data", 1);
     unsetenv("XDG_CACHE_HOME");
+    setenv("XDG_STATE_HOME", "", 1);
     EXPECT_EQ(Application::XdgDataHome(), (root / "home" / ".local" / "share").string());
     EXPECT_EQ(Application::XdgCacheHome(), (root / "home" / ".cache").string());
+    EXPECT_EQ(Application::XdgStateHome(), (root / "home" / ".local" / "state").string());
 }
 
 TEST_F(ApplicationFoldersTest, ADataDirectoryHoldsDataAndCache) {
     Application::SetDataDirectory((root / "dd").string());
     EXPECT_EQ(Application::persistentDataPath(), (root / "dd").string());
     EXPECT_EQ(Application::temporaryCachePath(), (root / "dd" / "cache").string());
+    EXPECT_EQ(Application::statePath(), (root / "dd" / "state").string());
 }
 
 TEST_F(ApplicationFoldersTest, AFolderThatCannotBeCreatedIsLoggedAndEmpty) {

@@ -85,6 +85,8 @@ TEST(HeadlessRunner, CommandLineMistakesAreRefusedAndHelpListsEveryOption) {
     for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--data-dir", "--size",
                                "--script", "--autoplay", "--no-finish", "--rounds", "--trace", "--dump", "--content"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    for (const char* folder : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        EXPECT_NE(help.output.find(folder), std::string::npos) << folder;
 }
 
 struct MissingContent {
