@@ -8,10 +8,11 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libstb-dev xvfb xauth
   libbullet-dev libpolyclipping-dev libtinygltf-dev nlohmann-json3-dev libglm-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core libicu-dev
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core fonts-noto-core libicu-dev
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg nginx-light
   libgtest-dev libgmock-dev libbenchmark-dev mold
+  dpkg-dev file appstream desktop-file-utils
 )
 
 missing=()
