@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +31,23 @@ FT_Library Library() {
     return lib;
 }
 
-FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
+FT_Face FtFace(void* f) { return static_cast<FT_Face>(f); }
+hb_font_t* HbFont(void* f) { return static_cast<hb_font_t*>(f); }
+hb_buffer_t* HbBuffer(void* b) { return static_cast<hb_buffer_t*>(b); }
+
+// Glyphs load unhinted-bitmap-free, the same way for measuring, shaping and rasterising.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+// Enough for the scripts of a name list; a label mixing more scripts than this draws boxes.
+constexpr size_t kMaxFaces = 24;
+
+// Marks, joiners and variation selectors stay in the face of the character they belong to, so
+// HarfBuzz can place them on it.
+bool Attaches(char32_t ch) {
+    const hb_unicode_general_category_t c = hb_unicode_general_category(hb_unicode_funcs_get_default(), ch);
+    return c == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || c == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
+           c == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || ch == 0x200C || ch == 0x200D ||
+           (ch >= 0xFE00 && ch <= 0xFE0F);
+}
 
 // fontconfig's configuration and the list of installed fonts: several milliseconds of reading and
 // parsing the first time, which PrepareSystemFonts lets happen on another thread.
@@ -72,7 +90,24 @@ Font::Font() : texture(std::make_shared<Texture>()) {
 }
 
 Font::~Font() {
-    if (face) FT_Done_Face(Face(face));
+    for (Face& f : faces) hb_font_destroy(HbFont(f.hb));  // releases the FreeType face too
+    if (buffer) hb_buffer_destroy(HbBuffer(buffer));
+}
+
+bool Font::AddFace(void* ftFace, const std::string& path) {
+    FT_Face f = FtFace(ftFace);
+    FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+    hb_font_t* hb = hb_ft_font_create_referenced(f);
+    if (!hb) return false;
+    hb_ft_font_set_load_flags(hb, kLoadFlags);
+    FT_Done_Face(f);  // the HarfBuzz font holds its own reference
+    faces.push_back({ftFace, hb, -1, path});
+    return true;
+}
+
+const std::string& Font::FaceFile(int face) const {
+    static const std::string none;
+    return face >= 0 && size_t(face) < faces.size() ? faces[size_t(face)].file : none;
 }
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path, std::string& error) {
@@ -91,9 +126,12 @@ std::shared_ptr<Font> Font::FromFile(const std::string& path, std::string& error
         error = "Font: " + path + ": not a scalable (outline) font";
         return nullptr;
     }
-    FT_Select_Charmap(f, FT_ENCODING_UNICODE);
     auto font = std::make_shared<Font>();
-    font->face = f;
+    if (!font->AddFace(f, path)) {
+        FT_Done_Face(f);
+        error = "Font: " + path + ": HarfBuzz cannot use the face";
+        return nullptr;
+    }
     font->family = f->family_name ? f->family_name : "";
     font->style = f->style_name ? f->style_name : "";
     font->file = path;
@@ -210,36 +248,105 @@ void Font::DecodeUtf8(std::string_view s, std::vector<char32_t>& out) {
     }
 }
 
-bool Font::SetSize(int size) {
-    if (!face || size <= 0) return false;
-    if (size == currentSize) return true;
-    if (FT_Set_Pixel_Sizes(Face(face), 0, FT_UInt(size)) != 0) return false;
-    currentSize = size;
+bool Font::SetSize(int face, int size) {
+    if (face < 0 || size_t(face) >= faces.size() || size <= 0) return false;
+    Face& f = faces[size_t(face)];
+    if (size == f.currentSize) return true;
+    if (FT_Set_Pixel_Sizes(FtFace(f.ft), 0, FT_UInt(size)) != 0) return false;
+    hb_ft_font_changed(HbFont(f.hb));
+    f.currentSize = size;
     return true;
 }
 
-float Font::LineHeight(int size) { return SetSize(size) ? float(Face(face)->size->metrics.height) / 64.0f : 0.0f; }
-float Font::Ascent(int size) { return SetSize(size) ? float(Face(face)->size->metrics.ascender) / 64.0f : 0.0f; }
-float Font::Descent(int size) { return SetSize(size) ? float(Face(face)->size->metrics.descender) / 64.0f : 0.0f; }
+float Font::LineHeight(int size) { return SetSize(0, size) ? float(FtFace(faces[0].ft)->size->metrics.height) / 64.0f : 0.0f; }
+float Font::Ascent(int size) { return SetSize(0, size) ? float(FtFace(faces[0].ft)->size->metrics.ascender) / 64.0f : 0.0f; }
+float Font::Descent(int size) { return SetSize(0, size) ? float(FtFace(faces[0].ft)->size->metrics.descender) / 64.0f : 0.0f; }
 
-bool Font::LoadGlyph(char32_t ch, int size, FontStyle s, bool render) {
-    if (!SetSize(size)) return false;
-    FT_Face f = Face(face);
-    const FT_UInt index = FT_Get_Char_Index(f, FT_ULong(ch));  // 0 draws the face's missing-glyph box
-    if (FT_Load_Glyph(f, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+int Font::FindFallback(char32_t ch) {
+    if (faces.size() >= kMaxFaces) return -1;
+    FcConfig* config = SystemFonts();
+    FcPattern* pat = config ? FcPatternCreate() : nullptr;
+    if (!pat) return -1;
+    // Ask for this font's family with the character: fontconfig ranks coverage above the family, so the
+    // answer is the closest installed face that has it.
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, FcChar32(ch));
+    FcPatternAddCharSet(pat, FC_CHARSET, wanted);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    int found = -1;
+    if (FcFontSet* set = FcFontSort(config, pat, FcFalse, nullptr, &result)) {
+        for (int i = 0; i < set->nfont && found < 0; ++i) {
+            FcCharSet* has = nullptr;
+            FcChar8* path = nullptr;
+            int index = 0;
+            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, ch) ||
+                FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+            const std::string file = reinterpret_cast<const char*>(path);
+            for (size_t k = 0; k < faces.size() && found < 0; ++k)
+                if (faces[k].file == file && FT_Get_Char_Index(FtFace(faces[k].ft), FT_ULong(ch)) != 0) found = int(k);
+            if (found >= 0 || std::find(refusedFallbacks.begin(), refusedFallbacks.end(), file) != refusedFallbacks.end())
+                continue;
+            FT_Face f = nullptr;
+            if (FT_New_Face(Library(), file.c_str(), FT_Long(index), &f) == 0 && f && FT_IS_SCALABLE(f) &&
+                FT_Get_Char_Index(f, FT_ULong(ch)) != 0 && AddFace(f, file)) {
+                found = int(faces.size() - 1);
+            } else {
+                if (f) FT_Done_Face(f);
+                refusedFallbacks.push_back(file);
+            }
+        }
+        FcFontSetDestroy(set);
+    }
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pat);
+    return found;
+}
+
+int Font::FaceFor(char32_t ch) {
+    if (auto it = faceOfChar.find(ch); it != faceOfChar.end()) return it->second;
+    int face = -1;
+    for (size_t i = 0; i < faces.size() && face < 0; ++i)
+        if (FT_Get_Char_Index(FtFace(faces[i].ft), FT_ULong(ch)) != 0) face = int(i);
+    // Control characters and the like are nobody's: no point asking fontconfig for them.
+    if (face < 0 && ch >= 0x20 && ch != 0x7F && ch != 0xFFFD) face = FindFallback(ch);
+    if (face < 0) face = 0;
+    faceOfChar.emplace(ch, face);
+    return face;
+}
+
+bool Font::Lookup(char32_t ch, int& face, uint32_t& glyph) const {
+    auto it = faceOfChar.find(ch);
+    if (it == faceOfChar.end()) return false;
+    face = it->second;
+    glyph = FT_Get_Char_Index(FtFace(faces[size_t(face)].ft), FT_ULong(ch));  // 0 is the missing-glyph box
+    return true;
+}
+
+bool Font::LoadGlyph(int face, uint32_t glyph, int size, FontStyle s, bool render) {
+    if (!SetSize(face, size)) return false;
+    FT_Face f = FtFace(faces[size_t(face)].ft);
+    if (FT_Load_Glyph(f, glyph, kLoadFlags) != 0) return false;
     if (s == FontStyle::Italic || s == FontStyle::BoldAndItalic) FT_GlyphSlot_Oblique(f->glyph);
     if (s == FontStyle::Bold || s == FontStyle::BoldAndItalic) FT_GlyphSlot_Embolden(f->glyph);
     if (render && FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
     return true;
 }
 
-Font::Glyph* Font::Measure(char32_t ch, int size, FontStyle s) {
-    const uint64_t key = Key(ch, size, s);
+Font::Glyph* Font::Measure(int face, uint32_t glyph, int size, FontStyle s) {
+    const uint64_t key = Key(face, glyph, size, s);
     if (auto it = glyphs.find(key); it != glyphs.end()) return &it->second;
-    if (!LoadGlyph(ch, size, s, false)) return nullptr;
-    const FT_GlyphSlot slot = Face(face)->glyph;
+    if (!LoadGlyph(face, glyph, size, s, false)) return nullptr;
+    const FT_GlyphSlot slot = FtFace(faces[size_t(face)].ft)->glyph;
     Glyph g;
-    g.info.index = int(ch);
+    g.id = glyph;
+    g.face = uint16_t(face);
+    g.info.index = int(glyph);
     g.info.size = size;
     g.info.style = s;
     g.info.advance = int((slot->advance.x + 32) >> 6);
@@ -252,9 +359,12 @@ Font::Glyph* Font::Measure(char32_t ch, int size, FontStyle s) {
 }
 
 bool Font::GetGlyphMetrics(char32_t ch, CharacterInfo& info, int size, FontStyle s) {
-    Glyph* g = Measure(ch, size, s);
+    if (faces.empty()) return false;
+    const int face = FaceFor(ch);
+    Glyph* g = Measure(face, FT_Get_Char_Index(FtFace(faces[size_t(face)].ft), FT_ULong(ch)), size, s);
     if (!g) return false;
     info = g->info;
+    info.index = int(ch);
     return true;
 }
 
@@ -268,9 +378,9 @@ void Font::UpdateUvs(Glyph& g) const {
     g.info.uvBottomRight = {x1, y1};
 }
 
-// Copies the glyph just rendered into the slot into the atlas; false when the atlas is full.
-bool Font::Place(Glyph& g, char32_t) {
-    const FT_GlyphSlot slot = Face(face)->glyph;
+// Copies the glyph just rendered into its face's slot into the atlas; false when the atlas is full.
+bool Font::Place(Glyph& g) {
+    const FT_GlyphSlot slot = FtFace(faces[g.face].ft)->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     const int w = int(bm.width), h = int(bm.rows);
     g.info.advance = int((slot->advance.x + 32) >> 6);
@@ -323,11 +433,12 @@ void Font::Rebuild(bool grow) {
     for (auto& [key, g] : glyphs)
         if (g.inAtlas) keep.push_back(&g);
     std::sort(keep.begin(), keep.end(), [](const Glyph* a, const Glyph* b) {
-        return a->h != b->h ? a->h > b->h : a->info.index < b->info.index;
+        if (a->h != b->h) return a->h > b->h;
+        return a->face != b->face ? a->face < b->face : a->id < b->id;
     });
     for (Glyph* g : keep) {
         g->inAtlas = false;
-        if (LoadGlyph(char32_t(g->info.index), g->info.size, g->info.style, true)) Place(*g, char32_t(g->info.index));
+        if (LoadGlyph(g->face, g->id, g->info.size, g->info.style, true)) Place(*g);
     }
 }
 
@@ -337,15 +448,31 @@ void Font::RequestCharactersInTexture(std::string_view text, int size, FontStyle
 }
 
 void Font::RequestCharactersInTexture(const std::vector<char32_t>& codePoints, int size, FontStyle s) {
-    if (!face || size <= 0) return;
-    bool added = false, rebuilt = false, restarted = false;
-    for (size_t i = 0; i < codePoints.size(); ++i) {
-        const char32_t ch = codePoints[i];
+    if (faces.empty() || size <= 0) return;
+    shapedScratch.clear();
+    for (char32_t ch : codePoints) {
         if (ch == U'\n' || ch == U'\r') continue;
-        Glyph* g = Measure(ch, size, s);
+        const int face = FaceFor(ch);
+        shapedScratch.push_back({FT_Get_Char_Index(FtFace(faces[size_t(face)].ft), FT_ULong(ch)), uint16_t(face)});
+    }
+    RequestGlyphs(shapedScratch, size, s);
+}
+
+void Font::RequestGlyphsInTexture(const std::vector<ShapedGlyph>& shaped, int size, FontStyle s) {
+    if (faces.empty() || size <= 0) return;
+    RequestGlyphs(shaped, size, s);
+}
+
+void Font::RequestGlyphs(const std::vector<ShapedGlyph>& shaped, int size, FontStyle s) {
+    bool added = false, rebuilt = false, restarted = false;
+    for (size_t i = 0; i < shaped.size(); ++i) {
+        const int face = shaped[i].face;
+        const uint32_t id = shaped[i].glyph;
+        if (size_t(face) >= faces.size()) continue;
+        Glyph* g = Measure(face, id, size, s);
         if (!g || g->inAtlas) continue;
-        if (!LoadGlyph(ch, size, s, true)) continue;
-        if (Place(*g, ch)) {
+        if (!LoadGlyph(face, id, size, s, true)) continue;
+        if (Place(*g)) {
             added = true;
             continue;
         }
@@ -361,7 +488,7 @@ void Font::RequestCharactersInTexture(const std::vector<char32_t>& codePoints, i
         } else {
             continue;  // a single request larger than the largest atlas: the rest stays out
         }
-        if (LoadGlyph(ch, size, s, true)) Place(*g, ch);
+        if (LoadGlyph(face, id, size, s, true)) Place(*g);
         added = true;
     }
     if (added) ++texture->version;
@@ -369,10 +496,82 @@ void Font::RequestCharactersInTexture(const std::vector<char32_t>& codePoints, i
 }
 
 bool Font::GetCharacterInfo(char32_t ch, CharacterInfo& info, int size, FontStyle s) const {
-    auto it = glyphs.find(Key(ch, size, s));
+    int face = 0;
+    uint32_t id = 0;
+    if (!Lookup(ch, face, id)) return false;
+    auto it = glyphs.find(Key(face, id, size, s));
+    if (it == glyphs.end() || !it->second.inAtlas) return false;
+    info = it->second.info;
+    info.index = int(ch);
+    return true;
+}
+
+bool Font::GetGlyphInfo(const ShapedGlyph& glyph, CharacterInfo& info, int size, FontStyle s) const {
+    auto it = glyphs.find(Key(glyph.face, glyph.glyph, size, s));
     if (it == glyphs.end() || !it->second.inAtlas) return false;
     info = it->second.info;
     return true;
+}
+
+void Font::ShapeRun(const std::vector<char32_t>& text, size_t begin, size_t end, size_t runBegin, size_t runEnd,
+                    int face, int size, FontStyle s, std::vector<ShapedGlyph>& out) {
+    if (!SetSize(face, size)) return;
+    if (!buffer) buffer = hb_buffer_create();
+    hb_buffer_t* buf = HbBuffer(buffer);
+    hb_buffer_clear_contents(buf);
+    // The whole line goes in as context, so joining and kerning see across the run's ends.
+    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data() + begin), int(end - begin),
+                        unsigned(runBegin - begin), int(runEnd - runBegin));
+    hb_buffer_guess_segment_properties(buf);
+    hb_shape(HbFont(faces[size_t(face)].hb), buf, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buf, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    // Synthetic bold widens every glyph that moves the pen, as FreeType's emboldening does.
+    FT_Face f = FtFace(faces[size_t(face)].ft);
+    const float bold = (s == FontStyle::Bold || s == FontStyle::BoldAndItalic)
+                           ? float(FT_MulFix(f->units_per_EM, f->size->metrics.y_scale) / 24) / 64.0f
+                           : 0.0f;
+    for (unsigned i = 0; i < n; ++i) {
+        ShapedGlyph g;
+        g.glyph = infos[i].codepoint;
+        g.face = uint16_t(face);
+        g.cluster = uint32_t(begin + infos[i].cluster);
+        g.advance = float(pos[i].x_advance) / 64.0f;
+        if (g.advance != 0.0f) g.advance += bold;
+        g.offsetX = float(pos[i].x_offset) / 64.0f;
+        g.offsetY = float(pos[i].y_offset) / 64.0f;
+        out.push_back(g);
+    }
+}
+
+void Font::Shape(const std::vector<char32_t>& text, size_t begin, size_t end, int size, FontStyle s,
+                 std::vector<ShapedGlyph>& out) {
+    end = std::min(end, text.size());
+    if (faces.empty() || size <= 0 || begin >= end) return;
+    // Runs of one face each; marks and joiners stay with the character before them.
+    std::vector<Run>& runs = runScratch;
+    runs.clear();
+    for (size_t i = begin; i < end; ++i) {
+        int face = FaceFor(text[i]);
+        if (!runs.empty() && Attaches(text[i]) &&
+            FT_Get_Char_Index(FtFace(faces[size_t(runs.back().face)].ft), FT_ULong(text[i])) != 0)
+            face = runs.back().face;
+        if (!runs.empty() && runs.back().face == face)
+            runs.back().end = i + 1;
+        else
+            runs.push_back({i, i + 1, face});
+    }
+    // A line whose first strong script runs right to left lays its runs out from the right.
+    bool rtl = false;
+    for (size_t i = begin; i < end; ++i) {
+        const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), text[i]);
+        if (script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN) continue;
+        rtl = hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL;
+        break;
+    }
+    if (rtl) std::reverse(runs.begin(), runs.end());
+    for (const Run& r : runs) ShapeRun(text, begin, end, r.begin, r.end, r.face, size, s, out);
 }
 
 }  // namespace eng

@@ -64,13 +64,27 @@ void Text::OnFontRebuilt() {
     SetMaterialDirty();
 }
 
+void Text::MeasureCodePoints(int pixelSize) {
+    // Each paragraph is shaped as a whole; a code point carries the advances of the glyphs of the cluster
+    // it starts (kerning included), the others of its cluster none, so breaks never split a cluster's width.
+    advances.assign(codePoints.size(), 0.0f);
+    size_t start = 0;
+    for (size_t i = 0; i <= codePoints.size(); ++i) {
+        if (i < codePoints.size() && codePoints[i] != U'\n') continue;
+        shaped.clear();
+        font->Shape(codePoints, start, i, pixelSize, fontStyle, shaped);
+        for (const ShapedGlyph& g : shaped) advances[g.cluster] += g.advance;
+        start = i + 1;
+    }
+}
+
 float Text::LayoutLines(int pixelSize, float maxWidth, bool wrap) {
     lineScratch.clear();
+    MeasureCodePoints(pixelSize);
     float widest = 0.0f;
-    CharacterInfo info;
-    auto advance = [&](char32_t c) { return font->GetGlyphMetrics(c, info, pixelSize, fontStyle) ? float(info.advance) : 0.0f; };
+    auto advance = [&](size_t i) { return advances[i]; };
     auto push = [&](size_t begin, size_t end, float width) {
-        while (end > begin && IsSpace(codePoints[end - 1])) width -= advance(codePoints[--end]);
+        while (end > begin && IsSpace(codePoints[end - 1])) width -= advance(--end);
         lineScratch.push_back({begin, end, width});
         widest = std::max(widest, width);
     };
@@ -87,8 +101,8 @@ float Text::LayoutLines(int pixelSize, float maxWidth, bool wrap) {
             lastSpace = size_t(-1);
             continue;
         }
-        const float adv = advance(c);
-        if (wrap && !IsSpace(c) && width + adv > maxWidth && i > lineStart) {
+        const float adv = advance(i);
+        if (wrap && !IsSpace(c) && adv > 0.0f && width + adv > maxWidth && i > lineStart) {
             if (lastSpace != size_t(-1)) {
                 push(lineStart, lastSpace, widthBeforeSpace);
                 lineStart = lastSpace + 1;
@@ -160,7 +174,6 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
         }
     }
     const int px = pixels(usedSize);
-    font->RequestCharactersInTexture(codePoints, px, fontStyle);
     LayoutLines(px, size.x * ppu, horizontalOverflow == HorizontalWrapMode::Wrap);
 
     const float ascent = font->Ascent(px) / ppu, descent = font->Descent(px) / ppu;
@@ -170,28 +183,44 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
         while (shown > 0 && float(shown - 1) * lineHeight + ascent - descent > size.y + 0.5f / ppu) --shown;
     lines = int(shown);
     if (shown == 0) return;
+    // Every shown line is shaped on its own (nothing kerns or joins across a break), and all of their
+    // glyphs go into the atlas in one request, so a rebuild cannot leave earlier lines with stale places.
+    shaped.clear();
+    lineGlyphs.clear();
+    for (size_t l = 0; l < shown; ++l) {
+        lineGlyphs.push_back(shaped.size());
+        font->Shape(codePoints, lineScratch[l].begin, lineScratch[l].end, px, fontStyle, shaped);
+    }
+    lineGlyphs.push_back(shaped.size());
+    font->RequestGlyphsInTexture(shaped, px, fontStyle);
+
     const float blockHeight = float(shown - 1) * lineHeight + ascent - descent;
     const float top = mn.y + size.y - (size.y - blockHeight) * AnchorYFromTop(alignment);
     const float ax = AnchorX(alignment);
     const Color32 c = ToColor32(color);
     CharacterInfo info;
     for (size_t l = 0; l < shown; ++l) {
-        const Line& line = lineScratch[l];
         const float baseline = top - ascent - float(l) * lineHeight;
-        float pen = mn.x + (size.x - line.width / ppu) * ax;
-        for (size_t i = line.begin; i < line.end; ++i) {
-            const char32_t ch = codePoints[i];
-            if (!font->GetCharacterInfo(ch, info, px, fontStyle)) continue;
-            if (!IsSpace(ch) && info.maxX > info.minX && info.maxY > info.minY) {
-                const float x0 = pen + float(info.minX) / ppu, x1 = pen + float(info.maxX) / ppu;
-                const float y0 = baseline + float(info.minY) / ppu, y1 = baseline + float(info.maxY) / ppu;
+        float lineWidth = 0.0f;
+        for (size_t g = lineGlyphs[l]; g < lineGlyphs[l + 1]; ++g) lineWidth += shaped[g].advance;
+        const float left = mn.x + (size.x - lineWidth / ppu) * ax;
+        // The pen moves in pixels of the rasterised size; each glyph sits on a whole pixel of it.
+        float pen = 0.0f;
+        for (size_t g = lineGlyphs[l]; g < lineGlyphs[l + 1]; ++g) {
+            const ShapedGlyph& sg = shaped[g];
+            if (font->GetGlyphInfo(sg, info, px, fontStyle) && !IsSpace(codePoints[sg.cluster]) &&
+                info.maxX > info.minX && info.maxY > info.minY) {
+                const float gx = left + std::round(pen + sg.offsetX) / ppu;
+                const float gy = baseline + std::round(sg.offsetY) / ppu;
+                const float x0 = gx + float(info.minX) / ppu, x1 = gx + float(info.maxX) / ppu;
+                const float y0 = gy + float(info.minY) / ppu, y1 = gy + float(info.maxY) / ppu;
                 const UIVertex q[4] = {{{x0, y1, 0}, c, info.uvTopLeft},
                                        {{x1, y1, 0}, c, info.uvTopRight},
                                        {{x1, y0, 0}, c, info.uvBottomRight},
                                        {{x0, y0, 0}, c, info.uvBottomLeft}};
                 vh.AddUIVertexQuad(q);
             }
-            pen += float(info.advance) / ppu;
+            pen += sg.advance;
         }
     }
 }

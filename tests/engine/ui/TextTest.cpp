@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Asset.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
@@ -133,8 +135,17 @@ TEST(TextMesh, OneQuadPerVisibleGlyphOnTheBaseline) {
     EXPECT_FLOAT_EQ(vh.Vertices()[1].position.y, baseline + float(a.maxY));
     EXPECT_EQ(vh.Vertices()[0].uv, a.uvTopLeft);
     EXPECT_EQ(vh.Vertices()[2].uv, a.uvBottomRight);
-    EXPECT_FLOAT_EQ(vh.Vertices()[4 + 3].position.x, -200.0f + float(a.advance + v.minX));
-    EXPECT_FLOAT_EQ(vh.Vertices()[8 + 3].position.x, -200.0f + float(a.advance + v.advance + space.advance + a.minX));
+    // The pen moves by the shaped advances: V tucks under A's arm by the face's kerning.
+    std::vector<char32_t> codePoints;
+    Font::DecodeUtf8(s.label->text, codePoints);
+    std::vector<ShapedGlyph> shaped;
+    s.label->font->Shape(codePoints, 0, codePoints.size(), 24, FontStyle::Normal, shaped);
+    ASSERT_EQ(shaped.size(), 4u);
+    EXPECT_LT(shaped[0].advance, float(a.advance));
+    EXPECT_FLOAT_EQ(vh.Vertices()[4 + 3].position.x, -200.0f + std::round(shaped[0].advance) + float(v.minX));
+    const float third = shaped[0].advance + shaped[1].advance + shaped[2].advance;
+    EXPECT_FLOAT_EQ(vh.Vertices()[8 + 3].position.x, -200.0f + std::round(third) + float(a.minX));
+    EXPECT_FLOAT_EQ(shaped[2].advance, float(space.advance));
     EXPECT_EQ(s.label->mainTexture(), s.label->font->texture.get());
 }
 

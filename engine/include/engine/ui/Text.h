@@ -69,6 +69,8 @@ private:
         size_t begin = 0, end = 0;  // code point range, trailing spaces excluded
         float width = 0.0f;
     };
+    /// Shapes every paragraph of codePoints and gives each code point its share of the advances.
+    void MeasureCodePoints(int pixelSize);
     /// Breaks codePoints into lines at a pixel size; returns the widest line's width in pixels.
     float LayoutLines(int pixelSize, float maxWidthPixels, bool wrap);
     bool Fits(int pixelSize, float ppu, const glm::vec2& size);
@@ -78,6 +80,9 @@ private:
     void Unsubscribe();
 
     std::vector<char32_t> codePoints;
+    std::vector<float> advances;       // per code point, pixels
+    std::vector<ShapedGlyph> shaped;   // the glyphs of the text, or of the shown lines one after another
+    std::vector<size_t> lineGlyphs;    // where each shown line's glyphs start in shaped, and the end
     std::vector<Line> lineScratch;
     std::shared_ptr<Font> subscribedFont;
     int fontToken = 0;
