@@ -37,9 +37,18 @@ std::string Page() {
          "1/60 s, as fast as the machine allows: for tests, the bot and benchmarks.\n";
     p += ".SH OPTIONS\n";
     for (const app::OptionSpec& o : app::OptionTable()) {
-        p += ".TP\n\\fB" + Roff(o.name) + "\\fR";
-        if (!o.value.empty()) p += " \\fI" + Roff(o.value) + "\\fR";
-        p += "\n" + Roff(o.help) + ".\n";
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a literal + string temporary.
+        p += ".TP\n\\fB";
+        p += Roff(o.name);
+        p += "\\fR";
+        if (!o.value.empty()) {
+            p += " \\fI";
+            p += Roff(o.value);
+            p += "\\fR";
+        }
+        p += "\n";
+        p += Roff(o.help);
+        p += ".\n";
     }
     p += ".SH FILES\n"
          ".TP\n\\fI$XDG_DATA_HOME/dalgona/prefs.db\\fR (default \\fI~/.local/share\\fR)\n"
