@@ -32,8 +32,8 @@ std::string StartLogFile() {
 }
 
 void OpenPreferences(const std::string& path) {
-    if (!eng::PlayerPrefs::Open(path))
-        eng::Log::Warning("preference store at " + path + " cannot be used; settings last for this run only");
+    // The store says itself, in one line, why it cannot be used.
+    eng::PlayerPrefs::Open(path);
 }
 
 bool StartUp(const Options& o, std::string& error, bool preferencesOpened) {

@@ -13,6 +13,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg nginx-light
   libgtest-dev libgmock-dev libbenchmark-dev mold
   dpkg-dev file appstream desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "engine/FieldCodec.h"
 
+#include <cfloat>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/Transform.h"
@@ -17,14 +19,21 @@ bool IsNull(const Json& j) { return j.is_null(); }
 bool IsString(const Json& j) { return j.is_string(); }
 bool IsObject(const Json& j) { return j.is_object(); }
 
-int64_t ReadInteger(const Json& j) {
+int64_t ReadInteger(const Json& j, int64_t min, int64_t max) {
     if (!j.is_number_integer()) throw std::runtime_error("expected an integer, got " + Kind(j));
-    return j.get<int64_t>();
+    const bool tooLarge = j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX);
+    const int64_t v = tooLarge ? INT64_MAX : j.get<int64_t>();
+    if (tooLarge || v < min || v > max)
+        throw std::runtime_error("expected an integer from " + std::to_string(min) + " to " + std::to_string(max) +
+                                 ", got " + j.dump());
+    return v;
 }
 
-double ReadNumber(const Json& j) {
+double ReadNumber(const Json& j, double limit) {
     if (!j.is_number()) throw std::runtime_error("expected a number, got " + Kind(j));
-    return j.get<double>();
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > limit) throw std::runtime_error("the number " + j.dump() + " is out of range");
+    return v;
 }
 
 std::string ReadString(const Json& j) {
@@ -56,7 +65,7 @@ void ReadNumbers(const Json& j, float* out, int n, const char* what) {
                                  " numbers), got " + Kind(j));
     for (int i = 0; i < n; ++i) {
         if (!j[size_t(i)].is_number()) throw std::runtime_error(std::string("expected numbers in ") + what);
-        out[i] = j[size_t(i)].get<float>();
+        out[i] = float(ReadNumber(j[size_t(i)], FLT_MAX));
     }
 }
 

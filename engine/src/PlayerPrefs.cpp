@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 #include <type_traits>
 
@@ -87,6 +88,10 @@ struct Store {
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* all = nullptr;
     int groupDepth = 0;  // WriteGroups alive
+    // Keys whose value is newer in the mirror than in the file: their write failed (another process
+    // held the lock, the disk was full) and is tried again with the next write.
+    std::set<std::string, std::less<>> pending;
+    bool failureReported = false;  // one line per run of failures, not one per write
 
     ~Store() { Shut(); }
 
@@ -104,6 +109,16 @@ struct Store {
         db = nullptr;
         path.clear();
         mirror.clear();
+        pending.clear();
+        failureReported = false;
+    }
+
+    // Says once that writes fail, until one succeeds again.
+    void ReportWriteFailure(std::string_view what) {
+        if (failureReported) return;
+        failureReported = true;
+        Log::Warning("PlayerPrefs: cannot write to " + path + " (" + std::string(what) +
+                     "); values are kept in memory and written when the store can be written again");
     }
 
     bool Exec(const char* sql, std::string& error) {
@@ -275,7 +290,33 @@ struct Store {
             return OpenResult::Unusable;
         }
         path = file;
+        sqlite3_busy_timeout(db, 0);
         return OpenResult::Ok;
+    }
+
+    // Reads a store that cannot be opened for writing into the mirror and closes it again; the file
+    // is opened immutable, so nothing (not even a lock or a write-ahead log) is written beside it.
+    bool ReadOnly(const std::string& file) {
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) return false;
+        std::string uri = "file:";
+        for (char c : file) {
+            if (c == '%') uri += "%25";
+            else if (c == '?') uri += "%3f";
+            else if (c == '#') uri += "%23";
+            else uri += c;
+        }
+        uri += "?immutable=1";
+        std::string why;
+        bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+                  sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs ORDER BY key", -1, &all,
+                                     nullptr) == SQLITE_OK &&
+                  Load(why);
+        std::map<std::string, Value, std::less<>> kept;
+        if (ok) kept.swap(mirror);
+        Shut();
+        mirror.swap(kept);
+        return ok;
     }
 
     bool Load(std::string& why) {
@@ -308,22 +349,38 @@ struct Store {
         return false;
     }
 
-    // A failed write is logged and still kept in the mirror, so the running session sees the new value.
+    // Writes one key's mirrored value to the file; false when the file cannot take it now.
+    bool WriteRow(const std::string& key, const Value& value) {
+        StatementUse use(set);
+        BindKey(set, 1, key);
+        sqlite3_bind_int(set, 2, int(value.index()));
+        if (auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int(set, 3, *i);
+        // SQLite turns NaN into NULL, which reads back as 0 after a restart.
+        if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(set, 4, *f);
+        if (auto* t = std::get_if<std::string>(&value)) sqlite3_bind_text(set, 5, t->data(), int(t->size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(set);
+        if (rc == SQLITE_DONE) return true;
+        ReportWriteFailure(sqlite3_errmsg(db));
+        return false;
+    }
+
+    // The mirror takes the value at once, so the running session sees it whatever the file does; the
+    // file gets it, and any earlier values it could not take, unless it is locked or full. The busy
+    // timeout is zero after opening: a frame never waits for another process's lock.
     void Write(std::string_view key, Value value) {
-        if (db) {
-            StatementUse use(set);
-            BindKey(set, 1, key);
-            sqlite3_bind_int(set, 2, int(value.index()));
-            if (auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int(set, 3, *i);
-            // SQLite turns NaN into NULL, which reads back as 0 after a restart.
-            if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(set, 4, *f);
-            if (auto* t = std::get_if<std::string>(&value)) sqlite3_bind_text(set, 5, t->data(), int(t->size()), SQLITE_STATIC);
-            Step(set, "write", key);
-        }
-        if (auto it = mirror.find(key); it != mirror.end())
+        auto it = mirror.find(key);
+        if (it != mirror.end())
             it->second = std::move(value);
         else
-            mirror.emplace(std::string(key), std::move(value));
+            it = mirror.emplace(std::string(key), std::move(value)).first;
+        if (!db) return;
+        pending.insert(it->first);
+        for (auto p = pending.begin(); p != pending.end();) {
+            auto m = mirror.find(*p);
+            if (m != mirror.end() && !WriteRow(m->first, m->second)) return;
+            p = pending.erase(p);
+        }
+        failureReported = false;
     }
 
     template <class T>
@@ -396,6 +453,12 @@ bool PlayerPrefs::Open(const std::string& dbPath) {
     }
     if (result != OpenResult::Ok) {
         store.Shut();
+        // A store that cannot be written (a read-only folder, a full disk) still holds the progress.
+        if (store.ReadOnly(dbPath)) {
+            Log::Warning("PlayerPrefs: " + dbPath + " cannot be written (" + why +
+                         "); its values are read and changes last for this run only.");
+            return false;
+        }
         Log::Error("PlayerPrefs: cannot open " + dbPath + ": " + why + "; preferences are kept in memory only.");
         return false;
     }
@@ -409,8 +472,7 @@ void PlayerPrefs::Close() { store.Shut(); }
 PlayerPrefs::WriteGroup::WriteGroup() {
     if (store.groupDepth++ > 0 || !store.db || !sqlite3_get_autocommit(store.db)) return;
     std::string error;
-    if (!store.Exec("BEGIN IMMEDIATE", error))
-        Log::Error("PlayerPrefs: cannot group writes (" + error + "); each is committed on its own");
+    if (!store.Exec("BEGIN IMMEDIATE", error)) store.ReportWriteFailure(error);
 }
 
 PlayerPrefs::WriteGroup::~WriteGroup() {
@@ -460,6 +522,7 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
         store.Step(store.del, "delete", key);
     }
     if (auto it = store.mirror.find(key); it != store.mirror.end()) store.mirror.erase(it);
+    if (auto it = store.pending.find(key); it != store.pending.end()) store.pending.erase(it);
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -468,6 +531,7 @@ void PlayerPrefs::DeleteAll() {
         store.Step(store.delAll, "delete all", "*");
     }
     store.mirror.clear();
+    store.pending.clear();
 }
 
 std::vector<PrefEntry> PlayerPrefs::AllEntries() {

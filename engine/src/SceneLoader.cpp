@@ -1,5 +1,6 @@
 #include "engine/SceneLoader.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Printable.h"
 #include "engine/Reflection.h"
 #include "engine/World.h"
 
@@ -17,10 +19,17 @@ struct BuildError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Limits on what one load may build, so a hostile or careless file ends with an error instead of a
+// stack overflow or gigabytes of objects (templates that each instantiate the next twice double at
+// every file). Documented in docs/Authoring.md.
+constexpr int kMaxDepth = 256;
+constexpr size_t kMaxObjects = 100000;
+
 std::string DescribeError(const std::string& file, const std::string& objectPath, const std::string& field,
                      const std::string& message) {
-    std::string s = file + ": object '" + objectPath + "'";
-    if (!field.empty()) s += ", field '" + field + "'";
+    // Names come from the file: escaped, so a line break or a NUL in one cannot forge or cut the line.
+    std::string s = Printable(file) + ": object '" + Printable(objectPath) + "'";
+    if (!field.empty()) s += ", field '" + Printable(field) + "'";
     return s + ": " + message;
 }
 
@@ -29,8 +38,12 @@ std::string DescribeError(const std::string& file, const std::string& objectPath
 /// Builds detached objects from data; references resolve once everything exists.
 class SceneBuilder : public BuildContext {
 public:
-    explicit SceneBuilder(std::string file, const SceneBuilder* outer = nullptr)
-        : file(std::move(file)), outer(outer) {}
+    /// A builder for one file; a template's builder shares its outer builder's depth and object count.
+    explicit SceneBuilder(std::string file, SceneBuilder* outer = nullptr)
+        : file(std::move(file)), outer(outer), depth(outer ? outer->depth : 0),
+          objectCount(outer ? outer->objectCount : &ownCount) {}
+    /// Counts this builder's objects into a count shared with other builders of the same load.
+    void ShareObjectCount(size_t& count) { objectCount = &count; }
 
     std::unique_ptr<GameObject> Build(const Json& data, const std::string& parentPath, bool parentIsRect);
     void Resolve();
@@ -47,6 +60,9 @@ public:
     }
     /// Assets a cloning saver kept, named by index in the data.
     const std::vector<std::shared_ptr<Asset>>* liveAssets = nullptr;
+    /// Set when the data comes from code (a live hierarchy being cloned, objects added by a caller):
+    /// only then may it name live objects, never from a file.
+    bool acceptsLive = false;
 
 private:
     void ApplyTransform(GameObject& o, const Json& t, bool rect);
@@ -62,7 +78,10 @@ private:
         std::string objectPath, field;
     };
     std::string file;
-    const SceneBuilder* outer;  // the file that instantiates this template, if any
+    SceneBuilder* outer;  // the file that instantiates this template, if any
+    int depth;            // objects above the one being built, across templates
+    size_t ownCount = 0;
+    size_t* objectCount;  // objects built so far by this load
     std::string objectPath, field;
     std::vector<Deferred> deferred;
 };
@@ -80,12 +99,25 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const Json& data, const std::str
         objectPath = parentPath + "/?";
         Fail("an object must be a JSON object");
     }
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(depth);
+    if (depth > kMaxDepth) {
+        objectPath = parentPath + "/...";
+        Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
+    if (++*objectCount > kMaxObjects) {
+        objectPath = parentPath.empty() ? "?" : parentPath;
+        Fail("the file and its templates expand to more than " + std::to_string(kMaxObjects) + " objects");
+    }
     const std::string name = data.contains("name") && data["name"].is_string() ? data["name"].get<std::string>()
                                                                                : std::string("GameObject");
     objectPath = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = data.begin(); it != data.end(); ++it)
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end())
-            Fail("unknown key '" + it.key() + "'");
+            Fail("unknown key '" + Printable(it.key()) + "'");
     if (data.contains("name") && !data["name"].is_string()) {
         field = "name";
         Fail("expected a string");
@@ -233,7 +265,7 @@ void SceneBuilder::ReadComponent(GameObject& o, const Json& c, bool overrideExis
         Fail("a component needs a \"type\" name");
     const std::string typeName = c["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type) Fail("unknown component '" + typeName + "'");
+    if (!type) Fail("unknown component '" + Printable(typeName) + "'");
     if (type->IsA(Transform::StaticType())) Fail("the transform is set with \"transform\" or \"rect\", not as a component");
     Component* comp = nullptr;
     if (overrideExisting)
@@ -288,8 +320,9 @@ GameObject* SceneBuilder::ResolvePath(const std::string& path) const {
         found = nullptr;
         if (part.size() > 1 && part[0] == '#' &&
             part.find_first_not_of("0123456789", 1) == std::string::npos) {
-            const size_t i = size_t(std::stoul(part.substr(1)));
-            if (i < level->size()) found = (*level)[i];
+            size_t i = 0;
+            const auto r = std::from_chars(part.data() + 1, part.data() + part.size(), i);
+            if (r.ec == std::errc() && i < level->size()) found = (*level)[i];
         } else {
             for (GameObject* g : *level)
                 if (g->name == part) {
@@ -315,7 +348,7 @@ void SceneBuilder::Resolve() {
         if (d.value.is_string()) {
             object = ResolvePath(d.value.get<std::string>());
             if (!object) Fail("no object at path '" + d.value.get<std::string>() + "'");
-        } else if (d.value.is_object() && d.value.contains("$live")) {
+        } else if (acceptsLive && d.value.is_object() && d.value.contains("$live") && d.value["$live"].is_number_unsigned()) {
             live = Object::Find(ObjectId::FromPacked(d.value["$live"].get<uint64_t>()));
             if (!live) continue;  // the original pointed at something already gone: stays empty
         } else {
@@ -417,6 +450,7 @@ std::unique_ptr<GameObject> BuildDetached(const Json& data, const std::string& l
     try {
         SceneBuilder builder(label);
         builder.liveAssets = liveAssets;
+        builder.acceptsLive = liveAssets != nullptr;
         auto o = builder.Build(data, "", false);
         builder.top = {o.get()};
         builder.Resolve();
@@ -435,6 +469,7 @@ Json SceneLoader::SaveObject(const GameObject* object) {
 }
 
 bool SceneLoader::ReadJsonFile(const std::string& fullPath, Json& out, std::string& error) {
+    if (!Assets::CheckReadable(fullPath, error)) return false;
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) {
         error = fullPath + ": cannot be read";
@@ -454,7 +489,6 @@ bool SceneLoader::ReadJsonFile(const std::string& fullPath, Json& out, std::stri
 TemplateAsset::TemplateAsset() : data(std::make_unique<Json>(Json::object())) {}
 TemplateAsset::~TemplateAsset() = default;
 
-std::string TemplateAsset::Name() const { return data->value("name", std::string("GameObject")); }
 
 std::shared_ptr<TemplateAsset> TemplateAsset::LoadAsset(const std::string& fullPath, std::string& error) {
     Json j;
@@ -469,6 +503,11 @@ std::shared_ptr<TemplateAsset> TemplateAsset::LoadAsset(const std::string& fullP
     return t;
 }
 
+std::string TemplateAsset::Name() const {
+    const auto it = data->find("name");
+    return it != data->end() && it->is_string() ? it->get<std::string>() : std::string("GameObject");
+}
+
 std::shared_ptr<TemplateAsset> TemplateAsset::FromData(Json data, const std::string& path) {
     auto t = std::make_shared<TemplateAsset>();
     *t->data = std::move(data);
@@ -481,7 +520,7 @@ namespace {
 // Builds every object of a scene, the objects of its "include" files first (each file resolves its
 // own references), without touching the world. False with the reason on the first error.
 bool BuildScene(const Json& scene, const std::string& label, std::vector<std::unique_ptr<GameObject>>& built,
-                std::string& error, int depth) {
+                std::string& error, int depth, size_t& objects, bool fromCode = false) {
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
         error = label + ": a scene holds {\"objects\": [...]}";
         return false;
@@ -507,12 +546,18 @@ bool BuildScene(const Json& scene, const std::string& label, std::vector<std::un
                 return false;
             }
             Json part;
-            if (!SceneLoader::ReadJsonFile(Assets::FullPath(path.get<std::string>()), part, error)) return false;
-            if (!BuildScene(part, path.get<std::string>(), built, error, depth + 1)) return false;
+            std::string full, why;
+            if (!Assets::Resolve(path.get<std::string>(), full, why) || !SceneLoader::ReadJsonFile(full, part, why)) {
+                error = label + ": \"include\": " + why;
+                return false;
+            }
+            if (!BuildScene(part, path.get<std::string>(), built, error, depth + 1, objects)) return false;
         }
     }
     try {
         SceneBuilder builder(label);
+        builder.ShareObjectCount(objects);
+        builder.acceptsLive = fromCode;
         for (auto& o : scene["objects"]) {
             built.push_back(builder.Build(o, "", false));
             builder.top.push_back(built.back().get());
@@ -538,20 +583,25 @@ std::vector<GameObject*> AttachAll(std::vector<std::unique_ptr<GameObject>>& bui
 bool SceneLoader::AddObjects(const Json& scene, const std::string& label, std::string& error,
                              std::vector<GameObject*>* created) {
     std::vector<std::unique_ptr<GameObject>> built;
-    if (!BuildScene(scene, label, built, error, 0)) return false;
+    size_t objects = 0;
+    if (!BuildScene(scene, label, built, error, 0, objects, true)) return false;
     std::vector<GameObject*> roots = AttachAll(built);
     if (created) *created = roots;
     return true;
 }
 
 bool SceneLoader::LoadScene(const std::string& path, std::string& error) {
+    // The scene named on the command line may lie anywhere; what it names stays in the content folder.
     std::string full = path;
-    if (!std::filesystem::exists(full)) full = Assets::FullPath(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(full, ec)) && !Assets::Resolve(path, full, error))
+        return false;
     Json j;
     if (!ReadJsonFile(full, j, error)) return false;
     // Build first: a file that fails to load leaves the running scene as it was.
     std::vector<std::unique_ptr<GameObject>> built;
-    if (!BuildScene(j, path, built, error, 0)) return false;
+    size_t objects = 0;
+    if (!BuildScene(j, path, built, error, 0, objects)) return false;
     World::Current().UnloadScene();
     AttachAll(built);
     return true;

@@ -74,9 +74,9 @@ void AccessManager::Start() {
     if (!CheckAfterDayAccess()) return;
     // The day's bookkeeping is one change: one flush to disk, kept whole or not at all.
     eng::PlayerPrefs::WriteGroup group;
-    SetAccessDayInRowNum(CheckVeryNextDayAccess() ? AccessDayInRowNum() + 1 : 1);
+    SetAccessDayInRowNum(CheckVeryNextDayAccess() ? eng::PlayerPrefs::NextCount(AccessDayInRowNum()) : 1);
     UpdateLastAccess();
-    SetAccessDayNum(AccessDayNum() + 1);
+    SetAccessDayNum(eng::PlayerPrefs::NextCount(AccessDayNum()));
     SetTodayRateApp(false);
 }
 

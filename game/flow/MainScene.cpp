@@ -88,8 +88,9 @@ void MainScene::Win() {
     worldRef->Win();
     mainUIRef->playScreen->Hide();
     BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { ShowWinScreen(); }));
-    eng::PlayerPrefs::SetInt(kLevelKey, level + 1);
-    LevelStoredAction.Invoke(level + 1);
+    const int next = eng::PlayerPrefs::NextCount(level);
+    eng::PlayerPrefs::SetInt(kLevelKey, next);
+    LevelStoredAction.Invoke(next);
 }
 
 void MainScene::Lose() {

@@ -1,4 +1,8 @@
 #pragma once
+#include <cfloat>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -50,8 +54,10 @@ bool IsNull(const Json& j);
 bool IsString(const Json& j);
 bool IsObject(const Json& j);
 /// The value, or an error naming what was expected and what was found.
-int64_t ReadInteger(const Json& j);
-double ReadNumber(const Json& j);
+/// An integer from min to max; out of that range is an error, not a silent truncation.
+int64_t ReadInteger(const Json& j, int64_t min = INT64_MIN, int64_t max = INT64_MAX);
+/// A finite number whose magnitude stays within limit (a float's range for float fields).
+double ReadNumber(const Json& j, double limit = DBL_MAX);
 std::string ReadString(const Json& j);
 void WriteInteger(Json& out, int64_t v);
 void WriteUnsigned(Json& out, uint64_t v);
@@ -84,7 +90,11 @@ struct FieldCodec<bool> {
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static constexpr bool isReference = false;
-    static void Read(M& dst, const Json& j, BuildContext&) { dst = M(codec::ReadInteger(j)); }
+    static void Read(M& dst, const Json& j, BuildContext&) {
+        constexpr int64_t max = std::numeric_limits<M>::max() > uint64_t(INT64_MAX) ? INT64_MAX
+                                                                                    : int64_t(std::numeric_limits<M>::max());
+        dst = M(codec::ReadInteger(j, int64_t(std::numeric_limits<M>::min()), max));
+    }
     static void Write(const M& v, Json& out, SaveContext&) {
         if constexpr (std::is_signed_v<M>)
             codec::WriteInteger(out, v);
@@ -96,14 +106,19 @@ struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
     static constexpr bool isReference = false;
-    static void Read(M& dst, const Json& j, BuildContext&) { dst = M(codec::ReadInteger(j)); }
+    static void Read(M& dst, const Json& j, BuildContext&) {
+        // Enumerators are small and never negative here; anything else is a mistake in the file.
+        using U = std::underlying_type_t<M>;
+        const int64_t max = std::numeric_limits<U>::max() > INT32_MAX ? INT32_MAX : int64_t(std::numeric_limits<U>::max());
+        dst = M(codec::ReadInteger(j, 0, max < 1024 ? max : 1024));
+    }
     static void Write(const M& v, Json& out, SaveContext&) { codec::WriteInteger(out, int64_t(v)); }
 };
 
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static constexpr bool isReference = false;
-    static void Read(M& dst, const Json& j, BuildContext&) { dst = M(codec::ReadNumber(j)); }
+    static void Read(M& dst, const Json& j, BuildContext&) { dst = M(codec::ReadNumber(j, std::numeric_limits<M>::max())); }
     static void Write(const M& v, Json& out, SaveContext&) { codec::WriteNumber(out, double(v)); }
 };
 

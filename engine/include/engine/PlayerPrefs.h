@@ -66,6 +66,12 @@ public:
         WriteGroup& operator=(const WriteGroup&) = delete;
     };
 
+    /// count + 1, held at the largest int: a counter grown from a stored value (a level, a number of
+    /// days) must not wrap around to negative when the store holds the largest value.
+    static constexpr std::int32_t NextCount(std::int32_t count) {
+        return count < INT32_MAX ? count + 1 : count;
+    }
+
     /// Every stored key with its typed value, ordered by key.
     static std::vector<PrefEntry> AllEntries();
     /// The store as one JSON object mapping each key to a number or a string.

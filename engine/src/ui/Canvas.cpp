@@ -124,14 +124,14 @@ void Canvas::UpdateLayout() {
 glm::vec2 Canvas::CanvasToScreen(const glm::vec2& p) const {
     const RectTransform* rt = rectTransform();
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
-    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    const glm::vec2 screen{float(Screen::width()), float(Screen::height())};
     return pivot * screen + p * scaleFactor;
 }
 
 glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& s) const {
     const RectTransform* rt = rectTransform();
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
-    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    const glm::vec2 screen{float(Screen::width()), float(Screen::height())};
     return (s - pivot * screen) / scaleFactor;
 }
 

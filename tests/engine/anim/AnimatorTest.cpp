@@ -51,6 +51,7 @@ std::string ControllerText() {
 }
 
 struct AnimatorFixture : testsupport::WorldFixture {
+    testsupport::ContentRootScope content{ClipDir().string()};
     GameObject* root = GameObject::Create("Worker");
     GameObject* spine = GameObject::Create("Spine", root->transform());
     GameObject* arm = GameObject::Create("ArmR", spine->transform());
@@ -151,6 +152,7 @@ TEST(Animator, UnknownNamesAndPathsAreLoggedNotFatal) {
 
 TEST(Animator, ControllerLoadsFromASceneFieldPath) {
     testsupport::WorldFixture w;
+    const testsupport::ContentRootScope content(ClipDir().string());
     const fs::path file = ClipDir() / "worker.controller.json";
     std::ofstream(file) << "// comments are allowed\n" << ControllerText();
     const Json scene = {{"objects", Json::array({{{"name", "Actor"},

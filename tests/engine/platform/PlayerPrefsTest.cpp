@@ -281,6 +281,77 @@ TEST_F(PlayerPrefsFileTest, AnUnusablePathKeepsTheStoreInMemory) {
     EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 2);
 }
 
+// Another process holds the write lock: writes go on at once in memory, one line says so, and the
+// values reach the file with the first write after the lock is released.
+TEST_F(PlayerPrefsFileTest, ALockHeldByAnotherProcessNeitherBlocksNorLosesWrites) {
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    PlayerPrefs::SetInt("LevelNum", 1);
+    PlayerPrefs::Close();  // the child must not inherit an open connection
+    int locked[2], release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* h = nullptr;
+        if (sqlite3_open(db.c_str(), &h) != SQLITE_OK || sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            _exit(3);
+        char c = 1;
+        if (write(locked[1], &c, 1) != 1 || read(release[0], &c, 1) != 1) _exit(4);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        _exit(0);
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    char c = 0;
+    ASSERT_EQ(read(locked[0], &c, 1), 1);
+    {
+        LogCapture log;
+        PlayerPrefs::SetInt("LevelNum", 2);
+        PlayerPrefs::SetString("Name", "Mi");
+        {
+            PlayerPrefs::WriteGroup group;
+            PlayerPrefs::SetFloat("Volume", 0.5f);
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 2);
+        EXPECT_EQ(PlayerPrefs::GetString("Name"), "Mi");
+        EXPECT_EQ(log.Lines().size(), 1u) << (log.Lines().empty() ? "" : log.Lines().back().text);
+        EXPECT_TRUE(log.Contains("kept in memory"));
+    }
+    ASSERT_EQ(write(release[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    PlayerPrefs::SetInt("Day", 3);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("Name"), "Mi");
+    EXPECT_EQ(PlayerPrefs::GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("Day"), 3);
+    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
+}
+
+// A store that cannot be opened for writing (its write-ahead log cannot be made, as in a read-only
+// folder; permissions do not stop the root user the tests may run as) keeps the saved progress.
+TEST_F(PlayerPrefsFileTest, AStoreThatCannotBeWrittenIsStillRead) {
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    PlayerPrefs::SetInt("LevelNum", 7);
+    PlayerPrefs::Close();
+    fs::create_directories(db.string() + "-wal");
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Open(db.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 7);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("cannot be written"));
+    PlayerPrefs::SetInt("LevelNum", 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 8);
+    PlayerPrefs::Close();
+    fs::remove_all(db.string() + "-wal");
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 7);  // the file was left as it was
+}
+
 // Each case leaves a file at the database path that is not a usable store.
 struct BadFile {
     const char* name;

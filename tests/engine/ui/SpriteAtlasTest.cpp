@@ -11,6 +11,7 @@ using namespace eng;
 namespace {
 
 TEST(SpriteAtlasLookup, NamedSpritesShareTheAtlasTexture) {
+    const testsupport::ContentRootScope content(testsupport::DataPath(""));
     std::string error;
     auto atlas = Assets::Load<SpriteAtlas>(testsupport::DataPath("ui/atlas.json"), &error);
     ASSERT_TRUE(atlas) << error;
@@ -35,6 +36,7 @@ TEST(SpriteAtlasLookup, NamedSpritesShareTheAtlasTexture) {
 }
 
 TEST(SpriteAtlasLookup, SpriteAssetPaths) {
+    const testsupport::ContentRootScope content(testsupport::DataPath(""));
     std::string error;
     auto named = Assets::Load<Sprite>(testsupport::DataPath("ui/atlas.json") + "#red", &error);
     ASSERT_TRUE(named) << error;
@@ -55,6 +57,7 @@ struct BadAtlasCase {
 class BadAtlasTest : public ::testing::TestWithParam<BadAtlasCase> {};
 
 TEST_P(BadAtlasTest, GivesAClearError) {
+    const testsupport::ContentRootScope content(testsupport::DataPath(""));
     std::string error;
     auto sprite = Assets::Load<Sprite>(GetParam().path, &error);
     EXPECT_FALSE(sprite);

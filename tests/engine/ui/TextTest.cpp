@@ -36,6 +36,7 @@ struct TextScene : uitest::UiWorld {
 };
 
 TEST(FontLoading, FindsInstalledFacesByName) {
+    const testsupport::ContentRootScope content(testsupport::DataPath(""));
     std::string error;
     auto regular = Font::FromName("DejaVu Sans", error);
     ASSERT_TRUE(regular) << error;
@@ -58,6 +59,7 @@ struct BadFontCase {
 class BadFontTest : public ::testing::TestWithParam<BadFontCase> {};
 
 TEST_P(BadFontTest, GivesAClearError) {
+    const testsupport::ContentRootScope content(testsupport::DataPath(""));
     std::string error;
     auto font = Assets::Load<Font>(GetParam().path, &error);
     EXPECT_FALSE(font);

@@ -111,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCase{"ClockSetBack", "2021-09-27T08:00", "2021-09-26T09:00", false, 3}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(AccessManagerTest, DayCountsStoredAtTheLargestIntStayThereInsteadOfWrapping) {
+    SetLastVisit("2021-09-25T23:59");
+    AccessManager::SetAccessDayInRowNum(INT32_MAX);
+    AccessManager::SetAccessDayNum(INT32_MAX);
+    StartApp("2021-09-26T00:01");
+    EXPECT_EQ(AccessManager::AccessDayInRowNum(), INT32_MAX);
+    EXPECT_EQ(AccessManager::AccessDayNum(), INT32_MAX);
+}
+
 TEST_F(AccessManagerTest, ClockSetBackGivesANegativeOfflineTime) {
     SetLastVisit("2021-09-27T08:00");
     StartApp("2021-09-26T09:00");

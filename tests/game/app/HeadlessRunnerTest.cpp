@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "CommandLine.h"
 #include "engine/Asset.h"
-
+#include "engine/PlayerPrefs.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -75,16 +76,39 @@ TEST(HeadlessRunner, RunsAGoodSceneForTheFramesAsked) {
     EXPECT_EQ(CountLines(r.output, "[error]"), 0) << r.output;
 }
 
-TEST(HeadlessRunner, CommandLineMistakesAreRefusedAndHelpListsEveryOption) {
-    const RunResult bad = RunDalgona("--headless --frames many");
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.output.find("--frames"), std::string::npos);
-    EXPECT_EQ(RunDalgona("--bogus").status, 2);
+TEST(HeadlessRunner, CommandLineMistakesEndWithStatus2AndOneLineNamingTheOption) {
+    // Each of these once ran forever, ran no frames or wrapped around.
+    const std::pair<const char*, const char*> cases[] = {
+        {"--headless --frames many", "--frames"},        {"--headless --seconds nan", "--seconds"},
+        {"--headless --seconds inf", "--seconds"},       {"--headless --frames 2147483648", "--frames"},
+        {"--headless --frames 4294967296", "--frames"},  {"--headless --rounds 4294967297", "--rounds"},
+        {"--headless --autoplay nan", "--autoplay"},     {"--headless --seconds 0x10", "--seconds"},
+        {"--headless --seconds ' 5'", "--seconds"},      {"--bogus", "--bogus"},
+    };
+    for (const auto& [args, option] : cases) {
+        const RunResult r = RunDalgona(args);
+        EXPECT_EQ(r.status, 2) << args << ": " << r.output;
+        EXPECT_EQ(CountLines(r.output, "error:"), 1) << r.output;
+        EXPECT_NE(r.output.find(option), std::string::npos) << r.output;
+    }
+}
+
+TEST(HeadlessRunner, ALevelStoredAtTheLargestIntStaysThereAfterAWin) {
+    const std::string dir = ::testing::TempDir() + "/runner-level-max";
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(eng::PlayerPrefs::Open(dir + "/prefs.db"));
+    eng::PlayerPrefs::SetInt("LevelNum", INT32_MAX);
+    eng::PlayerPrefs::Close();
+    const RunResult r = RunDalgona("--headless --autoplay 0.95 --rounds 1 --seed 1 --dump --data-dir " + dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\"LevelNum\":2147483647"), std::string::npos) << r.output;
+}
+
+TEST(HeadlessRunner, HelpListsEveryOption) {
     const RunResult help = RunDalgona("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--seed", "--data-dir", "--size",
-                               "--script", "--autoplay", "--no-finish", "--rounds", "--trace", "--dump", "--content"})
-        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    for (const app::OptionSpec& spec : app::OptionTable())
+        EXPECT_NE(help.output.find(spec.name), std::string::npos) << spec.name;
     for (const char* folder : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         EXPECT_NE(help.output.find(folder), std::string::npos) << folder;
 }
