@@ -19,6 +19,16 @@ const FieldInfo* TypeInfo::FindField(const std::string& fieldName, const TypeInf
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(const std::string& methodName, const TypeInfo** owner) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& m : t->methods)
+            if (m.name == methodName) {
+                if (owner) *owner = t;
+                return &m;
+            }
+    return nullptr;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other) return true;

@@ -28,6 +28,22 @@ struct FieldInfo {
     std::function<void(const void* object, Json& out, SaveContext& ctx)> write;
 };
 
+/// The fixed argument an authored call passes to a method.
+struct MethodArgument {
+    enum class Kind { None, Boolean, Number, String };
+    Kind kind = Kind::None;
+    bool boolean = false;
+    double number = 0;
+    std::string text;
+};
+
+/// A method that authored events may call: no argument, or one fixed argument given in the data.
+struct MethodInfo {
+    std::string name;
+    MethodArgument::Kind argumentKind = MethodArgument::Kind::None;
+    std::function<void(void* object, const MethodArgument& argument)> call;
+};
+
 /// Reflection of a component or record type: its name, base, factory and fields.
 struct TypeInfo {
     std::string name;
@@ -35,7 +51,11 @@ struct TypeInfo {
     std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract types and records
     void* (*fromComponent)(Component*) = nullptr;      // component pointer to this type's pointer
     std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
 
+    /// The method by name in this type or a base (nearest first); null when none. owner gets the
+    /// type that registered it, whose fromComponent makes the pointer the method wants.
+    const MethodInfo* FindMethod(const std::string& methodName, const TypeInfo** owner = nullptr) const;
     /// The field by name in this type or a base (nearest first); null when none.
     const FieldInfo* FindField(const std::string& fieldName, const TypeInfo** owner = nullptr) const;
     bool IsA(const TypeInfo& other) const;
@@ -49,6 +69,11 @@ public:
     explicit Fields(TypeInfo& info) : info(info) {}
     template <class M>
     Fields& Field(const char* name, M T::*member);
+    /// A method authored events may call without an argument.
+    Fields& Method(const char* name, void (T::*method)());
+    /// A method authored events may call with one fixed bool, int, float or string argument.
+    template <class A>
+    Fields& Method(const char* name, void (T::*method)(A));
 
 private:
     TypeInfo& info;
@@ -131,6 +156,33 @@ Fields<T>& Fields<T>::Field(const char* name, M T::*member) {
 void ReadRecord(const TypeInfo& type, void* dst, const Json& j, BuildContext& ctx);
 /// Writes a record's described fields as a JSON object.
 void WriteRecord(const TypeInfo& type, const void* src, Json& out, SaveContext& ctx);
+
+template <class T>
+Fields<T>& Fields<T>::Method(const char* name, void (T::*method)()) {
+    info.methods.push_back({name, MethodArgument::Kind::None,
+                            [method](void* object, const MethodArgument&) { (static_cast<T*>(object)->*method)(); }});
+    return *this;
+}
+
+template <class T>
+template <class A>
+Fields<T>& Fields<T>::Method(const char* name, void (T::*method)(A)) {
+    using Value = std::decay_t<A>;
+    static_assert(std::is_arithmetic_v<Value> || std::is_same_v<Value, std::string>,
+                  "authored calls pass a bool, a number or a string");
+    constexpr MethodArgument::Kind kind = std::is_same_v<Value, bool> ? MethodArgument::Kind::Boolean
+                                          : std::is_arithmetic_v<Value> ? MethodArgument::Kind::Number
+                                                                        : MethodArgument::Kind::String;
+    info.methods.push_back({name, kind, [method](void* object, const MethodArgument& a) {
+                                if constexpr (std::is_same_v<Value, bool>)
+                                    (static_cast<T*>(object)->*method)(a.boolean);
+                                else if constexpr (std::is_arithmetic_v<Value>)
+                                    (static_cast<T*>(object)->*method)(Value(a.number));
+                                else
+                                    (static_cast<T*>(object)->*method)(a.text);
+                            }});
+    return *this;
+}
 
 /// A plain record field: a JSON object of its described fields.
 template <class R>

@@ -35,8 +35,15 @@ public:
             .Field("pivot", &Probe::pivot)
             .Field("peer", &Probe::peer)
             .Field("points", &Probe::points)
-            .Field("spawnTemplate", &Probe::spawnTemplate);
+            .Field("spawnTemplate", &Probe::spawnTemplate)
+            .Method("Bump", &Probe::Bump)
+            .Method("AddCount", &Probe::AddCount)
+            .Method("SetText", &Probe::SetText);
     }
+    /// Methods authored events call.
+    void Bump() { ++count; }
+    void AddCount(int n) { count += n; }
+    void SetText(const std::string& value) { text += value; }
     /// Counts destructor runs, to see when memory is freed.
     static int& Destructions();
     ~Probe() override { ++Destructions(); }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Action.h"
+#include "engine/SceneEvent.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Selectable.h"
 
@@ -9,7 +9,10 @@ namespace eng {
 class Button : public Selectable, public IPointerClickHandler {
     DALGONA_COMPONENT(Button, Selectable)
 public:
-    Action<> onClick;
+    /// Raised on a click; the scene data may author calls on it.
+    SceneEvent<> onClick;
+
+    static void Describe(Fields<Button>& f) { f.Field("onClick", &Button::onClick); }
 
     void OnPointerClick(const PointerEventData& eventData) override;
 };
