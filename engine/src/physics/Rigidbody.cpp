@@ -91,6 +91,7 @@ void Rigidbody::SetVelocity(const Vec3& v) {
         return;
     }
     if (isKinematic) return;
+    ApplySettings();
     body->setLinearVelocity(ToBt(v));
     body->activate(true);
 }
@@ -125,6 +126,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
         if (mode == ForceMode::Impulse) pendingVelocity += force / m;
         return;
     }
+    ApplySettings();  // a body made dynamic this frame takes the push with its mass, not as kinematic
     switch (mode) {
         case ForceMode::Force: body->applyCentralForce(ToBt(force)); break;
         case ForceMode::Acceleration: body->applyCentralForce(ToBt(force * m)); break;
