@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IPointerClickHandler.h"
@@ -89,16 +90,20 @@ void EventSystem::RaycastCanvas(Canvas* canvas, const glm::vec2& screenPosition,
     const glm::vec2 p = canvas->ScreenToCanvas(screenPosition);
     GameObject* root = canvas->gameObject();
     int& depth = raycastDepth;
-    auto visit = [&](auto&& self, GameObject* o, const glm::mat4& parent, ui_detail::GroupState groups) -> void {
+    const glm::vec4 screen(0.0f, 0.0f, float(Screen::width()), float(Screen::height()));
+    auto visit = [&](auto&& self, GameObject* o, const glm::mat4& parent, ui_detail::GroupState groups,
+                     const glm::vec4& clip) -> void {
         if (!o->IsAlive() || !o->activeSelf()) return;
         const glm::mat4 m = o == root ? glm::mat4(1) : parent * ui_detail::LocalMatrix(o->transform());
         groups = ui_detail::ApplyGroups(o, groups);
         const RectTransform* rt = o->rectTransform();
+        // A point a mask above clips away cannot hit what is drawn there.
+        const bool visible = ui_detail::InsideClip(clip, screenPosition);
         for (auto& c : o->Components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->IsAlive() || !g->enabled()) continue;
             ++depth;
-            if (!g->raycastTarget || !groups.blocksRaycasts || !rt) continue;
+            if (!g->raycastTarget || !groups.blocksRaycasts || !rt || !visible) continue;
             const glm::vec4 local = glm::inverse(m) * glm::vec4(p, 0.0f, 1.0f);
             const glm::vec2 mn = rt->RectMin(), sz = rt->RectSize();
             if (local.x < mn.x || local.y < mn.y || local.x > mn.x + sz.x || local.y > mn.y + sz.y) continue;
@@ -111,9 +116,10 @@ void EventSystem::RaycastCanvas(Canvas* canvas, const glm::vec2& screenPosition,
             r.screenPosition = screenPosition;
             out.push_back(r);
         }
-        for (size_t i = 0; i < o->Children().size(); ++i) self(self, o->Children()[i].get(), m, groups);
+        const glm::vec4 inner = ui_detail::ApplyMask(o, m, canvas, clip);
+        for (size_t i = 0; i < o->Children().size(); ++i) self(self, o->Children()[i].get(), m, groups, inner);
     };
-    visit(visit, root, glm::mat4(1), ui_detail::GroupState{});
+    visit(visit, root, glm::mat4(1), ui_detail::GroupState{}, screen);
 }
 
 void EventSystem::RaycastAll(const glm::vec2& screenPosition, std::vector<RaycastResult>& out) {

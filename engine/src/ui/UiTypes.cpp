@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -18,6 +19,7 @@ void RegisterUiTypes() {
     TypeRegistry::Add<Canvas>();
     TypeRegistry::Add<CanvasScaler>();
     TypeRegistry::Add<CanvasGroup>();
+    TypeRegistry::Add<RectMask2D>();
     TypeRegistry::Add<Graphic>();
     TypeRegistry::Add<Image>();
     TypeRegistry::Add<RawImage>();
