@@ -11,8 +11,13 @@
 #include "framework/promotion/RateStar.h"
 #include "framework/promotion/SocialOfferSlot.h"
 #include "framework/promotion/SocialScreen.h"
+#include "framework/scene/Billboard.h"
 #include "framework/scene/ChasingCameraUnit.h"
+#include "framework/scene/CollisionDetector.h"
+#include "framework/scene/GoalFlag.h"
+#include "framework/scene/GridCellPositioner.h"
 #include "framework/scene/ObjectManager.h"
+#include "framework/scene/Raycaster.h"
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "framework/scene/SimpleRotateAnimation.h"
 #include "framework/scene/SimpleScaleAnimation.h"
@@ -27,6 +32,7 @@
 #include "framework/services/FacebookManager.h"
 #include "framework/services/GameManager.h"
 #include "framework/services/NotificationManager.h"
+#include "framework/services/JoystickInputManager.h"
 #include "framework/services/PublishManager.h"
 #include "framework/services/SoundManager.h"
 #include "framework/services/SpriteAtlasManager.h"
@@ -56,6 +62,11 @@ void RegisterFrameworkTypes() {
     eng::RegisterEngineTypes();
     eng::TypeRegistry::Add<ChasingCameraUnit>();
     eng::TypeRegistry::Add<ObjectManager>();
+    eng::TypeRegistry::Add<CollisionDetector>();
+    eng::TypeRegistry::Add<Raycaster>();
+    eng::TypeRegistry::Add<Billboard>();
+    eng::TypeRegistry::Add<GoalFlag>();
+    eng::TypeRegistry::Add<GridCellPositioner>();
     eng::TypeRegistry::Add<SimpleMoveAnimation>();
     eng::TypeRegistry::Add<SimpleScaleAnimation>();
     eng::TypeRegistry::Add<SimpleRotateAnimation>();
@@ -72,6 +83,7 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<DeviceManager>();
     eng::TypeRegistry::Add<SoundManager>();
     eng::TypeRegistry::Add<GameManager>();
+    eng::TypeRegistry::Add<JoystickInputManager>();
     eng::TypeRegistry::Add<PublishManager>();
     eng::TypeRegistry::Add<AccessManager>();
     eng::TypeRegistry::Add<DataManager>();
