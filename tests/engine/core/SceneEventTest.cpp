@@ -1,5 +1,7 @@
 #include "engine/SceneEvent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/Button.h"
 #include "engine/core/CoreTest.h"
 
