@@ -77,7 +77,9 @@ void SessionTools::AfterFrame() {
 std::string SessionTools::Dump() {
     eng::Json labels = eng::Json::object();
     for (auto& r : eng::World::Current().Roots()) CollectLabels(r.get(), labels);
-    return eng::Json{{"prefs", eng::PlayerPrefs::ToJson()}, {"labels", labels}}.dump();
+    // A stored key or string need not be UTF-8 (the store takes any bytes): such bytes print as U+FFFD.
+    return eng::Json{{"prefs", eng::PlayerPrefs::ToJson()}, {"labels", labels}}.dump(
+        -1, ' ', false, eng::Json::error_handler_t::replace);
 }
 
 }  // namespace app

@@ -104,6 +104,19 @@ TEST(HeadlessRunner, ALevelStoredAtTheLargestIntStaysThereAfterAWin) {
     EXPECT_NE(r.output.find("\"LevelNum\":2147483647"), std::string::npos) << r.output;
 }
 
+TEST(HeadlessRunner, DumpPrintsAStoreHoldingBytesThatAreNotUtf8) {
+    const std::string dir = ::testing::TempDir() + "/runner-dump-bytes";
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(eng::PlayerPrefs::Open(dir + "/prefs.db"));
+    eng::PlayerPrefs::SetString("Name", "\xff\xfe");
+    eng::PlayerPrefs::SetInt("\xc3", 1);
+    eng::PlayerPrefs::Close();
+    const RunResult r = RunDalgona("--headless --frames 1 --dump --data-dir " + dir + " --scene " +
+                                   testsupport::DataPath("runner/good.json"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\"Name\":\"\xef\xbf\xbd\xef\xbf\xbd\""), std::string::npos) << r.output;
+}
+
 TEST(HeadlessRunner, HelpListsEveryOption) {
     const RunResult help = RunDalgona("--help");
     EXPECT_EQ(help.status, 0);
