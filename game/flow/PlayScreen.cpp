@@ -11,7 +11,9 @@
 #include "engine/ui/Text.h"
 #include "framework/scene/BehaviourExtensions.h"
 #include "framework/scene/SimpleMoveAnimation.h"
+#include "framework/ui/UIFadeAnimation.h"
 #include "framework/ui/UIMoveAnimation.h"
+#include "framework/ui/UIScaleAnimation.h"
 
 namespace game {
 
@@ -22,6 +24,7 @@ using fw::BehaviourExtensions;
 void ShapeInfo::Describe(eng::Fields<ShapeInfo>& f) {
     f.Field("ButtonSprite", &ShapeInfo::ButtonSprite)
         .Field("CrownSprite", &ShapeInfo::CrownSprite)
+        .Field("CrownLitSprite", &ShapeInfo::CrownLitSprite)
         .Field("PreviewSprite", &ShapeInfo::PreviewSprite);
 }
 
@@ -40,7 +43,13 @@ void PlayScreen::Describe(eng::Fields<PlayScreen>& f) {
         .Field("selectButtons", &PlayScreen::selectButtons)
         .Field("selectButtonIcons", &PlayScreen::selectButtonIcons)
         .Field("previewIcon", &PlayScreen::previewIcon)
-        .Field("finishButton", &PlayScreen::finishButton);
+        .Field("finishButton", &PlayScreen::finishButton)
+        .Field("crownGaugeColor", &PlayScreen::crownGaugeColor)
+        .Field("warningTimerColor", &PlayScreen::warningTimerColor)
+        .Field("warningTime", &PlayScreen::warningTime)
+        .Field("timerPulse", &PlayScreen::timerPulse)
+        .Field("timeUpText", &PlayScreen::timeUpText)
+        .Field("goFade", &PlayScreen::goFade);
 }
 
 void PlayScreen::Awake() {
@@ -52,6 +61,8 @@ void PlayScreen::Awake() {
     if (eng::Button* b = finishButton.Get()) b->onClick.Add([this] { RequestFinish(); }, this);
     if (eng::RectTransform* p = partition.Get())
         p->anchoredPosition = {minPartitionPosX + (maxPartitionPosX - minPartitionPosX) * 0.8f, 0};
+    if (eng::Image* g = gauge.Get()) gaugeColor = g->color;
+    if (eng::Text* t = timerSecondText.Get()) timerColor = t->color;
     offeredShapes = {0, 0, 0};
     remainingShapes.clear();
     shapeCount = int(shapeInfos.size());
@@ -78,8 +89,29 @@ void PlayScreen::Init() {
     shapeSelected = false;
     finished = false;
     SetActive(finishButton.Get(), false);
-    SetActive(crownActive.Get(), false);
+    SetCrownLit(false);
+    SetTimerWarning(false);
+    ShowTimeUp(false);
+    SetActive(goFade.Get(), false);
     SetActive(stageGaugeAnim.Get(), false);
+}
+
+void PlayScreen::SetCrownLit(bool lit) {
+    crownLit = lit;
+    // Enabling the crown plays its scale pop.
+    SetActive(crownActive.Get(), lit);
+    if (eng::Image* g = gauge.Get()) g->color = lit ? crownGaugeColor : gaugeColor;
+}
+
+void PlayScreen::SetTimerWarning(bool warning) {
+    timerWarning = warning;
+    if (eng::Text* t = timerSecondText.Get()) t->color = warning ? warningTimerColor : timerColor;
+}
+
+void PlayScreen::ShowTimeUp(bool value) {
+    SetActive(timerSecondText.Get(), !value);
+    SetActive(timerMillisecondText.Get(), !value);
+    SetActive(timeUpText.Get(), value);
 }
 
 void PlayScreen::Show() {
@@ -104,7 +136,7 @@ void PlayScreen::SelectButton(int buttonIndex) {
     if (size_t(shape) < shapeInfos.size()) {
         const ShapeInfo& info = shapeInfos[size_t(shape)];
         if (eng::Image* c = crownBack.Get()) c->sprite = info.CrownSprite;
-        if (eng::Image* c = crownActive.Get()) c->sprite = info.CrownSprite;
+        if (eng::Image* c = crownActive.Get()) c->sprite = info.CrownLitSprite ? info.CrownLitSprite : info.CrownSprite;
         if (eng::Image* p = previewIcon.Get()) p->sprite = info.PreviewSprite;
     }
     if (eng::Text* t = timerSecondText.Get()) t->text = "60";
@@ -118,6 +150,11 @@ void PlayScreen::SelectButton(int buttonIndex) {
 }
 
 void PlayScreen::StartTimer() {
+    SetTimerWarning(false);
+    ShowTimeUp(false);
+    // Re-enabling the label replays its fade (and any pop beside it) from the start.
+    SetActive(goFade.Get(), false);
+    SetActive(goFade.Get(), true);
     BehaviourExtensions::SafeStartRoutine(this, timerRoutine, TimerRoutine());
 }
 
@@ -134,8 +171,10 @@ void WriteTwoDigits(std::string& out, int v) {
 void PlayScreen::ShowTime() {
     const int s = int(remainTime);
     const int h = int((remainTime - float(s)) * 1000.0f) / 10;
-    if (s != shownSeconds)
+    if (s != shownSeconds) {
         if (eng::Text* t = timerSecondText.Get()) WriteTwoDigits(t->text, s);
+        if (remainTime < warningTime) PulseWarning();
+    }
     if (h != shownHundredths)
         if (eng::Text* t = timerMillisecondText.Get()) WriteTwoDigits(t->text, h);
     shownSeconds = s;
@@ -152,6 +191,8 @@ eng::Routine PlayScreen::TimerRoutine() {
             if (eng::Text* t = timerSecondText.Get()) t->text = "00";
             if (eng::Text* t = timerMillisecondText.Get()) t->text = "00";
             shownSeconds = shownHundredths = 0;
+            ShowTimeUp(true);
+            PulseTimer();
             RequestFinish();
             co_return;
         }
@@ -172,9 +213,19 @@ void PlayScreen::ShowFinishButton() {
     SetActive(finishButton.Get(), true);
 }
 
+void PlayScreen::PulseWarning() {
+    if (!timerWarning) SetTimerWarning(true);
+    PulseTimer();
+}
+
+void PlayScreen::PulseTimer() {
+    fw::UIScaleAnimation* p = timerPulse.Get();
+    if (p && p->isActiveAndEnabled()) p->StartAnimation(false, false);
+}
+
 void PlayScreen::SetProgress(float value) {
     if (eng::Image* g = gauge.Get()) g->fillAmount = value;
-    if (value > 0.8f) SetActive(crownActive.Get(), true);
+    if (value > 0.8f && !crownLit) SetCrownLit(true);
 }
 
 }  // namespace game

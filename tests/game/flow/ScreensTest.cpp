@@ -11,6 +11,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
@@ -201,6 +202,69 @@ TEST(GameScreens, CrownLightsOnlyAboveEightyPercent) {
     g.ui->playScreen->SetProgress(0.5f);
     EXPECT_TRUE(crown->activeSelf());  // lit until the next round
 }
+
+// The HUD's look at a moment of a round: the progress reached and the seconds run since the countdown
+// started, optionally followed by a new round.
+struct HudCase {
+    const char* name;
+    float progress;
+    double secondsRun;
+    bool newRound;
+    bool crownLit, timerRed, pulses, timeUp, goShown;
+};
+
+class PlayHud : public ::testing::TestWithParam<HudCase> {};
+
+TEST_P(PlayHud, CrownGaugeTimerAndGoFollowTheRound) {
+    const HudCase& c = GetParam();
+    GameUI g;
+    const glm::vec4 normalFill = g.Object("PlayScreen/Gauge/Bar/Fill")->GetComponent<eng::Image>()->color;
+    const glm::vec4 normalSeconds = g.Label("PlayScreen/Gauge/Timer/Seconds")->color;
+    PlayScreen* play = g.ui->playScreen.Get();
+    g.ShowPlayAndChoose(0);
+    play->StartTimer();
+    play->SetProgress(c.progress);
+    g.Seconds(c.secondsRun);
+    if (c.newRound) {
+        g.ui->Init();
+        g.ShowPlayAndChoose(1);
+        play->StartTimer();
+        g.Seconds(1);
+        play->SetProgress(0.3f);
+    }
+    eng::GameObject* crown = g.Object("PlayScreen/Gauge/CrownActive");
+    EXPECT_EQ(crown->activeSelf(), c.crownLit);
+    if (c.crownLit)  // the gold sprite, not the grey one behind it
+        EXPECT_NE(crown->GetComponent<eng::Image>()->sprite,
+                  g.Object("PlayScreen/Gauge/CrownBack")->GetComponent<eng::Image>()->sprite);
+    const glm::vec4 fill = g.Object("PlayScreen/Gauge/Bar/Fill")->GetComponent<eng::Image>()->color;
+    EXPECT_EQ(fill, c.crownLit ? play->crownGaugeColor : normalFill);
+    EXPECT_EQ(g.Label("PlayScreen/Gauge/Timer/Seconds")->color, c.timerRed ? play->warningTimerColor : normalSeconds);
+    EXPECT_EQ(g.Object("PlayScreen/Gauge/Timer/TimeUp")->activeSelf(), c.timeUp);
+    EXPECT_EQ(g.Object("PlayScreen/Gauge/Timer/Seconds")->activeSelf(), !c.timeUp);
+    EXPECT_EQ(g.Object("PlayScreen/Gauge/Timer/Hundredths")->activeSelf(), !c.timeUp);
+    eng::GameObject* go = g.Object("PlayScreen/Go");
+    const float goAlpha = go->activeSelf() ? go->GetComponent<eng::CanvasGroup>()->alpha : 0.0f;
+    EXPECT_EQ(goAlpha > 0.5f, c.goShown) << goAlpha;
+    // Over the next second the timer pops at its tick only while it warns.
+    float largest = 0;
+    for (int i = 0; i < 60; ++i) {
+        g.Frames(1);
+        largest = std::max(largest, g.Object("PlayScreen/Gauge/Timer")->transform()->localScale().x);
+    }
+    EXPECT_EQ(largest > 1.05f, c.pulses) << largest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayHud,
+    ::testing::Values(HudCase{"CountdownJustStarted", 0.1f, 0.2, false, false, false, false, false, true},
+                      HudCase{"BelowEighty", 0.8f, 5, false, false, false, false, false, false},
+                      HudCase{"AboveEighty", 0.85f, 5, false, true, false, false, false, false},
+                      HudCase{"AboveEightyThenNewRound", 0.9f, 5, true, false, false, false, false, false},
+                      HudCase{"LastTenSeconds", 0.5f, 52.5, false, false, true, true, false, false},
+                      HudCase{"ElevenSecondsLeft", 0.5f, 48.5, false, false, false, false, false, false},
+                      HudCase{"TimeUp", 0.95f, 61, false, true, true, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameScreens, LevelLabelShowsTheLevel) {
     GameUI g;
