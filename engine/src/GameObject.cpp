@@ -47,6 +47,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner = this;
     components.push_back(std::move(component));
+    raw->OnAttached();
     if (activeCache)
         if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Current().RefreshBehaviour(b);
     return raw;

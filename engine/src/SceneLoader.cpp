@@ -303,7 +303,9 @@ void SceneBuilder::ReadComponent(GameObject& o, const Json& c, bool overrideExis
     }
     if (made) {
         made->owner = &o;
+        Component* attached = made.get();
         o.components.push_back(std::move(made));
+        attached->OnAttached();
     }
     field.clear();
 }

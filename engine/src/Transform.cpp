@@ -69,6 +69,7 @@ void Transform::SetLocalPosition(const Vec3& p) {
         rt->anchoredPosition += Vec2(p.x, p.y) - rt->LayoutPosition();
     }
     localPos = p;
+    MarkWorldDirty();
 }
 
 void Transform::WorldAffine(glm::mat3& linear, Vec3& translation) const {
@@ -89,6 +90,37 @@ void Transform::AppendLocal(glm::mat3& linear, Vec3& translation) const {
     local[2] *= localScl.z;
     translation += linear * localPosition();
     linear = linear * local;
+}
+
+void Transform::CachedWorldAffine(glm::mat3& linear, Vec3& translation) const {
+    ComposeCached(linear, translation);
+}
+
+bool Transform::ComposeCached(glm::mat3& linear, Vec3& translation) const {
+    if (worldKept) {
+        linear = keptLinear;
+        translation = keptTranslation;
+        return true;
+    }
+    bool parentKept = true;
+    if (const Transform* p = parent()) {
+        parentKept = p->ComposeCached(linear, translation);
+    } else {
+        linear = glm::mat3(1);
+        translation = Vec3(0);
+    }
+    AppendLocal(linear, translation);
+    if (!parentKept || isRect) return false;
+    keptLinear = linear;
+    keptTranslation = translation;
+    worldKept = true;
+    return true;
+}
+
+void Transform::DropKeptWorld() {
+    worldKept = false;
+    if (GameObject* o = gameObject())
+        for (const auto& child : o->Children()) child->transform()->MarkWorldDirty();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -123,6 +155,7 @@ void Transform::SetRotation(const Quat& worldRotation) {
         localRot = glm::inverse(p->rotation()) * worldRotation;
     else
         localRot = worldRotation;
+    MarkWorldDirty();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -178,12 +211,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         take(const_cast<std::vector<std::unique_ptr<GameObject>>&>(world.Roots()));
     if (!owned) return;  // a detached object is put in the world through World::Attach
     world.Attach(std::move(owned), newParent);
+    MarkWorldDirty();
 
     if (keepWorld) {
         SetRotation(wr);
         const Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
-        localScl = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                        ps.z != 0 ? ws.z / ps.z : ws.z);
+        SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
         SetPosition(wp);
     }
 }

@@ -38,6 +38,8 @@ public:
 protected:
     Component() = default;
     explicit Component(bool behaviour) : behaviourKind(behaviour) {}
+    /// Once the component is on its object: added to it, or built with it from data.
+    virtual void OnAttached() {}
 
 private:
     friend class SceneBuilder;

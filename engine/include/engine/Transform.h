@@ -25,11 +25,17 @@ public:
     Vec3 localPosition() const;
     void SetLocalPosition(const Vec3& p);
     Quat localRotation() const { return localRot; }
-    void SetLocalRotation(const Quat& q) { localRot = q; }
+    void SetLocalRotation(const Quat& q) {
+        localRot = q;
+        MarkWorldDirty();
+    }
     Vec3 localScale() const { return localScl; }
-    void SetLocalScale(const Vec3& s) { localScl = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScl = s;
+        MarkWorldDirty();
+    }
     Vec3 localEulerAngles() const { return QuatToEuler(localRot); }
-    void SetLocalEulerAngles(const Vec3& e) { localRot = EulerToQuat(e); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(EulerToQuat(e)); }
 
     Vec3 position() const;
     void SetPosition(const Vec3& worldPosition);
@@ -48,6 +54,11 @@ public:
     /// Applies this transform's own step to its parent's world matrix, given as its linear part and
     /// translation: a walk down the hierarchy gets every world matrix with one step per object.
     void AppendLocal(glm::mat3& linear, Vec3& translation) const;
+    /// The same map as a walk down from the root composes it, kept from one call to the next until
+    /// this transform or one above it changes: the renderer reads it for every drawn object each
+    /// frame, and most of them stand still. UI rectangles (their layout moves them without a call
+    /// here) and whatever hangs below them are composed afresh each time.
+    void CachedWorldAffine(glm::mat3& linear, Vec3& translation) const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
@@ -68,6 +79,18 @@ public:
 private:
     /// The local-to-world map as a linear part and a translation, composed from the root down.
     void WorldAffine(glm::mat3& linear, Vec3& translation) const;
+    /// CachedWorldAffine; true when the result is kept.
+    bool ComposeCached(glm::mat3& linear, Vec3& translation) const;
+    /// A local value or the parent changed: this transform's kept world map and those below go.
+    void MarkWorldDirty() {
+        if (worldKept) DropKeptWorld();
+    }
+    void DropKeptWorld();
+    // Kept by CachedWorldAffine. Only ever kept while the parent's is, so a transform whose map is
+    // not kept has none kept below it either.
+    mutable glm::mat3 keptLinear{1};
+    mutable Vec3 keptTranslation{0};
+    mutable bool worldKept = false;
 
 protected:
     friend class SceneBuilder;

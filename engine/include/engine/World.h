@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace eng {
 
@@ -57,6 +58,9 @@ public:
     /// Number of live game objects in the world (roots and descendants).
     size_t LiveObjectCount() const;
 
+    /// What the world draws (see RenderRegistry).
+    RenderRegistry& Renderables() { return renderables; }
+
     /// Takes ownership of a detached hierarchy and puts it in the world, running its lifecycle.
     GameObject* Attach(std::unique_ptr<GameObject> object, Transform* parent);
     /// Adds a root without running its lifecycle yet (a scene's roots all exist before any Awake).
@@ -82,6 +86,7 @@ private:
     // Apart from the frame's list: a pause may be set from inside a frame.
     std::vector<Behaviour*> pauseBehaviours;
     std::vector<Ref<GameObject>> activationScratch;
+    RenderRegistry renderables;
     bool pendingFree = false;
     bool applicationPaused = false;
     bool stepping = false;  // inside Step: nothing may be freed before the frame's end

@@ -58,11 +58,18 @@ Vec2 Camera::HalfExtentsAt(float distance) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
-    const Vec2 half = HalfExtentsAt(viewport.z);
+    const Transform* t = transform();
+    return ViewportToWorld(viewport, fieldOfView, orthographic, orthographicSize, aspect(), t->position(),
+                           t->rotation());
+}
+
+Vec3 Camera::ViewportToWorld(const Vec3& viewport, float fov, bool ortho, float orthoSize, float aspect,
+                             const Vec3& position, const Quat& rotation) {
+    const float halfH = ortho ? orthoSize : viewport.z * std::tan(glm::radians(fov) * 0.5f);
+    const Vec2 half(halfH * aspect, halfH);
     // Camera-local space is the transform's own: +X right, +Y up, +Z along the view.
     const Vec3 local((viewport.x * 2 - 1) * half.x, (viewport.y * 2 - 1) * half.y, viewport.z);
-    const Transform* t = transform();
-    return t->position() + t->rotation() * local;
+    return position + rotation * local;
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

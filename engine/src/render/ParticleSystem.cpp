@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace eng {
 
@@ -17,7 +19,12 @@ constexpr float kGravity = 9.81f;
 
 void ParticleSystem::Awake() { EnsureCapacity(); }
 
+void ParticleSystem::OnDisable() {
+    if (World::HasCurrent()) World::Current().Renderables().Remove(this);
+}
+
 void ParticleSystem::OnEnable() {
+    if (World::HasCurrent()) World::Current().Renderables().Add(this);
     // A pooled or re-shown effect plays from its beginning each time it appears.
     if (main.playOnAwake) {
         Clear();

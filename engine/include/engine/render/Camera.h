@@ -64,6 +64,9 @@ public:
     Vec3 ViewportToWorldPoint(const Vec3& viewport) const;
     /// A world point to a viewport point (0..1 across the camera's rect, z = distance).
     Vec3 WorldToViewportPoint(const Vec3& world) const;
+    /// ViewportToWorldPoint for a lens and placement given apart from any camera (the renderer's views).
+    static Vec3 ViewportToWorld(const Vec3& viewport, float fieldOfView, bool orthographic,
+                                float orthographicSize, float aspect, const Vec3& position, const Quat& rotation);
 
     /// OpenGL clip conventions: camera space looks down -Z, depth maps to -1..1.
     glm::mat4 projectionMatrix() const;

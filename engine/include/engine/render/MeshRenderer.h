@@ -23,6 +23,10 @@ public:
             .Field("tint", &MeshRenderer::tint)
             .Field("enabled", &MeshRenderer::enabled);
     }
+
+protected:
+    /// Signs in with the world's render registry.
+    void OnAttached() override;
 };
 
 }  // namespace eng

@@ -163,6 +163,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     /// Advances the simulation by a step; Update calls it with the frame's scaled time.

@@ -6,27 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderList.h"
+#include "engine/render/gl/GlDrawList.h"
+#include "engine/render/gl/GlFrameStats.h"
 #include "engine/render/gl/GlMeshCache.h"
-#include "engine/render/gl/GlProgram.h"
-#include "engine/render/gl/GlRenderTarget.h"
-#include "engine/render/gl/GlShadowMap.h"
-#include "engine/render/gl/GlStreamBuffer.h"
+#include "engine/render/gl/GlParticlePass.h"
+#include "engine/render/gl/GlPresentPass.h"
+#include "engine/render/gl/GlShadowPass.h"
+#include "engine/render/gl/GlSpriteProgram.h"
+#include "engine/render/gl/GlSurfacePass.h"
 #include "engine/render/gl/GlTextureCache.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/gl/GlUiPass.h"
 
 namespace eng {
 
-class Camera;
-class Canvas;
-class Light;
-class Material;
-class ParticleSystem;
-
-/// Draws the current world with OpenGL 3.3 core into the current context's window framebuffer, at
-/// Screen's size: every active enabled camera in depth order (clear flags, background, viewport
-/// rect), the mesh renderers lit by the first directional light (with its shadow map) and the
-/// ambient light, particles as camera-facing quads, then the UI draw list on top. Reuses every
-/// buffer between frames, so a steady scene draws without heap allocations.
+/// Draws a render list with OpenGL 3.3 core into the current context's window framebuffer, at
+/// Screen's size: every view in depth order (clear flags, background, viewport rect), the mesh
+/// surfaces lit by the first directional light (with its shadow map) and the ambient light,
+/// particles as camera-facing quads, then the UI on top. Each of those is a pass of its own
+/// (GlShadowPass, GlSurfacePass, GlParticlePass, GlUiPass, GlPresentPass); this class orders them.
+/// Reuses every buffer between frames, so a steady scene draws without heap allocations.
 class GlRenderer {
   public:
     /// Quality settings, fixed at creation.
@@ -75,21 +74,7 @@ class GlRenderer {
     };
 
     /// What the last frame drew.
-    struct FrameStats {
-        int cameras = 0;
-        int meshDraws = 0;          ///< mesh renderers drawn, over all cameras
-        int shadowCasterDraws = 0;  ///< mesh renderers drawn into the shadow map
-        int drawCalls = 0;          ///< instanced draws of the cameras' passes (alike objects share one)
-        int shadowDrawCalls = 0;
-        int mergedDraws = 0;        ///< mesh renderers of the cameras' passes drawn merged (see Settings)
-        int64_t meshTriangles = 0;  ///< triangles of the mesh draws
-        int64_t shadowTriangles = 0;
-        int particleSystems = 0;
-        int particles = 0;
-        int uiBatches = 0;
-        /// The 3D views were not drawn: an overlay hid the whole screen.
-        bool sceneSkipped = false;
-    };
+    using FrameStats = GlFrameStats;
 
     /// Builds the programs and GPU resources; needs a current GL 3.3 context. Null with the reason when
     /// a shader does not build.
@@ -98,14 +83,18 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Draws one frame of the current world at Screen's size, leaving it in the window's back buffer.
+    /// Draws one frame of the current world at Screen's size, leaving it in the window's back buffer:
+    /// the world's render registry fills the render list, then Render(list) draws it.
     void Render();
+    /// Draws one frame of a render list at Screen's size: the shadow map, each view's surfaces,
+    /// particles and camera canvases, the views onto the window, then the overlay UI.
+    void Render(const RenderList& list);
     /// The window framebuffer as RGB rows from the top, as the last Render left it (call before the
     /// swap). False when the size is zero.
     bool ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) const;
 
     /// Multisampling in use (0 when off).
-    int samples() const { return target.samples(); }
+    int samples() const { return present.samples(); }
     /// The last frame's scene size over the window's (1 unless a pixel budget shrank it).
     float sceneScale() const { return currentSceneScale; }
     /// Counts of the last frame.
@@ -115,159 +104,30 @@ class GlRenderer {
     /// The GPU texture copies.
     const GlTextureCache& textureCache() const { return textures; }
     /// The light-space matrix of the shadow map the last frame drew (identity when there was none).
-    const glm::mat4& lightViewProjection() const { return lightViewProj; }
+    const glm::mat4& lightViewProjection() const { return shadows.lightViewProjection(); }
 
   private:
-    /// Uniform locations of one build of the surface program.
-    struct SurfaceProgram {
-        GlProgram program;
-        GLint viewProj = -1, emission = -1, smoothness = -1,
-              metallic = -1, vertexColors = -1, textured = -1, albedo = -1, cameraPos = -1, toLight = -1,
-              lightColor = -1, skyAmbient = -1, groundAmbient = -1, fog = -1, shadowMap = -1,
-              lightViewProjection = -1, shadow = -1;
-    };
-    enum Variant { kSoftShadowed = 0, kHardShadowed = 1, kLit = 2, kUnlit = 3, kVariantCount = 4 };
-    /// A drawn shadow map as the scene samples it.
-    struct ShadowView {
-        const GlShadowMap* map = nullptr;
-        glm::mat4 lightViewProj{1};
-        float texelWorld = 0;  // a texel's width in world units
-    };
-
-    /// What one object's instance of a draw reads per instance (the surface and depth programs'
-    /// attributes 4 to 11): model matrix, normal matrix columns, linear base colour.
-    struct Instance {
-        glm::mat4 model{1};
-        glm::vec4 normal[3]{};
-        glm::vec4 baseColor{1};
-    };
-    /// One mesh renderer to draw this frame.
-    struct DrawItem {
-        const GlMeshCache::Entry* mesh = nullptr;
-        const Material* material = nullptr;
-        Instance instance;  // base colour: the material's times the tint, with alpha
-        glm::vec3 worldMin{0}, worldMax{0};
-        bool castShadows = true, receiveShadows = true, transparent = false, mirrored = false;
-    };
-    /// Index of a draw item with its sort key for one camera.
-    struct Sorted {
-        float key = 0;
-        uint32_t index = 0;
-        int variant = 0;
-    };
-    /// Alike objects (same mesh and winding, and for the cameras' passes the same material and
-    /// program) drawn with one instanced call.
-    struct Batch {
-        uint32_t firstInstance = 0, count = 0;
-        uint32_t item = 0;  // the first object's, for mesh, material and winding
-        int variant = 0;
-        float key = 0;      // the nearest object's depth (opaque batches are drawn nearest first)
-        /// Merged batches: the objects' vertices, already in world space, in the pass's merged
-        /// buffer from this index on, drawn as one instance of the identity (0: drawn instanced).
-        uint32_t mergedFirstIndex = 0;
-        GLsizei mergedIndexCount = 0;
-    };
-    /// A run of particle quads sharing texture and blending.
-    struct ParticleRun {
-        GLuint texture = 0;
-        bool filtered = true;
-        bool additive = false;
-        uint32_t firstIndex = 0, indexCount = 0;
-    };
-
     explicit GlRenderer(const Settings& settings);
     bool Build(std::string& error);
-    void CollectScene();
-    /// Collects an object and its subtree; `linear` and `translation` are its parent's world matrix.
-    void CollectObject(GameObject* object, glm::mat3 linear, glm::vec3 translation);
-    void PrepareShadows();
-    void DrawShadowMap();
-    void DrawCamera(Camera* camera);
-    void DrawSurfaces(const std::vector<Batch>& list, const glm::mat4& viewProj, const glm::vec3& cameraPos);
-    /// How Batches puts objects together.
-    enum class Grouping {
-        None,        ///< one object per batch, in the list's order (transparent surfaces)
-        ByMaterial,  ///< program, material, mesh and winding alike; batches nearest first (opaque)
-        ByMesh,      ///< mesh and winding alike (depth only: shadow casters)
-    };
-    /// Appends the instances of a list to `instances` as batches (reordering the list to group it).
-    void Batches(std::vector<Sorted>& list, Grouping grouping, std::vector<Batch>& out);
-    /// Puts a run of alike small objects into the merged buffer, world space, as one batch; false
-    /// (nothing added) where they do not qualify.
-    bool Merge(const std::vector<Sorted>& list, size_t first, size_t end, bool byMaterial, Batch& batch);
-    /// Starts a pass's instance and merged data.
-    void ClearInstances();
-    /// Uploads `instances` (and the merged vertices) for the pass's draws.
-    void UploadInstances();
-    /// Binds the vertex array a batch draws from and issues its draw.
-    void DrawBatch(const Batch& batch);
-    /// Points the bound vertex array's instance attributes at a batch's first instance.
-    void BindInstances(uint32_t firstInstance) const;
-    void DrawParticles(Camera* camera, const glm::mat4& viewProj);
-    /// The UI of a camera (camera canvases, inside its pass) or the overlay (null camera), into a
-    /// framebuffer `scale` times the screen's size.
-    void DrawUi(Camera* camera, const glm::mat4* projection, float scale);
     void CheckErrors(const char* where);
-    /// Counts triangles handed to the driver and flushes every `flushTriangles` of them.
-    void Submitted(int64_t triangles);
-    /// Clears colour and depth of the bound framebuffer's viewport to black.
-    void ClearFramebuffer();
-    /// Shadows and the cameras' passes into the scene target, then onto the window.
-    void DrawScene(int w, int h);
-    /// Draws the scene target's texture over the whole window, filtered.
-    void StretchScene(GLuint texture);
+    /// The shadow map, then every view into the scene framebuffer, then onto the window.
+    void DrawScene(const RenderList& list, int width, int height);
+    /// One view's clear, surfaces, particles and camera canvases.
+    void DrawView(const RenderList& list, int viewIndex, const GlLighting& lighting);
 
     Settings settings;
-    std::array<SurfaceProgram, kVariantCount> surface;
-    GlProgram depthProgram;
-    GLint depthLightViewProj = -1;
-    GlProgram spriteProgram;
-    GLint spriteMatrix = -1, spriteTexture = -1;
-    /// UI and particle texels are read as stored, without the sRGB decode, where the driver allows it.
-    bool rawTexelSampling = false;
-    std::array<GLuint, 3> spriteSamplers{};  // nearest, filtered (mipmapped), linear (no mipmaps)
-    void BindSpriteTexture(GLuint texture, bool filtered);
-
     GlMeshCache meshes;
     GlTextureCache textures;
-    std::array<GlShadowMap, 2> shadowMaps;  // the second only while maps are sampled a frame late
-    GlRenderTarget target;
-    GlStreamBuffer uiBuffer, particleBuffer, stretchQuad;
-    UiDrawList uiList;
+    GlSpriteProgram sprites;
+    GlShadowPass shadows;
+    GlSurfacePass surfaces;
+    GlParticlePass particles;
+    GlUiPass ui;
+    GlPresentPass present;
+    RenderList frameList;  // what Render() extracts into
+    GlDrawList drawList;
 
-    // Reused every frame.
-    std::vector<DrawItem> items;
-    std::vector<ParticleSystem*> particleSystems;
-    std::vector<Camera*> cameras;
-    std::vector<Light*> lights;
-    std::vector<Sorted> opaque, transparent, systemsByDepth, particleOrder;
-    std::vector<Instance> instances;
-    std::vector<Batch> opaqueBatches, transparentBatches, casterBatches;
-    std::vector<Sorted> casters;
-    GLuint instanceBuffer = 0;
-    size_t instanceCapacity = 0;
-    std::vector<GlMeshCache::Vertex> mergedVertices;
-    std::vector<uint32_t> mergedIndices;
-    /// Taken afresh by each pass that merges (the shadow pass and the cameras').
-    GlStreamBuffer merged{sizeof(GlMeshCache::Vertex), GlMeshCache::DescribeVertexLayout, true};
-    std::vector<UIVertex> particleVertices;
-    std::vector<uint32_t> particleIndices;
-    std::vector<ParticleRun> particleRuns;
-
-    // This frame's light.
-    glm::vec3 toLight{0, 1, 0};
-    glm::vec3 lightColor{0};
-    float shadowStrength = 0;
-    bool shadowsOn = false;
-    bool softShadows = true;
-    glm::mat4 lightViewProj{1};  // of the map drawn this frame
-    float shadowTexelWorld = 0;
-    int shadowDrawn = 0;  // which map this frame draws
-    ShadowView sampledShadow;  // what this frame's scene reads
-    ShadowView lastShadow;     // the map drawn the frame before (no map when it drew none)
-
-    int64_t trianglesSinceFlush = 0;
-    int hiddenSceneFrames = 0;  // frames in a row an overlay has hidden the scene
+    int hiddenSceneFrames = 0;       // frames in a row an overlay has hidden the scene
     float currentSceneScale = 1.0f;  // this frame's scene framebuffer size over the screen's
     FrameStats frameStats;
     int errorReports = 0;
