@@ -284,7 +284,9 @@ void SceneBuilder::ReadComponent(GameObject& o, const Json& c, bool overrideExis
         const std::string& k = it.key();
         if (k == "type") continue;
         field = typeName + "." + k;
-        if (k == "enabled") {
+        // A behaviour's switch; other components may have an "enabled" field of their own (a mesh
+        // renderer's), read like any field below.
+        if (k == "enabled" && (dynamic_cast<Behaviour*>(comp) || !type->FindField(k, nullptr))) {
             auto* b = dynamic_cast<Behaviour*>(comp);
             if (!b || !it->is_boolean()) Fail("\"enabled\" is a boolean of behaviours");
             b->isEnabled = it->get<bool>();

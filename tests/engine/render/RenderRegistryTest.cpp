@@ -77,7 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"RendererDestroyed", [](GameObject*, GameObject* o) { Destroy(o->GetComponent<MeshRenderer>()); }, 0},
         ItemCase{"ParentDestroyed", [](GameObject* p, GameObject*) { Destroy(p); }, 0},
         ItemCase{"SecondRendererIgnored", [](GameObject*, GameObject* o) { o->AddComponent<MeshRenderer>(); }, 1},
-        ItemCase{"CloneDrawnToo", [](GameObject*, GameObject* o) { Instantiate(o); }, 2}),
+        ItemCase{"CloneDrawnToo",
+                 [](GameObject*, GameObject* o) {
+                     // A made-up mesh is no asset a clone can carry: given to both afterwards.
+                     o->GetComponent<MeshFilter>()->mesh.reset();
+                     GameObject* clone = Instantiate(o);
+                     ASSERT_NE(clone, nullptr);
+                     for (GameObject* x : {o, clone}) x->GetComponent<MeshFilter>()->mesh = Primitives::Cube();
+                 },
+                 2},
+        ItemCase{"CloneOfADisabledRendererStaysDisabled",
+                 [](GameObject*, GameObject* o) {
+                     o->GetComponent<MeshFilter>()->mesh.reset();
+                     o->GetComponent<MeshRenderer>()->enabled = false;
+                     GameObject* clone = Instantiate(o);
+                     ASSERT_NE(clone, nullptr);
+                     clone->GetComponent<MeshFilter>()->mesh = Primitives::Cube();
+                 },
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A destroyed renderer's handle leaves the registry at the next extraction.

@@ -89,7 +89,8 @@ struct GlPasses : ::testing::Test {
         return m;
     }
 
-    /// An item of a mesh at a place and scale, tinted (the colour stays as it is: linear == sRGB at 0 and 1).
+    /// An item of a mesh at a place and scale with its linear base colour (which stands for the
+    /// material's colour times the tint; channels of 0 and 1 read the same in sRGB).
     static RenderItem Item(std::shared_ptr<Mesh> mesh, const Material* material, glm::vec3 position,
                            glm::vec3 scale = glm::vec3(1), glm::vec4 colour = glm::vec4(1)) {
         RenderItem it;
@@ -184,11 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The drawn list leaves out what has nothing to draw, and what lies outside the view is not drawn.
 TEST_F(GlPasses, SurfacesOutsideTheViewOrWithoutTrianglesAreNotDrawn) {
-    auto material = Flat({1, 0, 0, 1});
+    auto material = Flat({1, 1, 1, 1});
     auto empty = std::make_shared<Mesh>();
-    list.items.push_back(Item(Primitives::Cube(), material.get(), {0, 0, 0}));
-    list.items.push_back(Item(Primitives::Cube(), material.get(), {0, 0, -20}));  // behind the eye
-    list.items.push_back(Item(empty, material.get(), {0, 0, 0}));
+    const glm::vec4 red(1, 0, 0, 1);
+    list.items.push_back(Item(Primitives::Cube(), material.get(), {0, 0, 0}, glm::vec3(1), red));
+    list.items.push_back(Item(Primitives::Cube(), material.get(), {0, 0, -20}, glm::vec3(1), red));  // behind the eye
+    list.items.push_back(Item(empty, material.get(), {0, 0, 0}, glm::vec3(1), red));
     drawList.Build(list, meshes);
     EXPECT_EQ(drawList.items.size(), 2u);
     GlSurfacePass pass(GlSurfacePass::Settings{});
@@ -237,7 +239,9 @@ TEST_P(GlShadowPassCasters, MapHoldsTheOpaqueLitCasters) {
     const GlLighting& lighting = pass.Draw(list, drawList, stats);
     EXPECT_EQ(lighting.shadowsOn, c.shadowsOn);
     EXPECT_EQ(stats.shadowCasterDraws, c.casters);
-    if (c.lightType == LightType::Directional) EXPECT_NEAR(lighting.toLight.y, 1.0f, 1e-5f);
+    if (c.lightType == LightType::Directional) {
+        EXPECT_NEAR(lighting.toLight.y, 1.0f, 1e-5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,11 +364,11 @@ TEST_P(GlRendererOnAList, ViewSurfaceAndOverlayReachTheWindow) {
     std::string error;
     std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(rs, error);
     ASSERT_TRUE(renderer) << error;
-    auto material = Flat({1, 1, 0, 1});
+    auto material = Flat({1, 1, 1, 1});
     RenderView view = View();
     view.backgroundColor = {0, 0, 1, 1};
     list.views.push_back(view);
-    list.items.push_back(Item(Primitives::Cube(), material.get(), {0, 0, 0}));
+    list.items.push_back(Item(Primitives::Cube(), material.get(), {0, 0, 0}, glm::vec3(1), {1, 1, 0, 1}));
     AddRect(list, {0, 0}, {30, 30}, {255, 0, 0, 255}, {});
     renderer->Render(list);
     EXPECT_FLOAT_EQ(renderer->sceneScale(), c.scale);
