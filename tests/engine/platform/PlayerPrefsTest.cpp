@@ -293,8 +293,12 @@ TEST_F(PlayerPrefsFileTest, ALockHeldByAnotherProcessNeitherBlocksNorLosesWrites
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        close(locked[0]);
+        close(release[1]);
         sqlite3* h = nullptr;
-        if (sqlite3_open(db.c_str(), &h) != SQLITE_OK || sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        // The parent opens the store meanwhile: wait out its brief lock instead of failing at once.
+        if (sqlite3_open(db.c_str(), &h) != SQLITE_OK || sqlite3_busy_timeout(h, 5000) != SQLITE_OK ||
+            sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
             _exit(3);
         char c = 1;
         if (write(locked[1], &c, 1) != 1 || read(release[0], &c, 1) != 1) _exit(4);
@@ -302,9 +306,12 @@ TEST_F(PlayerPrefsFileTest, ALockHeldByAnotherProcessNeitherBlocksNorLosesWrites
         sqlite3_close(h);
         _exit(0);
     }
+    // Only the child writes "locked" and reads "release": a child that gave up ends the read below.
+    close(locked[1]);
+    close(release[0]);
     ASSERT_TRUE(PlayerPrefs::Open(db.string()));
     char c = 0;
-    ASSERT_EQ(read(locked[0], &c, 1), 1);
+    ASSERT_EQ(read(locked[0], &c, 1), 1) << "the other process could not take the lock";
     {
         LogCapture log;
         PlayerPrefs::SetInt("LevelNum", 2);
@@ -329,7 +336,7 @@ TEST_F(PlayerPrefsFileTest, ALockHeldByAnotherProcessNeitherBlocksNorLosesWrites
     EXPECT_EQ(PlayerPrefs::GetString("Name"), "Mi");
     EXPECT_EQ(PlayerPrefs::GetFloat("Volume"), 0.5f);
     EXPECT_EQ(PlayerPrefs::GetInt("Day"), 3);
-    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
+    for (int fd : {locked[0], release[1]}) close(fd);
 }
 
 // A store that cannot be opened for writing (its write-ahead log cannot be made, as in a read-only
