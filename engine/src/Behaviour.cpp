@@ -10,7 +10,8 @@ namespace eng {
 void Behaviour::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
-    if (IsAlive() && gameObject() && World::HasCurrent()) World::Current().RefreshBehaviour(this);
+    if (!IsAlive() || !gameObject()) return;
+    if (World* world = gameObject()->world()) world->RefreshBehaviour(this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

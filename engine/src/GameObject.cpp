@@ -34,7 +34,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool value) {
     if (isActiveSelf == value) return;
     isActiveSelf = value;
-    if (World::HasCurrent()) World::Current().RefreshActivation(this);
+    if (owningWorld) owningWorld->RefreshActivation(this);
 }
 
 RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(trans.get()); }
@@ -48,8 +48,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     raw->owner = this;
     components.push_back(std::move(component));
     raw->OnAttached();
-    if (activeCache)
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Current().RefreshBehaviour(b);
+    if (activeCache && owningWorld)
+        if (auto* b = dynamic_cast<Behaviour*>(raw)) owningWorld->RefreshBehaviour(b);
     return raw;
 }
 

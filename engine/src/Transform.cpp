@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -204,13 +205,19 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
                 return;
             }
     };
-    World& world = World::Current();
+    // A world's objects stay in it: routines, lists and physics belong to the world.
+    World* world = self->owningWorld ? self->owningWorld : target ? target->owningWorld : nullptr;
+    if (target && target->owningWorld && self->owningWorld && target->owningWorld != self->owningWorld) {
+        Log::Error("Transform: an object cannot move into another world. (" + self->Path() + ")");
+        return;
+    }
+    if (!world) world = &World::Current();
     if (self->parentObject)
         take(self->parentObject->children);
     else if (self->inWorld)
-        take(const_cast<std::vector<std::unique_ptr<GameObject>>&>(world.Roots()));
+        take(const_cast<std::vector<std::unique_ptr<GameObject>>&>(world->Roots()));
     if (!owned) return;  // a detached object is put in the world through World::Attach
-    world.Attach(std::move(owned), newParent);
+    world->Attach(std::move(owned), newParent);
     MarkWorldDirty();
 
     if (keepWorld) {
@@ -232,7 +239,8 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
     GameObject* self = gameObject();
-    const auto& list = self->parentObject ? self->parentObject->children : World::Current().Roots();
+    if (!self->parentObject && !self->owningWorld) return -1;
+    const auto& list = self->parentObject ? self->parentObject->children : self->owningWorld->Roots();
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == self) return int(i);
     return -1;
@@ -240,10 +248,10 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     GameObject* self = gameObject();
-    auto& list = self->parentObject ? self->parentObject->children
-                                    : const_cast<std::vector<std::unique_ptr<GameObject>>&>(World::Current().Roots());
     const int from = GetSiblingIndex();
     if (from < 0) return;
+    auto& list = self->parentObject ? self->parentObject->children
+                                    : const_cast<std::vector<std::unique_ptr<GameObject>>&>(self->owningWorld->Roots());
     index = std::clamp(index, 0, int(list.size()) - 1);
     auto owned = std::move(list[size_t(from)]);
     list.erase(list.begin() + from);

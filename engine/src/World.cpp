@@ -35,6 +35,11 @@ void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
+void World::Adopt(GameObject* o, World* world) {
+    o->owningWorld = world;
+    for (auto& c : o->children) Adopt(c.get(), world);
+}
+
 World::World() : previous(currentWorld) {
     currentWorld = this;
     Time::Reset();
@@ -61,6 +66,8 @@ bool World::HasCurrent() { return currentWorld != nullptr; }
 
 GameObject* World::Attach(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject* raw = object.get();
+    // Under a parent the object joins the parent's world (none while the parent is detached).
+    Adopt(raw, parent ? parent->gameObject()->owningWorld : this);
     if (parent) {
         GameObject* p = parent->gameObject();
         raw->parentObject = p;
@@ -77,6 +84,7 @@ GameObject* World::Attach(std::unique_ptr<GameObject> object, Transform* parent)
 
 GameObject* World::AttachSilently(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
+    Adopt(raw, this);
     raw->parentObject = nullptr;
     raw->inWorld = true;
     roots.push_back(std::move(object));

@@ -35,6 +35,8 @@ public:
     Transform* transform() const { return trans.get(); }
     RectTransform* rectTransform() const;
     GameObject* parent() const { return parentObject; }
+    /// The world that holds the object; null while it is detached (being built or cloned).
+    World* world() const { return owningWorld; }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
@@ -101,6 +103,7 @@ private:
     bool activeCache = false;  // activeInHierarchy as the lifecycle last saw it
     bool inWorld = false;      // set on roots that belong to the world
     GameObject* parentObject = nullptr;
+    World* owningWorld = nullptr;
     std::unique_ptr<Transform> trans;
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<GameObject>> children;

@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/EnabledList.h"
 #include "engine/GameObject.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace eng {
 
 class TemplateAsset;
+class Camera;
+class Light;
+class Canvas;
 
 /// Something the frame loop runs besides components (physics, audio, UI events).
 class WorldSystem {
@@ -60,6 +64,13 @@ public:
 
     /// What the world draws (see RenderRegistry).
     RenderRegistry& Renderables() { return renderables; }
+    /// The world's enabled cameras, lights and canvases, in enable order (see EnabledList).
+    EnabledList<Camera>& Cameras() { return cameras; }
+    const EnabledList<Camera>& Cameras() const { return cameras; }
+    EnabledList<Light>& Lights() { return lights; }
+    const EnabledList<Light>& Lights() const { return lights; }
+    EnabledList<Canvas>& Canvases() { return canvases; }
+    const EnabledList<Canvas>& Canvases() const { return canvases; }
 
     /// Takes ownership of a detached hierarchy and puts it in the world, running its lifecycle.
     GameObject* Attach(std::unique_ptr<GameObject> object, Transform* parent);
@@ -73,6 +84,8 @@ public:
     void DestroyComponent(Component* component);
 
 private:
+    /// Marks a subtree as held by a world (null: detached).
+    static void Adopt(GameObject* o, World* world);
     /// Appends the active and enabled behaviours of a subtree in scene order.
     static void CollectBehaviours(GameObject* o, std::vector<Behaviour*>& out);
     void NotifyDestroy(Behaviour* b);
@@ -87,6 +100,9 @@ private:
     std::vector<Behaviour*> pauseBehaviours;
     std::vector<Ref<GameObject>> activationScratch;
     RenderRegistry renderables;
+    EnabledList<Camera> cameras;
+    EnabledList<Light> lights;
+    EnabledList<Canvas> canvases;
     bool pendingFree = false;
     bool applicationPaused = false;
     bool stepping = false;  // inside Step: nothing may be freed before the frame's end

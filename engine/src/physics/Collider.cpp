@@ -12,7 +12,7 @@ Collider::Collider() = default;
 Collider::~Collider() = default;
 
 void Collider::OnEnable() {
-    physics = &PhysicsWorld::Acquire(World::Current());
+    physics = &PhysicsWorld::Acquire(*gameObject()->world());
     registered = true;
     physics->Refresh(gameObject());
 }

@@ -24,7 +24,7 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() {
-    physics = &PhysicsWorld::Acquire(World::Current());
+    physics = &PhysicsWorld::Acquire(*gameObject()->world());
     registered = true;
     physics->Refresh(gameObject());
 }

@@ -4,22 +4,23 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/EnabledList.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/Screen.h"
 
 namespace eng {
 
 DALGONA_DEFINE_COMPONENT(Camera)
 
-void Camera::OnEnable() { EnabledList<Camera>::Add(this); }
+void Camera::OnEnable() { gameObject()->world()->Cameras().Add(this); }
 
-void Camera::OnDisable() { EnabledList<Camera>::Remove(this); }
+void Camera::OnDisable() { gameObject()->world()->Cameras().Remove(this); }
 
 Camera* Camera::main() {
     Camera* best = nullptr;
     bool bestNamed = false;
-    for (const Ref<Camera>& ref : EnabledList<Camera>::All()) {
+    if (!World::HasCurrent()) return nullptr;
+    for (const Ref<Camera>& ref : World::Current().Cameras().All()) {
         Camera* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         const bool named = c->gameObject()->name == "Main Camera";
@@ -33,7 +34,8 @@ Camera* Camera::main() {
 
 void Camera::allCameras(std::vector<Camera*>& out) {
     out.clear();
-    for (const Ref<Camera>& ref : EnabledList<Camera>::All())
+    if (!World::HasCurrent()) return;
+    for (const Ref<Camera>& ref : World::Current().Cameras().All())
         if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
     // Insertion sort: stable, and free of the buffer std::stable_sort allocates (renderers call this
     // every frame).

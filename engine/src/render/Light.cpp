@@ -1,18 +1,20 @@
 #include "engine/render/Light.h"
 
-#include "engine/EnabledList.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 
 namespace eng {
 
 DALGONA_DEFINE_COMPONENT(Light)
 
-void Light::OnEnable() { EnabledList<Light>::Add(this); }
+void Light::OnEnable() { gameObject()->world()->Lights().Add(this); }
 
-void Light::OnDisable() { EnabledList<Light>::Remove(this); }
+void Light::OnDisable() { gameObject()->world()->Lights().Remove(this); }
 
 void Light::activeLights(std::vector<Light*>& out) {
     out.clear();
-    for (const Ref<Light>& ref : EnabledList<Light>::All())
+    if (!World::HasCurrent()) return;
+    for (const Ref<Light>& ref : World::Current().Lights().All())
         if (Light* l = ref.Get(); l && l->isActiveAndEnabled()) out.push_back(l);
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/EnabledList.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
@@ -23,7 +22,7 @@ int Depth(const GameObject* o) {
 }
 
 size_t SiblingIndex(const GameObject* o) {
-    const auto& list = o->parent() ? o->parent()->Children() : World::Current().Roots();
+    const auto& list = o->parent() ? o->parent()->Children() : o->world()->Roots();
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == o) return i;
     return list.size();
@@ -56,14 +55,14 @@ void Canvas::Awake() {
     UpdateLayout();
 }
 
-void Canvas::OnEnable() { EnabledList<Canvas>::Add(this); }
+void Canvas::OnEnable() { gameObject()->world()->Canvases().Add(this); }
 
-void Canvas::OnDisable() { EnabledList<Canvas>::Remove(this); }
+void Canvas::OnDisable() { gameObject()->world()->Canvases().Remove(this); }
 
 void Canvas::rootCanvases(std::vector<Canvas*>& out) {
     out.clear();
     if (!World::HasCurrent()) return;
-    for (const Ref<Canvas>& ref : EnabledList<Canvas>::All()) {
+    for (const Ref<Canvas>& ref : World::Current().Canvases().All()) {
         Canvas* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         const GameObject* o = c->gameObject();
