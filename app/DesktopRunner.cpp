@@ -284,6 +284,7 @@ int RunDesktop(const Options& o) {
     int pointerMoves = 0, needleSameFrame = 0;
     {
         eng::World world;
+        eng::World::Scope current(world);
         if (!StartUp(o, error, true)) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             status = 2;

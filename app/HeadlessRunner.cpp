@@ -19,6 +19,7 @@ constexpr double kSecondsPerBotRound = 240;
 
 int RunHeadless(const Options& o) {
     eng::World world;
+    eng::World::Scope current(world);
     // No browser in a headless run: links are handed to a recorder, and the trace reports them.
     eng::Application::SetUrlOpener([](const std::string&) { return true; });
     std::string error;

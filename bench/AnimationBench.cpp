@@ -31,6 +31,7 @@ struct PingPong : eng::Behaviour {
 void BM_AnimationScene(benchmark::State& state) {
     const bool restarting = state.range(0) != 0;
     eng::World world;
+    eng::World::Scope current{world};
     for (int i = 0; i < kObjects; ++i) {
         eng::GameObject* o = eng::GameObject::Create("Animated");
         auto* move = o->AddComponent<fw::SimpleMoveAnimation>();

@@ -28,6 +28,7 @@ constexpr double kStep = 1.0 / 60.0;
 /// A world with the game scene brought to the pricking state, the pointer held on the outline.
 struct PrickingScene {
     eng::World world;
+    eng::World::Scope current{world};
     game::MainScene* scene = nullptr;
     game::Focus* focus = nullptr;
     bool ready = false;

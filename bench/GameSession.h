@@ -70,6 +70,7 @@ class GameSession {
     bool LoseShown() const;
 
     eng::World world;
+    eng::World::Scope current{world};
     /// When set, every frame stepped adds its allocations here (the driver's own work between frames
     /// is left out).
     FrameMeter* meter = nullptr;

@@ -22,6 +22,7 @@ constexpr double kStep = 1.0 / 60.0;
 void BM_PlayScreenCountdown(benchmark::State& state) {
     eng::Screen::SetSize(1080, 1920);
     eng::World world;
+    eng::World::Scope current{world};
     std::string error;
     auto t = eng::Assets::Load<eng::TemplateAsset>("ui/MainUI.json", &error);
     if (!t) {

@@ -23,6 +23,7 @@ constexpr float kPathY = 0.05f;
 /// A world with a pool, and a Focus whose candy shows a circle of kPoints outline points.
 struct PrickStage {
     eng::World world;
+    eng::World::Scope current{world};
     game::Focus* focus = nullptr;
 
     PrickStage() {

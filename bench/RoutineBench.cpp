@@ -32,6 +32,7 @@ eng::Routine LoopEveryFrame(uint64_t* resumes) {
 template <eng::Routine (*Make)()>
 void BM_RoutineStartFinish(benchmark::State& state) {
     eng::World world;
+    eng::World::Scope current{world};
     auto* host = eng::GameObject::Create("Host")->AddComponent<RoutineHost>();
     for (int i = 0; i < 120; ++i) {  // past the longest wait: pools and caches reach their size
         host->StartRoutine(Make());
@@ -63,6 +64,7 @@ struct CalleeB : Callee {
 void BM_RoutineResume(benchmark::State& state) {
     constexpr int kRoutines = 10000;
     eng::World world;
+    eng::World::Scope current{world};
     auto* host = eng::GameObject::Create("Host")->AddComponent<RoutineHost>();
     uint64_t resumes = 0;
     for (int i = 0; i < kRoutines; ++i) host->StartRoutine(LoopEveryFrame(&resumes));

@@ -24,11 +24,19 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         Log::Warning("Behaviour: a routine cannot start while its object is inactive. (" + name() + ")");
         return {};
     }
-    return RoutineScheduler::Instance().Start(this, std::move(routine));
+    // The routine belongs to this behaviour's world, and its first step runs with that world current.
+    World& world = *gameObject()->world();
+    World::Scope scope(world);
+    return world.Routines().Start(this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { RoutineScheduler::Instance().Stop(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    if (RoutineScheduler* s = RoutineScheduler::Of(handle)) s->Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { RoutineScheduler::Instance().StopAll(this); }
+void Behaviour::StopAllRoutines() {
+    if (routineHead < 0 || !gameObject() || !gameObject()->world()) return;
+    gameObject()->world()->Routines().StopAll(this);
+}
 
 }  // namespace eng

@@ -20,7 +20,10 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent, bool rect) {
-    return World::Current().Attach(std::make_unique<GameObject>(name, rect), parent);
+    World* world = parent && parent->gameObject() ? parent->gameObject()->world() : nullptr;
+    if (!world && !World::HasCurrent())
+        Log::Error("GameObject: created with no world current; make one current with World::Scope. (" + name + ")");
+    return (world ? *world : World::Current()).Attach(std::make_unique<GameObject>(name, rect), parent);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -40,10 +43,8 @@ void GameObject::SetActive(bool value) {
 RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(trans.get()); }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
-    if (dynamic_cast<Transform*>(component.get())) {
-        Log::Error("GameObject: a transform cannot be added as a component. (" + name + ")");
-        return nullptr;
-    }
+    ENG_FAIL_IF(dynamic_cast<Transform*>(component.get()),
+                "GameObject: a transform cannot be added as a component. (" + name + ")", nullptr);
     Component* raw = component.get();
     raw->owner = this;
     components.push_back(std::move(component));

@@ -1,32 +1,15 @@
 #include "engine/Input.h"
 
+#include "engine/World.h"
+
 namespace eng {
 
-Input::State Input::state;
-
-void Input::InjectPointerDown(glm::vec2 position) {
-    state.position = position;
-    if (!state.held) state.down = true;
-    state.held = true;
+const InputView& Input::View() {
+    static const InputView idle;
+    const World* world = World::CurrentOrNull();
+    return world ? world->Input() : idle;
 }
 
-void Input::InjectPointerUp(glm::vec2 position) {
-    state.position = position;
-    if (state.held) state.up = true;
-    state.held = false;
-}
-
-void Input::InjectKeyDown(KeyCode k) {
-    if (!state.keysHeld[size_t(k)]) state.keysDown[size_t(k)] = true;
-    state.keysHeld[size_t(k)] = true;
-}
-
-void Input::InjectKeyUp(KeyCode k) { state.keysHeld[size_t(k)] = false; }
-
-void Input::EndFrame() {
-    state.down = false;
-    state.up = false;
-    state.keysDown.fill(false);
-}
+InputView& Input::Target() { return World::Current().Input(); }
 
 }  // namespace eng

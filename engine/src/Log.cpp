@@ -58,6 +58,13 @@ void Log::SetStderrEnabled(bool enabled) {
     stderrEnabled = enabled;
 }
 
+void Log::Failed(const char* file, int line, std::string_view message) {
+    // The file's own name is enough to find the line; the build's absolute path is noise.
+    std::string_view name(file);
+    if (const size_t slash = name.find_last_of('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    Write(LogLevel::Error, std::string(message) + " (" + std::string(name) + ":" + std::to_string(line) + ")");
+}
+
 LogCapture::LogCapture() {
     const std::lock_guard<std::mutex> hold(logLock);
     previous = currentCapture;

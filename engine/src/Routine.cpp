@@ -8,7 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RoutineScheduler.h"
-#include "engine/Time.h"
+#include "engine/FrameClock.h"
+#include "engine/World.h"
 
 namespace eng {
 
@@ -70,27 +71,33 @@ void Routine::promise_type::unhandled_exception() {
 
 // ---- awaiters -----------------------------------------------------------------------------
 
+// Awaiters run inside a routine's step: they suspend into the scheduler running it, whichever world
+// is current.
 void NextFrame::await_suspend(std::coroutine_handle<>) const {
-    RoutineScheduler::Instance().SetWait(RoutineScheduler::Wait::Frame);
+    if (RoutineScheduler* s = RoutineScheduler::Running()) s->SetWait(RoutineScheduler::Wait::Frame);
 }
 
 void WaitForSeconds::Awaiter::await_suspend(std::coroutine_handle<>) const {
-    RoutineScheduler::Instance().SetWait(realTime ? RoutineScheduler::Wait::Real : RoutineScheduler::Wait::Scaled,
-                                         seconds);
+    if (RoutineScheduler* s = RoutineScheduler::Running())
+        s->SetWait(realTime ? RoutineScheduler::Wait::Real : RoutineScheduler::Wait::Scaled, seconds);
 }
 
 void AsyncOperation::Awaiter::await_suspend(std::coroutine_handle<>) const {
-    RoutineScheduler::Instance().SetWait(RoutineScheduler::Wait::Async, 0, {}, op);
+    if (RoutineScheduler* s = RoutineScheduler::Running()) s->SetWait(RoutineScheduler::Wait::Async, 0, {}, op);
 }
 
 void RoutineHandle::Awaiter::await_suspend(std::coroutine_handle<>) const {
-    RoutineScheduler::Instance().SetWait(RoutineScheduler::Wait::Routine, 0, target);
+    if (RoutineScheduler* s = RoutineScheduler::Running()) s->SetWait(RoutineScheduler::Wait::Routine, 0, target);
 }
 
-bool RoutineHandle::IsRunning() const { return RoutineScheduler::Instance().IsRunning(*this); }
+bool RoutineHandle::IsRunning() const {
+    const RoutineScheduler* s = RoutineScheduler::Of(*this);
+    return s && s->IsRunning(*this);
+}
 
 bool Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
-    RoutineScheduler& s = RoutineScheduler::Instance();
+    if (!RoutineScheduler::Running()) return false;
+    RoutineScheduler& s = *RoutineScheduler::Running();
     const RoutineHandle self = s.Current();
     if (self.Empty()) return false;
     // The child runs on the same owner as the awaiting routine.
@@ -105,14 +112,38 @@ bool Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
 
 // ---- scheduler ----------------------------------------------------------------------------
 
-RoutineScheduler& RoutineScheduler::Instance() {
-    static RoutineScheduler scheduler;
-    return scheduler;
+namespace {
+uint32_t nextSerial = 1;
+// The live schedulers, one a world: a handful at most.
+std::vector<RoutineScheduler*> liveSchedulers;
+}  // namespace
+
+RoutineScheduler* RoutineScheduler::running = nullptr;
+
+RoutineScheduler::RoutineScheduler(const FrameClock& clock) : clock(clock), serial(nextSerial++) {
+    liveSchedulers.push_back(this);
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    // The world stopped its behaviours' routines when it tore them down; frames left over (none,
+    // normally) are freed without running.
+    for (Slot& s : slots)
+        if (s.active && s.handle) s.handle.destroy();
+    std::erase(liveSchedulers, this);
+}
+
+RoutineScheduler& RoutineScheduler::Instance() { return World::Current().Routines(); }
+
+RoutineScheduler* RoutineScheduler::Of(RoutineHandle handle) {
+    if (handle.scheduler == 0) return nullptr;
+    for (RoutineScheduler* s : liveSchedulers)
+        if (s->serial == handle.scheduler) return s;
+    return nullptr;
 }
 
 RoutineHandle RoutineScheduler::Current() const {
     if (current < 0) return {};
-    return {current, slots[size_t(current)].generation};
+    return HandleOf(current);
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
@@ -146,8 +177,8 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     s.nextOwned = owner->routineHead;
     if (owner->routineHead >= 0) slots[size_t(owner->routineHead)].prevOwned = index;
     owner->routineHead = index;
-    ++running;
-    const RoutineHandle handle{index, s.generation};
+    ++runningCount;
+    const RoutineHandle handle = HandleOf(index);
     Resume(index);
     return handle;
 }
@@ -156,13 +187,14 @@ void RoutineScheduler::SetWait(Wait kind, double seconds, RoutineHandle target, 
     if (current < 0) return;
     Slot& s = slots[size_t(current)];
     s.wait = kind;
-    s.yieldFrame = Time::frameCount();
+    s.yieldFrame = clock.frameCount;
     s.target = target;
     s.ownsTarget = false;
     s.op = op;
-    if (kind == Wait::Scaled) s.resumeAt = Time::timeAsDouble() + seconds;
-    if (kind == Wait::Real) s.resumeAt = Time::unscaledTimeAsDouble() + seconds;
-    if (kind == Wait::Routine && target.slot >= 0) slots[size_t(target.slot)].waiter = current;
+    if (kind == Wait::Scaled) s.resumeAt = clock.time + seconds;
+    if (kind == Wait::Real) s.resumeAt = clock.unscaledTime + seconds;
+    // A routine of another world is only polled: its end cannot resume this one from there.
+    if (kind == Wait::Routine && IsRunning(target)) slots[size_t(target.slot)].waiter = current;
 }
 
 void RoutineScheduler::SetWaitForChild(RoutineHandle child) {
@@ -172,12 +204,15 @@ void RoutineScheduler::SetWaitForChild(RoutineHandle child) {
 
 void RoutineScheduler::Resume(int32_t index) {
     const int32_t previous = current;
+    RoutineScheduler* const previousScheduler = running;
     current = index;
+    running = this;
     slots[size_t(index)].inside = true;
     slots[size_t(index)].wait = Wait::None;
     Routine::Handle h = slots[size_t(index)].handle;
     h.resume();
     current = previous;
+    running = previousScheduler;
     Slot& s = slots[size_t(index)];  // the vector may have grown while the routine ran
     s.inside = false;
     if (h.done())
@@ -190,7 +225,7 @@ void RoutineScheduler::Finish(int32_t index, bool completed) {
     Slot& s = slots[size_t(index)];
     if (!s.active) return;
     const int32_t waiter = s.waiter;
-    const RoutineHandle self{index, s.generation};
+    const RoutineHandle self = HandleOf(index);
     const RoutineHandle child = s.wait == Wait::Routine && s.ownsTarget ? s.target : RoutineHandle{};
     s.active = false;
     Routine::Handle h = s.handle;
@@ -205,7 +240,7 @@ void RoutineScheduler::Finish(int32_t index, bool completed) {
     ++s.generation;
     s.nextFree = freeHead;
     freeHead = index;
-    --running;
+    --runningCount;
     h.destroy();
     // A routine awaited through `co_await SomeRoutine()` is part of the one that started it.
     if (!completed && !child.Empty()) Stop(child);
@@ -239,21 +274,21 @@ void RoutineScheduler::StopAll(Behaviour* owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
-    if (h.slot < 0 || size_t(h.slot) >= slots.size()) return false;
+    if (h.scheduler != serial || h.slot < 0 || size_t(h.slot) >= slots.size()) return false;
     const Slot& s = slots[size_t(h.slot)];
     return s.active && s.generation == h.generation && !s.stopRequested;
 }
 
 bool RoutineScheduler::Ready(const Slot& s) const {
     if (!s.active || s.inside || s.stopRequested) return false;
-    if (s.yieldFrame >= Time::frameCount()) return false;
+    if (s.yieldFrame >= clock.frameCount) return false;
     // A small tolerance keeps fixed steps that sum to the duration from missing it by rounding.
     constexpr double eps = 1e-6;
     switch (s.wait) {
         case Wait::Frame: return true;
-        case Wait::Scaled: return Time::timeAsDouble() + eps >= s.resumeAt;
-        case Wait::Real: return Time::unscaledTimeAsDouble() + eps >= s.resumeAt;
-        case Wait::Routine: return !IsRunning(s.target);
+        case Wait::Scaled: return clock.time + eps >= s.resumeAt;
+        case Wait::Real: return clock.unscaledTime + eps >= s.resumeAt;
+        case Wait::Routine: return s.target.scheduler == serial ? !IsRunning(s.target) : !s.target.IsRunning();
         case Wait::Async: return !s.op || s.op->IsDone();
         case Wait::None: return false;
     }

@@ -631,7 +631,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         o->transform()->SetLocalPosition(original->transform()->position());
         o->transform()->SetLocalRotation(original->transform()->rotation());
     }
-    return World::Current().Attach(std::move(o), parent);
+    return World::For(parent).Attach(std::move(o), parent);
 }
 
 GameObject* Instantiate(const TemplateAsset& original, Transform* parent) {
@@ -642,7 +642,7 @@ GameObject* Instantiate(const TemplateAsset& original, Transform* parent) {
         return nullptr;
     }
     o->name += "(Clone)";
-    return World::Current().Attach(std::move(o), parent);
+    return World::For(parent).Attach(std::move(o), parent);
 }
 
 }  // namespace eng

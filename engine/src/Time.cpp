@@ -1,20 +1,15 @@
 #include "engine/Time.h"
 
-#include <algorithm>
+#include "engine/World.h"
 
 namespace eng {
 
-Time::State Time::state;
-
-void Time::Advance(double realStep) {
-    realStep = std::clamp(realStep, 0.0, maximumDeltaTime);
-    ++state.frameCount;
-    state.unscaledDeltaTime = realStep;
-    state.unscaledTime += realStep;
-    state.deltaTime = realStep * state.timeScale;
-    state.time += state.deltaTime;
+const FrameClock& Time::Clock() {
+    static const FrameClock still;
+    const World* world = World::CurrentOrNull();
+    return world ? world->Clock() : still;
 }
 
-void Time::Reset() { state = {}; }
+void Time::SetTimeScale(float s) { World::Current().Clock().SetTimeScale(s); }
 
 }  // namespace eng

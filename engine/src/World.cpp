@@ -1,15 +1,15 @@
 #include "engine/World.h"
 
+#include <cassert>
+#include <cstdlib>
 #include <deque>
 
-#include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/RoutineScheduler.h"
-#include "engine/Time.h"
 
 namespace eng {
 namespace {
-World* currentWorld = nullptr;
+// The innermost World::Scope; each links to the one it is nested in.
+World::Scope* topScope = nullptr;
 
 // Lifecycle callbacks may activate or destroy other objects; each nesting level gets its own list
 // so that none of them allocates once the levels have grown. A deque, because adding a deeper level
@@ -40,29 +40,49 @@ void World::Adopt(GameObject* o, World* world) {
     for (auto& c : o->children) Adopt(c.get(), world);
 }
 
-World::World() : previous(currentWorld) {
-    currentWorld = this;
-    Time::Reset();
-    Input::Reset();
+World::Scope::Scope(World& w) : world(&w), outer(topScope) { topScope = this; }
+
+World::Scope::~Scope() {
+    if (topScope == this) {
+        topScope = outer;
+        return;
+    }
+    Log::Error("World::Scope: scopes must end in the reverse order they began");
+    assert(!"World::Scope ended out of order");
+    for (Scope** s = &topScope; *s; s = &(*s)->outer)
+        if (*s == this) {
+            *s = outer;
+            break;
+        }
 }
+
+World::World() = default;
 
 World::~World() {
-    for (auto& r : roots)
-        if (r->IsAlive()) DestroyObject(r.get());
-    roots.clear();
-    currentWorld = previous;
+    {
+        Scope self(*this);  // OnDisable and OnDestroy of the objects going see their own world
+        for (auto& r : roots)
+            if (r->IsAlive()) DestroyObject(r.get());
+        roots.clear();
+    }
+    // A scope that still names this world names none from now on, so that Current() fails clearly
+    // instead of handing out a freed world; no other world becomes current in its place.
+    for (Scope* s = topScope; s; s = s->outer)
+        if (s->world == this) s->world = nullptr;
 }
+
+World* World::CurrentOrNull() { return topScope ? topScope->world : nullptr; }
 
 World& World::Current() {
-    if (!currentWorld) {
-        // A world on demand keeps tools and tests that never made one from crashing.
-        static World fallback;
-        return fallback;
-    }
-    return *currentWorld;
+    if (World* w = CurrentOrNull()) return *w;
+    Log::Error("World: no world is current; make one current with World::Scope");
+    std::abort();
 }
 
-bool World::HasCurrent() { return currentWorld != nullptr; }
+World& World::For(Transform* parent) {
+    if (parent && parent->gameObject() && parent->gameObject()->world()) return *parent->gameObject()->world();
+    return Current();
+}
 
 GameObject* World::Attach(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject* raw = object.get();
@@ -92,6 +112,7 @@ GameObject* World::AttachSilently(std::unique_ptr<GameObject> object) {
 }
 
 void World::RefreshActivation(GameObject* root) {
+    Scope self(*this);
     Scratch scratch;
     CollectSubtree(root, scratch.list);
     for (size_t i = 0; i < scratch.list.size(); ++i) {
@@ -118,7 +139,7 @@ void World::RefreshActivation(GameObject* root) {
                     b->enableCalled = false;
                     b->OnDisable();
                 }
-                RoutineScheduler::Instance().StopAll(b);
+                routines.StopAll(b);
             }
             if (!o->IsAlive()) break;
         }
@@ -128,6 +149,7 @@ void World::RefreshActivation(GameObject* root) {
 void World::RefreshBehaviour(Behaviour* b) {
     GameObject* o = b->gameObject();
     if (!o || !o->activeCache || !b->IsAlive()) return;
+    Scope self(*this);
     if (!b->awoken) {
         b->awoken = true;
         b->Awake();
@@ -151,6 +173,7 @@ void World::NotifyDestroy(Behaviour* b) {
 
 void World::DestroyObject(GameObject* object) {
     if (!object || !object->IsAlive()) return;
+    Scope self(*this);
     Scratch scratch;
     CollectSubtree(object, scratch.list);
     for (GameObject* o : scratch.list) {
@@ -175,17 +198,17 @@ void World::TearDown(Behaviour* b) {
         b->enableCalled = false;
         b->OnDisable();
     }
-    RoutineScheduler::Instance().StopAll(b);
+    routines.StopAll(b);
     NotifyDestroy(b);
 }
 
 void World::DestroyComponent(Component* c) {
     if (!c || !c->IsAlive()) return;
-    if (dynamic_cast<Transform*>(c)) {
-        Log::Error("Destroy: a transform goes only with its object. (" + c->name() + ")");
-        return;
+    ENG_FAIL_IF(dynamic_cast<Transform*>(c), "Destroy: a transform goes only with its object. (" + c->name() + ")");
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        Scope self(*this);
+        TearDown(b);
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) TearDown(b);
     c->MarkDead();
     pendingFree = true;
 }
@@ -208,6 +231,7 @@ void World::CollectBehaviours(GameObject* o, std::vector<Behaviour*>& out) {
 
 void World::SetApplicationPaused(bool paused) {
     if (paused == applicationPaused) return;
+    Scope self(*this);
     applicationPaused = paused;
     // Listed first: a listener may activate, disable or destroy others, which then are skipped or
     // missed as they would be by a frame.
@@ -223,8 +247,9 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::Step(double realStep) {
+    Scope self(*this);
     stepping = true;
-    Time::Advance(realStep);
+    clock.Advance(realStep);
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->PreUpdate();
 
     frameBehaviours.clear();
@@ -241,7 +266,7 @@ void World::Step(double realStep) {
         Behaviour* b = frameBehaviours[i];
         if (b->started && b->isActiveAndEnabled()) b->Update();
     }
-    RoutineScheduler::Instance().ResumeReady();
+    routines.ResumeReady();
     for (size_t i = 0; i < frameBehaviours.size(); ++i) {
         Behaviour* b = frameBehaviours[i];
         if (b->started && b->isActiveAndEnabled()) b->LateUpdate();
@@ -253,7 +278,7 @@ void World::Step(double realStep) {
         pendingFree = false;
         FreeDestroyed(roots);
     }
-    Input::EndFrame();
+    input.EndFrame();
     stepping = false;
 }
 
@@ -262,8 +287,8 @@ void World::Run(int frames, double step) {
 }
 
 void World::RunSeconds(double seconds, double step) {
-    const double end = Time::unscaledTimeAsDouble() + seconds - 1e-9;
-    while (Time::unscaledTimeAsDouble() < end) Step(step);
+    const double end = clock.unscaledTime + seconds - 1e-9;
+    while (clock.unscaledTime < end) Step(step);
 }
 
 GameObject* World::Find(const std::string& path) const {
@@ -283,9 +308,7 @@ void World::UnloadScene() {
     // Inside a frame, a callback, a pause broadcast or a routine, the caller's stack and the frame's
     // (or the broadcast's) behaviour list may still point into the old scene: it goes at the end of
     // the frame like any destroyed object.
-    if (stepping || scratchDepth > 0 || !pauseBehaviours.empty() ||
-        !RoutineScheduler::Instance().Current().Empty())
-        return;
+    if (stepping || scratchDepth > 0 || !pauseBehaviours.empty() || RoutineScheduler::Running()) return;
     FreeDestroyed(roots);
     pendingFree = false;
 }
@@ -304,7 +327,16 @@ size_t CountLive(const std::vector<std::unique_ptr<GameObject>>& list) {
 
 size_t World::LiveObjectCount() const { return CountLive(roots); }
 
-void Destroy(GameObject* object) { World::Current().DestroyObject(object); }
-void Destroy(Component* component) { World::Current().DestroyComponent(component); }
+// An object goes through its own world; a detached one (never put in a world) through the current.
+void Destroy(GameObject* object) {
+    if (!object) return;
+    (object->world() ? *object->world() : World::Current()).DestroyObject(object);
+}
+
+void Destroy(Component* component) {
+    if (!component) return;
+    GameObject* o = component->gameObject();
+    (o && o->world() ? *o->world() : World::Current()).DestroyComponent(component);
+}
 
 }  // namespace eng

@@ -10,11 +10,13 @@ namespace testsupport {
 /// Registers the component types of the layer the suite tests (and the layers below it).
 void RegisterTypes();
 
-/// A fresh world for one test, with stderr quiet unless a test asks for it.
+/// A fresh world for one test, current while the fixture lives, with stderr quiet unless a test
+/// asks for it.
 struct WorldFixture {
     WorldFixture() { eng::Log::SetStderrEnabled(false); }
     ~WorldFixture() { eng::Log::SetStderrEnabled(true); }
     eng::World world;
+    eng::World::Scope current{world};
     void Frames(int n) { world.Run(n); }
     void Seconds(double s) { world.RunSeconds(s); }
 };

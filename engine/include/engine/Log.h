@@ -21,7 +21,19 @@ public:
     /// Lines below this level are not printed to stderr (capture still sees them).
     static void SetStderrLevel(LogLevel level);
     static void SetStderrEnabled(bool enabled);
+    /// Writes an error for a failed precondition, with the source file and line (ENG_FAIL_IF).
+    static void Failed(const char* file, int line, std::string_view message);
 };
+
+/// A precondition: when cond holds, logs the message as an error with file and line and returns
+/// from the calling function (with the value given after the message, if any).
+#define ENG_FAIL_IF(cond, message, ...)                      \
+    do {                                                     \
+        if (cond) {                                          \
+            ::eng::Log::Failed(__FILE__, __LINE__, message); \
+            return __VA_ARGS__;                              \
+        }                                                    \
+    } while (0)
 
 struct LogLine {
     LogLevel level;

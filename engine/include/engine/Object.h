@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 
@@ -36,7 +37,8 @@ private:
     bool alive = true;
 };
 
-/// Weak handle to an object or component: reads as empty once its target is destroyed.
+/// Weak handle to an object or component: reads as empty once its target is destroyed. `->` and `*`
+/// are for a reference that must be set (debug builds assert it); TryGet() is for one that may not.
 template <class T>
 class Ref {
 public:
@@ -47,8 +49,18 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(Object::Find(id)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The target, or null when it was never set or is gone: check before use.
+    T* TryGet() const { return Get(); }
+    T* operator->() const {
+        T* target = Get();
+        assert(target && "Ref: used while empty or after its target was destroyed");
+        return target;
+    }
+    T& operator*() const {
+        T* target = Get();
+        assert(target && "Ref: used while empty or after its target was destroyed");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

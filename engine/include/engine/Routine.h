@@ -58,10 +58,12 @@ private:
     Handle handle;
 };
 
-/// Handle of a started routine; a handle to a finished or stopped routine stops nothing.
+/// Handle of a started routine; a handle to a finished or stopped routine stops nothing. It names
+/// the scheduler (the world) that runs the routine, so it never reads another world's routines.
 struct RoutineHandle {
     int32_t slot = -1;
     uint32_t generation = 0;
+    uint32_t scheduler = 0;
     bool Empty() const { return slot < 0; }
     explicit operator bool() const { return slot >= 0; }
     bool operator==(const RoutineHandle&) const = default;

@@ -8,12 +8,24 @@
 namespace eng {
 
 class Behaviour;
+class FrameClock;
 
-/// Runs every started routine: the frame loop resumes those whose wait is over once a frame, after
-/// the Updates. A wait yielded in one frame is never over before the next frame.
+/// Runs the routines of one world's behaviours: the world's frame loop resumes those whose wait is
+/// over once a frame, after the Updates, timed by the world's clock. A wait yielded in one frame is
+/// never over before the next frame.
 class RoutineScheduler {
 public:
+    explicit RoutineScheduler(const FrameClock& clock);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// The current world's scheduler.
     static RoutineScheduler& Instance();
+    /// The scheduler whose routine runs at this moment (awaiters suspend into it); null between.
+    static RoutineScheduler* Running() { return running; }
+    /// The live scheduler that started the handle's routine; null for an empty handle or a world gone.
+    static RoutineScheduler* Of(RoutineHandle handle);
 
     RoutineHandle Start(Behaviour* owner, Routine routine);
     void Stop(RoutineHandle handle);
@@ -21,7 +33,7 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     /// Resumes every routine whose wait is over; called once a frame.
     void ResumeReady();
-    size_t RunningCount() const { return running; }
+    size_t RunningCount() const { return runningCount; }
 
     // Used by the awaiters of the running routine.
     enum class Wait : uint8_t { None, Frame, Scaled, Real, Routine, Async };
@@ -48,10 +60,15 @@ private:
     void Finish(int32_t slot, bool completed);
     bool Ready(const Slot& s) const;
 
+    RoutineHandle HandleOf(int32_t slot) const { return {slot, slots[size_t(slot)].generation, serial}; }
+
+    static RoutineScheduler* running;
+    const FrameClock& clock;
+    const uint32_t serial;  // never reused, so a handle outliving its world names no live scheduler
     std::vector<Slot> slots;
     int32_t freeHead = -1;
     int32_t current = -1;
-    size_t running = 0;
+    size_t runningCount = 0;
 };
 
 }  // namespace eng

@@ -1,34 +1,30 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/FrameClock.h"
+
 namespace eng {
 
-/// Frame timing of the running world. Scaled time stops while timeScale is 0; real time runs on.
+/// Frame timing of the current world (see FrameClock and World::Scope). With no world current the
+/// calls read a clock that stands at zero.
 class Time {
 public:
-    static float deltaTime() { return float(state.deltaTime); }
-    static float unscaledDeltaTime() { return float(state.unscaledDeltaTime); }
-    static float time() { return float(state.time); }
-    static float unscaledTime() { return float(state.unscaledTime); }
-    static double timeAsDouble() { return state.time; }
-    static double unscaledTimeAsDouble() { return state.unscaledTime; }
-    static float realtimeSinceStartup() { return float(state.unscaledTime); }
-    static uint64_t frameCount() { return state.frameCount; }
-    static float timeScale() { return float(state.timeScale); }
-    static void SetTimeScale(float s) { state.timeScale = s < 0 ? 0 : s; }
-    /// Longest frame step the world accepts; a longer pause (a debugger, a drag) is clamped.
-    static constexpr double maximumDeltaTime = 0.1;
-
-    /// Advances one frame by a real-time step (the back end's clock or its fixed step).
-    static void Advance(double realStep);
-    static void Reset();
+    static float deltaTime() { return float(Clock().deltaTime); }
+    static float unscaledDeltaTime() { return float(Clock().unscaledDeltaTime); }
+    static float time() { return float(Clock().time); }
+    static float unscaledTime() { return float(Clock().unscaledTime); }
+    static double timeAsDouble() { return Clock().time; }
+    static double unscaledTimeAsDouble() { return Clock().unscaledTime; }
+    static float realtimeSinceStartup() { return float(Clock().unscaledTime); }
+    static uint64_t frameCount() { return Clock().frameCount; }
+    static float timeScale() { return float(Clock().timeScale()); }
+    /// Sets the current world's time scale; a world must be current.
+    static void SetTimeScale(float s);
+    /// Longest frame step a world accepts; a longer pause (a debugger, a drag) is clamped.
+    static constexpr double maximumDeltaTime = FrameClock::maximumDeltaTime;
 
 private:
-    struct State {
-        double deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0, timeScale = 1;
-        uint64_t frameCount = 0;
-    };
-    static State state;
+    static const FrameClock& Clock();
 };
 
 }  // namespace eng

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/EnabledList.h"
+#include "engine/FrameClock.h"
 #include "engine/GameObject.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/InputView.h"
+#include "engine/RoutineScheduler.h"
 
 namespace eng {
 
@@ -25,17 +28,40 @@ public:
     virtual void PostLateUpdate() {}
 };
 
-/// The running scene: its root objects, the frame loop and destruction. One is current at a time;
-/// creating one makes it current, destroying it destroys every object it holds.
+/// A scene: its root objects, the frame loop, destruction, and the state its objects share (clock,
+/// input, routines, enabled cameras, lights and canvases). Several may live at once; each object
+/// belongs to one, and its callbacks and routines run with that world current. Static calls that
+/// name no world (Time, Input, GameObject::Create, scene loading) go to the current world, which a
+/// World::Scope sets. Destroying a world destroys every object it holds.
 class World {
 public:
+    /// Makes a world current while it lives. Scopes nest and must end in the reverse order they
+    /// began. The world's own frames, lifecycle callbacks and teardown open one themselves.
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        friend class World;
+        World* world;
+        Scope* outer;
+    };
+
     World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    /// The world of the innermost scope. With none current this is a programming error: it logs
+    /// and aborts (there is no world to hand out, and no stand-in one).
     static World& Current();
-    static bool HasCurrent();
+    static World* CurrentOrNull();
+    static bool HasCurrent() { return CurrentOrNull() != nullptr; }
+    /// The world an object put under this parent joins: the parent's, else the current one.
+    static World& For(Transform* parent);
 
     /// Runs one frame with the given real-time step.
     void Step(double realStep);
@@ -64,6 +90,13 @@ public:
 
     /// What the world draws (see RenderRegistry).
     RenderRegistry& Renderables() { return renderables; }
+    FrameClock& Clock() { return clock; }
+    const FrameClock& Clock() const { return clock; }
+    /// What back ends and tests feed; cleared of its edges after each frame.
+    InputView& Input() { return input; }
+    const InputView& Input() const { return input; }
+    RoutineScheduler& Routines() { return routines; }
+
     /// The world's enabled cameras, lights and canvases, in enable order (see EnabledList).
     EnabledList<Camera>& Cameras() { return cameras; }
     const EnabledList<Camera>& Cameras() const { return cameras; }
@@ -106,7 +139,9 @@ private:
     bool pendingFree = false;
     bool applicationPaused = false;
     bool stepping = false;  // inside Step: nothing may be freed before the frame's end
-    World* previous = nullptr;
+    FrameClock clock;
+    InputView input;
+    RoutineScheduler routines{clock};
 };
 
 /// Destroys a game object with its children: handles read empty at once, OnDisable and OnDestroy

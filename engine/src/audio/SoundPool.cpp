@@ -42,10 +42,7 @@ void SoundPool::Make(int maxStreams) {
 }
 
 int SoundPool::Load(const std::string& contentPath) {
-    if (!made) {
-        Log::Error("SoundPool: Load before Make. (" + contentPath + ")");
-        return 0;
-    }
+    ENG_FAIL_IF(!made, "SoundPool: Load before Make. (" + contentPath + ")", 0);
     if (!InsideContent(contentPath)) {
         Log::Error("SoundPool: not a path inside the content folder. (" + contentPath + ")");
         return 0;

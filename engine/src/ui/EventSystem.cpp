@@ -71,7 +71,7 @@ void EventSystem::Awake() {
         return;
     }
     currentSystem = this;
-    world = &World::Current();
+    world = gameObject()->world();
     world->AddSystem(this);
 }
 

@@ -191,6 +191,7 @@ TEST_F(RigidbodyTest, SimulationGoesWithTheLastPhysicalObject) {
 TEST_F(RigidbodyTest, WorldTeardownWithBodiesLeavesNoSimulationBehind) {
     {
         World inner;
+        World::Scope scope(inner);
         GameObject::Create("Box")->AddComponent<BoxCollider>();
         Ball(Vec3(0, 3, 0));
         inner.Run(3);
