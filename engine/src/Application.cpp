@@ -179,12 +179,26 @@ std::string Application::XdgStateHome() { return XdgFolder("XDG_STATE_HOME", "/.
 
 void Application::SetDataDirectory(const std::string& dir) { dataDirectory = dir; }
 
+std::string Application::productFolder() {
+    std::string folder;
+    for (const char ch : productName) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) && c < 0x80)
+            folder += char(std::tolower(c));
+        else if (c == ' ' || c == '-')
+            folder += '-';
+        else if ((c == '_' || c == '.') && !folder.empty())
+            folder += char(c);
+    }
+    return folder.empty() ? "app" : folder;
+}
+
 std::string Application::temporaryCachePath() {
-    return Created(dataDirectory.empty() ? XdgCacheHome() + "/dalgona" : dataDirectory + "/cache", "cache");
+    return Created(dataDirectory.empty() ? XdgCacheHome() + "/" + productFolder() : dataDirectory + "/cache", "cache");
 }
 
 std::string Application::persistentDataPath() {
-    return Created(dataDirectory.empty() ? XdgDataHome() + "/dalgona" : dataDirectory, "data");
+    return Created(dataDirectory.empty() ? XdgDataHome() + "/" + productFolder() : dataDirectory, "data");
 }
 
 std::string Application::statePath() {

@@ -489,7 +489,7 @@ const std::string& PlayerPrefs::CurrentPath() { return store.path; }
 
 std::string PlayerPrefs::DefaultPath() {
     std::string dir = Application::persistentDataPath();
-    return (dir.empty() ? Application::XdgDataHome() + "/dalgona" : dir) + "/prefs.db";
+    return (dir.empty() ? Application::XdgDataHome() + "/" + Application::productFolder() : dir) + "/prefs.db";
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t def) {

@@ -32,8 +32,11 @@ public:
     static constexpr int SystemSetting = -2;
     /// How long the screen may stay idle before dimming, or NeverSleep / SystemSetting.
     static inline int sleepTimeout = SystemSetting;
-    /// The product's display name.
+    /// The product's display name; the app's own folders are named after it (productFolder).
     static inline std::string productName = "Dalgona";
+    /// The folder name of the app's data and cache: productName in lower case, spaces as '-', only
+    /// letters, digits, '-', '_' and '.' kept, no leading dot; "app" when nothing is left.
+    static std::string productFolder();
 
     /// $XDG_DATA_HOME, or ~/.local/share when it is unset or not absolute.
     static std::string XdgDataHome();
@@ -43,9 +46,9 @@ public:
     static std::string XdgStateHome();
     /// Puts the data and cache folders under one folder (the command line's --data-dir); empty undoes it.
     static void SetDataDirectory(const std::string& dir);
-    /// The app's cache folder (XDG cache + "/dalgona"), created on demand; empty if it cannot be created.
+    /// The app's cache folder (XDG cache + "/" + productFolder()), created on demand; empty if it cannot be created.
     static std::string temporaryCachePath();
-    /// The app's data folder (XDG data + "/dalgona"), created on demand; empty if it cannot be created.
+    /// The app's data folder (XDG data + "/" + productFolder()), created on demand; empty if it cannot be created.
     static std::string persistentDataPath();
     /// The app's state folder, where its log goes (XDG state + "/dalgona"; "state" under --data-dir),
     /// created on demand; empty if it cannot be created.

@@ -31,7 +31,8 @@ public:
     static void Close();
     /// The path of the open database, empty while the store is in memory.
     static const std::string& CurrentPath();
-    /// Application::persistentDataPath() + "/prefs.db": $XDG_DATA_HOME (or ~/.local/share) + "/dalgona/prefs.db".
+    /// Application::persistentDataPath() + "/prefs.db": $XDG_DATA_HOME (or ~/.local/share) + "/" +
+    /// Application::productFolder() + "/prefs.db".
     static std::string DefaultPath();
 
     /// The integer stored under key, or def when the key is missing or holds another type.

@@ -176,6 +176,28 @@ TEST_F(ApplicationFoldersTest, FollowTheXdgVariablesAndCreateTheFolders) {
     EXPECT_TRUE(fs::is_directory(root / "state" / "dalgona"));
 }
 
+// The folders are named after the product, and never leave the XDG folder whatever the name holds.
+TEST_F(ApplicationFoldersTest, TheFolderNameComesFromTheProductName) {
+    struct Case {
+        const char* product;
+        const char* folder;
+    };
+    const Case cases[] = {{"Dalgona", "dalgona"},   {"Dalgona Deluxe", "dalgona-deluxe"},
+                          {"../../etc", "etc"},     {".hidden", "hidden"},
+                          {"a/b\\c:d", "abcd"},    {"", "app"},
+                          {"//", "app"},            {"v1.2_beta", "v1.2_beta"}};
+    const std::string saved = Application::productName;
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    for (const Case& c : cases) {
+        Application::productName = c.product;
+        EXPECT_EQ(Application::productFolder(), c.folder) << c.product;
+        EXPECT_EQ(Application::persistentDataPath(), (root / "data" / c.folder).string()) << c.product;
+        EXPECT_EQ(Application::temporaryCachePath(), (root / "cache" / c.folder).string()) << c.product;
+    }
+    Application::productName = saved;
+}
+
 TEST_F(ApplicationFoldersTest, RelativeXdgValuesAreIgnored) {
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_DATA_HOME", "relative/data", 1);
