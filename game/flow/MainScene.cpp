@@ -11,6 +11,7 @@
 #include "game/flow/TitleScreen.h"
 #include "game/flow/WinScreen.h"
 #include "game/pricking/Focus.h"
+#include "game/pricking/RoundTimeline.h"
 #include "game/stage/World.h"
 
 namespace game {
@@ -39,18 +40,17 @@ void MainScene::Awake() {
         eng::Log::Error("MainScene: the stage and the game UI must sit below the scene controller");
 }
 
+// The UI root below caches its screens in its Awake, which ran before any Start of the scene.
 void MainScene::Start() {
-    StartRoutine(InitRoutine());
+    Init();
 }
 
-eng::Routine MainScene::InitRoutine() {
-    co_await eng::NextFrame{};
-    World* w = worldRef.Get();
-    MainUI* ui = mainUIRef.Get();
-    if (!w || !ui || !w->focus || !ui->titleScreen || !ui->playScreen || !ui->winScreen || !ui->loseScreen) {
-        eng::Log::Error("MainScene: the stage, its pricking controller or a screen is missing");
-        co_return;
-    }
+void MainScene::Init() {
+    World* w = worldRef.TryGet();
+    MainUI* ui = mainUIRef.TryGet();
+    ENG_FAIL_IF(ui && !ui->ScreensReady(), "MainScene: the UI root has not built its screens");
+    ENG_FAIL_IF(!w || !ui || !w->focus || !ui->titleScreen || !ui->playScreen || !ui->winScreen || !ui->loseScreen,
+                "MainScene: the stage, its pricking controller or a screen is missing");
     Focus* focus = w->focus.Get();
     ui->titleScreen->StartAction.Add([this] { ReadyToStart(); }, this);
     ui->playScreen->SelectShapeAction.Add([focus](int shape) { focus->SelectShape(shape); }, focus);
@@ -87,7 +87,7 @@ void MainScene::StartPlay() {
 void MainScene::Win() {
     worldRef->Win();
     mainUIRef->playScreen->Hide();
-    BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { ShowWinScreen(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kWinScreenDelay, eng::Action<>([this] { ShowWinScreen(); }));
     const int next = eng::PlayerPrefs::NextCount(level);
     eng::PlayerPrefs::SetInt(kLevelKey, next);
     LevelStoredAction.Invoke(next);
@@ -96,7 +96,7 @@ void MainScene::Win() {
 void MainScene::Lose() {
     worldRef->Lose();
     mainUIRef->playScreen->Hide();
-    BehaviourExtensions::DelayExecute(this, 2.0f, eng::Action<>([this] { ShowLoseScreen(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kLoseScreenDelay, eng::Action<>([this] { ShowLoseScreen(); }));
 }
 
 void MainScene::ShowWinScreen() {

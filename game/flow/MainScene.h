@@ -30,7 +30,9 @@ class MainScene : public eng::Behaviour {
     eng::Action<int> LevelStoredAction;
 
   private:
-    eng::Routine InitRoutine();
+    /// Subscribes the events between the screens, the pricking controller and itself, resets the
+    /// round and shows the title.
+    void Init();
     void ReadyToStart();
     void StartPlay();
     void Win();

@@ -9,11 +9,13 @@ namespace game {
 
 DALGONA_DEFINE_COMPONENT(MainUI)
 
-void MainUI::Start() {
+void MainUI::Awake() {
+    BaseUI::Awake();
     titleScreen = GetScreen<TitleScreen>();
     playScreen = GetScreen<PlayScreen>();
     winScreen = GetScreen<WinScreen>();
     loseScreen = GetScreen<LoseScreen>();
+    screensReady = true;
 }
 
 }  // namespace game

@@ -8,7 +8,8 @@ class PlayScreen;
 class WinScreen;
 class LoseScreen;
 
-/// The game's UI root with its four screens, cached on its first frame.
+/// The game's UI root with its four screens, cached as soon as the root has built them (in its
+/// Awake, so before any Start of the scene: the scene controller wires them in its own Start).
 class MainUI : public fw::BaseUI {
     DALGONA_COMPONENT(MainUI, fw::BaseUI)
   public:
@@ -16,7 +17,12 @@ class MainUI : public fw::BaseUI {
     eng::Ref<PlayScreen> playScreen;
     eng::Ref<WinScreen> winScreen;
     eng::Ref<LoseScreen> loseScreen;
-    void Start() override;
+    void Awake() override;
+    /// True once the screens are built and cached.
+    bool ScreensReady() const { return screensReady; }
+
+  private:
+    bool screensReady = false;
 };
 
 }  // namespace game

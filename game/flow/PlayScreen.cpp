@@ -14,6 +14,7 @@
 #include "framework/ui/UIFadeAnimation.h"
 #include "framework/ui/UIMoveAnimation.h"
 #include "framework/ui/UIScaleAnimation.h"
+#include "game/pricking/RoundTimeline.h"
 
 namespace game {
 
@@ -60,7 +61,7 @@ void PlayScreen::Awake() {
         }
     if (eng::Button* b = finishButton.Get()) b->onClick.Add([this] { RequestFinish(); }, this);
     if (eng::RectTransform* p = partition.Get())
-        p->anchoredPosition = {minPartitionPosX + (maxPartitionPosX - minPartitionPosX) * 0.8f, 0};
+        p->anchoredPosition = {minPartitionPosX + (maxPartitionPosX - minPartitionPosX) * RoundTimeline::kWinFraction, 0};
     if (eng::Image* g = gauge.Get()) gaugeColor = g->color;
     if (eng::Text* t = timerSecondText.Get()) timerColor = t->color;
     offeredShapes = {0, 0, 0};
@@ -225,7 +226,7 @@ void PlayScreen::PulseTimer() {
 
 void PlayScreen::SetProgress(float value) {
     if (eng::Image* g = gauge.Get()) g->fillAmount = value;
-    if (value > 0.8f && !crownLit) SetCrownLit(true);
+    if (value > RoundTimeline::kWinFraction && !crownLit) SetCrownLit(true);
 }
 
 }  // namespace game

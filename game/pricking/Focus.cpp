@@ -15,6 +15,7 @@
 #include "game/pricking/Dalgona.h"
 #include "game/pricking/DalgonaPath.h"
 #include "game/pricking/Needle.h"
+#include "game/pricking/RoundTimeline.h"
 #include "game/stage/TransformCloner.h"
 
 namespace game {
@@ -78,7 +79,7 @@ void Focus::ResetRound() {
     }
     ClearPrickPoints();
     firstPrickPending = true;
-    BehaviourExtensions::SafeDelayExecute(this, idlePoseDelay, 1.0f, eng::Action<>([this] { RestoreInitPose(); }));
+    BehaviourExtensions::SafeDelayExecute(this, idlePoseDelay, RoundTimeline::kIdlePoseDelay, eng::Action<>([this] { RestoreInitPose(); }));
 }
 
 void Focus::CancelIdlePose() { BehaviourExtensions::SafeStopRoutine(this, idlePoseDelay); }
@@ -95,7 +96,7 @@ void Focus::SelectShape(int shapeIndex) {
     pathPoints.clear();
     if (DalgonaPath* p = d->path()) pathPoints = p->Points();
     const size_t n = pathPoints.size();
-    prickedCells.assign(n * 10, 0);
+    prickedCells.assign(n * RoundTimeline::kCellsPerSegment, 0);
     outline.assign(n, OutlineSegment{});
     outlineFresh = false;
     RefreshOutline();
@@ -105,7 +106,7 @@ void Focus::SelectShape(int shapeIndex) {
     prickPoints.reserve(prickedCells.size());
     if (prickEffectTemplate) fw::ObjectManager::NewTemplate(*prickEffectTemplate, kPuffReserve);
     StartRoutine(FillMarksRoutine(prickedCells.size()));
-    BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { BringArm(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kBringArmDelay, eng::Action<>([this] { BringArm(); }));
 }
 
 void Focus::BringArm() {
@@ -196,7 +197,7 @@ void Focus::Finish() {
     if (rightArm) rightArm->SetLocalPosition(rightArmInitLocalPos);
     if (Needle* n = needle.Get()) n->gameObject()->SetActive(false);
     if (TransformCloner* p = playerInitPose.Get()) p->ApplyPose();
-    BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { Judge(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kJudgeDelay, eng::Action<>([this] { Judge(); }));
 }
 
 // ---- the rule of the game ------------------------------------------------------------------
@@ -224,7 +225,7 @@ bool Focus::IsBetween(const eng::Vec3& point, const eng::Vec3& a, const eng::Vec
 }
 
 bool Focus::IsCellPricked(int segment, int cell) const {
-    const size_t i = size_t(segment) * 10 + size_t(cell);
+    const size_t i = size_t(segment) * RoundTimeline::kCellsPerSegment + size_t(cell);
     return i < prickedCells.size() && prickedCells[i];
 }
 
@@ -280,15 +281,15 @@ bool Focus::CheckPrick(const eng::Vec3& point) {
             const float cross = std::abs(s.dir2.x * r.y - s.dir2.y * r.x);
             const float t = glm::dot(fromA, s.ab) * s.invLengthSq;
             if (cross < checkLineRadius * s.length2 && t > 0 && t < 1) {
-                cell = std::min(9, int(10.0f * t));
+                cell = std::min(RoundTimeline::kCellsPerSegment - 1, int(float(RoundTimeline::kCellsPerSegment) * t));
                 markPos = s.a + s.ab * t;
             }
         }
         if (cell < 0) continue;
-        uint8_t& covered = prickedCells[i * 10 + size_t(cell)];
+        uint8_t& covered = prickedCells[i * RoundTimeline::kCellsPerSegment + size_t(cell)];
         if (covered) return true;
         covered = 1;
-        prickedLength += 0.1f * s.length;
+        prickedLength += (1.0f / RoundTimeline::kCellsPerSegment) * s.length;
         ProgressAction.Invoke(prickedLength / pathLength);
         PlacePrick(markPos);
         return true;
@@ -384,19 +385,19 @@ void Focus::RemovePrickPoints(bool positiveSide) {
 
 void Focus::Judge() {
     const float fraction = pathLength > 0 ? prickedLength / pathLength : 0;
-    if (fraction > 0.8f) {
+    if (fraction > RoundTimeline::kWinFraction) {
         Dalgona* d = dalgona.Get();
         if (d && d->leftPiece() && leftHand) d->leftPiece()->SetParent(leftHand.Get(), true);
         StartRoutine(HandTurnRoutine(leftHand, 20, eng::Action<>([this] {
                                          StartRoutine(ArmMoveRoutine(leftHand, {0.5f, 0, 0}, {}));
                                      })));
         RemovePrickPoints(true);
-        BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { TakeRightPiece(); }));
-        BehaviourExtensions::DelayExecute(this, 2.0f, eng::Action<>([this] { WinAction.Invoke(); }));
+        BehaviourExtensions::DelayExecute(this, RoundTimeline::kTakeRightPieceDelay, eng::Action<>([this] { TakeRightPiece(); }));
+        BehaviourExtensions::DelayExecute(this, RoundTimeline::kWinActionDelay, eng::Action<>([this] { WinAction.Invoke(); }));
     } else {
         StartRoutine(HandTurnRoutine(leftHand, 20, {}));
         StartRoutine(HandTurnRoutine(rightHand, -20, {}));
-        BehaviourExtensions::DelayExecute(this, 0.1f, eng::Action<>([this] { BreakCandy(); }));
+        BehaviourExtensions::DelayExecute(this, RoundTimeline::kBreakCandyDelay, eng::Action<>([this] { BreakCandy(); }));
     }
 }
 
@@ -412,7 +413,7 @@ void Focus::TakeRightPiece() {
 void Focus::BreakCandy() {
     if (Dalgona* d = dalgona.Get()) d->Shatter();
     ClearPrickPoints();
-    BehaviourExtensions::DelayExecute(this, 2.0f, eng::Action<>([this] { LoseAction.Invoke(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kLoseActionDelay, eng::Action<>([this] { LoseAction.Invoke(); }));
 }
 
 eng::Routine Focus::HandTurnRoutine(eng::Ref<eng::Transform> part, float destAngle, eng::Action<> endAction) {

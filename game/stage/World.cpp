@@ -9,6 +9,7 @@
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "game/pricking/Dalgona.h"
 #include "game/pricking/Focus.h"
+#include "game/pricking/RoundTimeline.h"
 #include "game/stage/Actor.h"
 #include "game/stage/TransformCloner.h"
 
@@ -77,8 +78,9 @@ void World::ReadyToStart(eng::Action<> endAction) {
     if (eng::Camera* c = unitCameraRef.Get()) u->transform()->SetPosition(c->transform()->position());
     if (std::optional<eng::Vec3> end = FlightEnd()) move->DeltaPos = *end - u->transform()->position();
     const float T = move->AnimTime;
-    const float remainAnimTime = T - T * 0.3f;
-    BehaviourExtensions::DelayExecute(this, T * 0.3f, eng::Action<>([this, remainAnimTime] {
+    const float glideAt = T * RoundTimeline::kReadyToFocusFraction;
+    const float remainAnimTime = T - glideAt;
+    BehaviourExtensions::DelayExecute(this, glideAt, eng::Action<>([this, remainAnimTime] {
                                           if (fw::ChasingCameraUnit* unit = cameraUnit.Get())
                                               unit->ChangeValueWithAnim(std::string("ReadyToFocus"),
                                                                         remainAnimTime);
@@ -128,7 +130,7 @@ void World::Lose() {
         w->transform()->SetLocalEulerAngles({0, 225, 0});
         w->Attack();
     }
-    BehaviourExtensions::DelayExecute(this, 1.0f, eng::Action<>([this] { KillPlayer(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kKillPlayerDelay, eng::Action<>([this] { KillPlayer(); }));
 }
 
 void World::KillPlayer() {

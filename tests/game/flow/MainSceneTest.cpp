@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(fixture->loaded);
         scene = fixture->world.Find("Main")->GetComponent<game::MainScene>();
         ASSERT_NE(scene, nullptr);
-        fixture->Frames(2);  // first frames: the UI root caches its screens, then the controller wires
+        fixture->Frames(1);  // the controller wires the screens the UI root cached at load
         ui = scene->mainUI();
         ASSERT_NE(ui, nullptr);
         ASSERT_TRUE(ui->titleScreen && ui->playScreen && ui->winScreen && ui->loseScreen);
@@ -229,6 +229,23 @@ INSTANTIATE_TEST_SUITE_P(Rounds, MainSceneLevelTest,
                                                                   : "first_launch") +
                                     (info.param.win ? "_win" : "_loss");
                          });
+
+// The controller needs the UI root's screens when it wires: they are cached when the root builds
+// them at load, so the first frame already wires everything and shows the title (no frame to wait).
+TEST(MainSceneSetupTest, TheScreensAreReadyAtLoadAndTheFirstFrameShowsTheTitle) {
+    StageFixture fixture(UnderMainScene());
+    ASSERT_TRUE(fixture.loaded);
+    game::MainUI* ui = fixture.world.Find("Main")->GetComponent<game::MainScene>()->mainUI();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->ScreensReady());
+    ASSERT_TRUE(ui->titleScreen && ui->playScreen && ui->winScreen && ui->loseScreen);
+    EXPECT_EQ(ui->titleScreen->StartAction.Count(), 0u);
+    fixture.Frames(1);
+    EXPECT_EQ(ui->titleScreen->StartAction.Count(), 1u);
+    EXPECT_EQ(ui->loseScreen->NextAction.Count(), 1u);
+    EXPECT_TRUE(ui->titleScreen->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(ui->playScreen->gameObject()->activeInHierarchy());
+}
 
 TEST(MainSceneSetupTest, WithoutTheStageAndUIBelowItReportsAndDoesNothing) {
     testsupport::WorldFixture w;
