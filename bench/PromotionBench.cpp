@@ -20,6 +20,7 @@ namespace {
 /// The shipped lists and flags, indexed, with a hundred draws made so every cache has its size.
 struct Opponents {
     eng::World world;
+    eng::World::Scope current{world};
     Opponents() {
         eng::PlayerPrefs::DeleteAll();
         eng::GameObject* o = eng::GameObject::Create("Io");

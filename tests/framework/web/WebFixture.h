@@ -74,6 +74,7 @@ protected:
     }
 
     eng::World world;
+    eng::World::Scope current{world};
     testsupport::TestHttpServer server;
     std::string dir, cache;
     fw::DataManager* manager = nullptr;

@@ -96,7 +96,7 @@ TEST_F(EventPumpEvents, LeftMouseButtonDrivesThePointer) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::mousePosition(), Expected(10, 20));
-    Input::EndFrame();
+    World::Current().Input().EndFrame();
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
     move.motion.x = 30;
