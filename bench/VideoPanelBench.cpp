@@ -24,6 +24,7 @@ double ThreadCpu() {
 
 void BM_VideoPanelFrame(benchmark::State& state) {
     eng::World world;
+    eng::World::Scope current{world};
     auto* player = eng::GameObject::Create("Video")->AddComponent<eng::VideoPlayer>();
     player->url = eng::Assets::ContentRoot() + "/publisher/controller/videos/sugarglide.mp4";
     player->width = 480;
