@@ -60,7 +60,6 @@ protected:
     void Frame() {
         calls.clear();
         w.Frames(1);
-        Input::EndFrame();
     }
 };
 
