@@ -35,7 +35,8 @@ const OptionSpec kOptions[] = {
     {"--headless", "", 0, 0, "run without window or sound", &Options::headless},
     {"--scene", "FILE", 0, 0, "run this scene file instead of the game", &Options::scene},
     {"--frames", "N", 0, kIntMax, "stop after N frames", &Options::frames},
-    {"--seconds", "S", 0, 1e7, "stop after S seconds of real (for headless: simulated) time", &Options::seconds},
+    {"--seconds", "S", 0, 1e7, "stop after S seconds of real (for headless: simulated) time",
+     &Options::seconds},
     {"--seed", "N", 0, kUint32Max, "seed the random generator (default: from the clock)", &Options::seed},
     {"--data-dir", "DIR", 0, 0, "keep the preference store in DIR (default: the XDG data folder)",
      &Options::dataDir},
@@ -43,14 +44,16 @@ const OptionSpec kOptions[] = {
      "read the game's content from DIR (default: $DALGONA_CONTENT_DIR, else ../share/dalgona/content beside "
      "the binary, else the build tree's)",
      &Options::content},
-    {"--size", "WxH", 16, 16384, "window or virtual screen size in pixels (default 1080x1920)", &Options::size},
+    {"--size", "WxH", 16, 16384, "window or virtual screen size in pixels (default 1080x1920)",
+     &Options::size},
     {"--script", "FILE", 0, 0, "timed input, one JSON object per line", &Options::script},
     {"--autoplay", "C[,C...]", 0, 1, "a bot plays, pricking until the progress reaches C (round by round)",
      &Options::autoplay},
     {"--no-finish", "", 0, 0, "the bot never presses the finish button", &Options::noFinish},
     {"--rounds", "N", 1, 100000, "the bot plays N rounds", &Options::rounds},
     {"--trace", "", 0, 0, "print each game event as a JSON line on standard output", &Options::trace},
-    {"--dump", "", 0, 0, "at exit print the preference store and the active text labels as JSON", &Options::dump},
+    {"--dump", "", 0, 0, "at exit print the preference store and the active text labels as JSON",
+     &Options::dump},
     {"--offline", "", 0, 0, "behave as if there were no network", &Options::offline},
     {"--publisher", "URL", 0, 0,
      "the publisher's server for house ads (http or https), e.g. http://127.0.0.1:8080", &Options::publisher,
@@ -89,11 +92,13 @@ std::string FormatBound(double v) {
     return s;
 }
 
-std::string RangeText(const OptionSpec& spec) { return FormatBound(spec.min) + " to " + FormatBound(spec.max); }
+std::string RangeText(const OptionSpec& spec) {
+    return FormatBound(spec.min) + " to " + FormatBound(spec.max);
+}
 
 /// Reads one option's value into its field; false with the reason.
 class ValueReader {
-public:
+  public:
     ValueReader(const OptionSpec& spec, std::string_view value, Options& options, std::string& error)
         : spec(spec), value(value), options(options), error(error) {}
 
@@ -139,11 +144,12 @@ public:
         return true;
     }
 
-private:
+  private:
     template <typename T>
     bool Whole(std::string_view text, T& out) {
         long long n = 0;
-        if (!ReadWhole(text, n) || n < spec.min || n > spec.max) return Fail("a whole number from " + RangeText(spec));
+        if (!ReadWhole(text, n) || n < spec.min || n > spec.max)
+            return Fail("a whole number from " + RangeText(spec));
         out = static_cast<T>(n);
         return true;
     }
@@ -155,7 +161,8 @@ private:
         return true;
     }
     bool Number(std::string_view text, double& out) {
-        if (!ReadNumber(text, out) || out < spec.min || out > spec.max) return Fail("a number from " + RangeText(spec));
+        if (!ReadNumber(text, out) || out < spec.min || out > spec.max)
+            return Fail("a number from " + RangeText(spec));
         return true;
     }
     bool Fail(const std::string& wanted) {
@@ -203,17 +210,25 @@ ValueKind OptionSpec::Kind() const {
     return std::visit(
         [](auto field) {
             using T = std::remove_reference_t<decltype(std::declval<Options>().*field)>;
-            if constexpr (std::is_same_v<T, bool>) return ValueKind::Switch;
-            else if constexpr (std::is_same_v<T, std::string>) return ValueKind::Text;
-            else if constexpr (std::is_same_v<T, std::optional<double>>) return ValueKind::Number;
-            else if constexpr (std::is_same_v<T, std::vector<float>>) return ValueKind::NumberList;
-            else if constexpr (std::is_same_v<T, ScreenSize>) return ValueKind::Size;
-            else return ValueKind::Whole;
+            if constexpr (std::is_same_v<T, bool>)
+                return ValueKind::Switch;
+            else if constexpr (std::is_same_v<T, std::string>)
+                return ValueKind::Text;
+            else if constexpr (std::is_same_v<T, std::optional<double>>)
+                return ValueKind::Number;
+            else if constexpr (std::is_same_v<T, std::vector<float>>)
+                return ValueKind::NumberList;
+            else if constexpr (std::is_same_v<T, ScreenSize>)
+                return ValueKind::Size;
+            else
+                return ValueKind::Whole;
         },
         target);
 }
 
-std::span<const OptionSpec> OptionTable() { return kOptions; }
+std::span<const OptionSpec> OptionTable() {
+    return kOptions;
+}
 
 std::string HelpText() {
     std::string out =
@@ -229,7 +244,8 @@ std::string HelpText() {
         AppendWrapped(out, spec.help, head.size());
     }
     out +=
-        "\nFiles: the preference store in $XDG_DATA_HOME/dalgona (default ~/.local/share/dalgona), the cache in\n"
+        "\nFiles: the preference store in $XDG_DATA_HOME/dalgona (default ~/.local/share/dalgona), the cache "
+        "in\n"
         "$XDG_CACHE_HOME/dalgona (~/.cache/dalgona), the log of a windowed run in $XDG_STATE_HOME/dalgona\n"
         "(~/.local/state/dalgona); --data-dir DIR puts all three under DIR.\n";
     return out;

@@ -54,10 +54,10 @@ using TextCheck = bool (*)(std::string& value, std::string& wanted);
 
 /// One command-line option: the parser, the --help text and the manual page are all made from these.
 struct OptionSpec {
-    std::string_view name;     // "--frames"
-    std::string_view value;    // what the help calls the value ("N", "FILE"); empty for a switch
-    double min = 0, max = 0;   // inclusive range of a number, each number of a list, or each side of a size
-    std::string_view help;     // one sentence; the help text wraps it
+    std::string_view name;    // "--frames"
+    std::string_view value;   // what the help calls the value ("N", "FILE"); empty for a switch
+    double min = 0, max = 0;  // inclusive range of a number, each number of a list, or each side of a size
+    std::string_view help;    // one sentence; the help text wraps it
     OptionTarget target;
     TextCheck check = nullptr;  // for a text value that has a form of its own (an address)
 

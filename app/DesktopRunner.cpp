@@ -133,7 +133,8 @@ struct FrameClock {
         if (shown > 0 && firstFrameMs >= 0) {
             std::printf("fps_startup:");
             for (size_t i = 0; i < markCount; ++i)
-                std::printf(" %s_ms=%.1f", marks[i].name, firstFrameMs - Milliseconds(firstSwap - marks[i].at));
+                std::printf(" %s_ms=%.1f", marks[i].name,
+                            firstFrameMs - Milliseconds(firstSwap - marks[i].at));
             std::printf("\n");
         }
         if (!prickingMs.empty()) {
@@ -142,7 +143,8 @@ struct FrameClock {
             std::printf("fps_pricking: frames=%zu median_ms=%.3f p99_ms=%.3f\n", sorted.size(),
                         Percentile(sorted, 0.5), Percentile(sorted, 0.99));
             std::printf("fps_split:");
-            for (const auto& [name, v] : {std::pair{"step", &stepMs}, {"render", &renderMs}, {"swap", &swapMs}}) {
+            for (const auto& [name, v] :
+                 {std::pair{"step", &stepMs}, {"render", &renderMs}, {"swap", &swapMs}}) {
                 sorted = *v;
                 std::sort(sorted.begin(), sorted.end());
                 std::printf(" %s_median_ms=%.3f %s_p99_ms=%.3f", name, Percentile(sorted, 0.5), name,

@@ -1,12 +1,11 @@
 #include "GameTrace.h"
 
-#include "framework/promotion/HouseAdNative.h"
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "framework/promotion/HouseAdNative.h"
 #include "framework/promotion/RateAppScreen.h"
 #include "framework/ui/BaseScreen.h"
 #include "framework/ui/CautionScreen.h"
@@ -43,10 +42,12 @@ void GameTrace::AttachShared() {
             if (d) dialogs.push_back({d->gameObject(), false});
         if (eng::GameObject* blind = common->blind.Get()) dialogs.push_back({blind, false});
     }
-    shownToken = fw::HouseAdNative::ShownAction.Add(
-        [this](int index, std::string game) { Emit("HouseAdShown", {{"index", index}, {"game", game}}); });
-    clickedToken =
-        fw::HouseAdNative::ClickedAction.Add([this](std::string link) { Emit("HouseAdClicked", {{"link", link}}); });
+    shownToken = fw::HouseAdNative::ShownAction.Add([this](int index, std::string game) {
+        Emit("HouseAdShown", {{"index", index}, {"game", game}});
+    });
+    clickedToken = fw::HouseAdNative::ClickedAction.Add([this](std::string link) {
+        Emit("HouseAdClicked", {{"link", link}});
+    });
     eng::Application::SetUrlWatcher([this](const std::string& url, bool opened, const std::string& reason) {
         eng::Json fields = {{"url", url}, {"opened", opened}};
         if (!opened) fields["reason"] = reason;

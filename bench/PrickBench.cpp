@@ -30,17 +30,20 @@ struct PrickStage {
         eng::Json points = eng::Json::array();
         for (int i = 0; i < kPoints; ++i) {
             const float a = 6.2831853f * float(i) / float(kPoints);
-            points.push_back({{"name", "P" + std::to_string(i)},
-                              {"transform", {{"position", {kRadius * std::sin(a), kPathY, kRadius * std::cos(a)}}}}});
+            points.push_back(
+                {{"name", "P" + std::to_string(i)},
+                 {"transform", {{"position", {kRadius * std::sin(a), kPathY, kRadius * std::cos(a)}}}}});
         }
-        eng::Json model = {{"name", "CandyCircle"},
-                           {"children", eng::Json::array({{{"name", "ShapePiece"}},
-                                                          {{"name", "LeftPiece"}},
-                                                          {{"name", "RightPiece"}},
-                                                          {{"name", "Path"},
-                                                           {"components", eng::Json::array({{{"type", "DalgonaPath"}}})},
-                                                           {"children", points}}})}};
-        eng::Assets::Put("bench/CandyCircle.json", eng::TemplateAsset::FromData(model, "bench/CandyCircle.json"));
+        eng::Json model = {
+            {"name", "CandyCircle"},
+            {"children", eng::Json::array({{{"name", "ShapePiece"}},
+                                           {{"name", "LeftPiece"}},
+                                           {{"name", "RightPiece"}},
+                                           {{"name", "Path"},
+                                            {"components", eng::Json::array({{{"type", "DalgonaPath"}}})},
+                                            {"children", points}}})}};
+        eng::Assets::Put("bench/CandyCircle.json",
+                         eng::TemplateAsset::FromData(model, "bench/CandyCircle.json"));
         eng::Assets::Put("bench/PrickMark.json", eng::TemplateAsset::FromData({{"name", "PrickMark"}}));
         eng::Assets::Put("bench/PrickEffect.json", eng::TemplateAsset::FromData({{"name", "PrickEffect"}}));
         eng::Json scene = {
@@ -54,10 +57,12 @@ struct PrickStage {
                                                      {"prickPointTemplate", "bench/PrickMark.json"},
                                                      {"prickEffectTemplate", "bench/PrickEffect.json"}}})},
                    {"children",
-                    eng::Json::array({{{"name", "Candy"},
-                                       {"components", eng::Json::array({{{"type", "Dalgona"},
-                                                                         {"modelTemplates",
-                                                                          eng::Json::array({"bench/CandyCircle.json"})}}})}}})}}})}};
+                    eng::Json::array(
+                        {{{"name", "Candy"},
+                          {"components",
+                           eng::Json::array({{{"type", "Dalgona"},
+                                              {"modelTemplates",
+                                               eng::Json::array({"bench/CandyCircle.json"})}}})}}})}}})}};
         std::string error;
         if (!eng::SceneLoader::AddObjects(scene, "prick bench", error)) return;
         focus = world.Find("Focus")->GetComponent<game::Focus>();

@@ -25,7 +25,8 @@ struct Opponents {
         eng::PlayerPrefs::DeleteAll();
         eng::GameObject* o = eng::GameObject::Create("Io");
         o->SetActive(false);
-        o->AddComponent<fw::IoGameManager>()->flagAtlas = eng::Assets::Load<eng::SpriteAtlas>("generated/ui/flags.json");
+        o->AddComponent<fw::IoGameManager>()->flagAtlas =
+            eng::Assets::Load<eng::SpriteAtlas>("generated/ui/flags.json");
         auto* sprites = o->AddComponent<fw::SpriteAtlasManager>();
         sprites->spriteAtlas = eng::Assets::Load<eng::SpriteAtlas>("generated/ui/game.json");
         o->SetActive(true);
@@ -42,11 +43,15 @@ void CountAllocations(benchmark::State& state, Call call) {
     state.counters["allocs_per_call"] = double(bench::Allocations() - before) / double(state.iterations());
 }
 
-void BM_GenerateRandomName(benchmark::State& state) { CountAllocations(state, fw::IoGameManager::GenerateRandomName); }
+void BM_GenerateRandomName(benchmark::State& state) {
+    CountAllocations(state, fw::IoGameManager::GenerateRandomName);
+}
 BENCHMARK(BM_GenerateRandomName);
 
 // Half the draws take a list name, and each of those stores the drawn index in the preference store.
-void BM_GetRandomName(benchmark::State& state) { CountAllocations(state, fw::IoGameManager::GetRandomName); }
+void BM_GetRandomName(benchmark::State& state) {
+    CountAllocations(state, fw::IoGameManager::GetRandomName);
+}
 BENCHMARK(BM_GetRandomName);
 
 void BM_GetRandomCountryName(benchmark::State& state) {
@@ -64,7 +69,8 @@ BENCHMARK(BM_GetCountryFlag);
 
 void BM_GetStageThumbnail(benchmark::State& state) {
     int stage = 0;
-    CountAllocations(state, [&] { return fw::SpriteAtlasManager::Instance()->GetStageThumbnail(1 + stage++ % 5).get(); });
+    CountAllocations(
+        state, [&] { return fw::SpriteAtlasManager::Instance()->GetStageThumbnail(1 + stage++ % 5).get(); });
 }
 BENCHMARK(BM_GetStageThumbnail);
 

@@ -17,9 +17,13 @@ constexpr double kStep = 1.0 / 60.0;
 
 struct RoutineHost : eng::Behaviour {};
 
-eng::Routine WaitOneFrame() { co_await eng::NextFrame{}; }
+eng::Routine WaitOneFrame() {
+    co_await eng::NextFrame{};
+}
 
-eng::Routine WaitSharedHalfSecond() { co_await fw::TimeExtensions::WaitForSeconds(0.5f); }
+eng::Routine WaitSharedHalfSecond() {
+    co_await fw::TimeExtensions::WaitForSeconds(0.5f);
+}
 
 eng::Routine LoopEveryFrame(uint64_t* resumes) {
     for (;;) {
@@ -46,7 +50,8 @@ void BM_RoutineStartFinish(benchmark::State& state) {
     state.counters["allocs_per_routine"] = double(bench::Allocations() - before) / double(state.iterations());
 }
 BENCHMARK_TEMPLATE(BM_RoutineStartFinish, WaitOneFrame)->Name("RoutineStartFinish/OneFrameWait");
-BENCHMARK_TEMPLATE(BM_RoutineStartFinish, WaitSharedHalfSecond)->Name("RoutineStartFinish/SharedHalfSecondWait");
+BENCHMARK_TEMPLATE(BM_RoutineStartFinish, WaitSharedHalfSecond)
+    ->Name("RoutineStartFinish/SharedHalfSecondWait");
 
 struct Callee {
     virtual ~Callee() = default;
@@ -102,10 +107,12 @@ void BM_RoutineResume(benchmark::State& state) {
         hotTime += t3 - t2;
         calls += kRoutines;
     }
-    const double nsResume =
-        double(std::chrono::duration_cast<std::chrono::nanoseconds>(resumeTime).count()) / double(resumes - resumesBefore);
-    const double nsCall = double(std::chrono::duration_cast<std::chrono::nanoseconds>(callTime).count()) / double(calls);
-    const double nsHot = double(std::chrono::duration_cast<std::chrono::nanoseconds>(hotTime).count()) / double(calls);
+    const double nsResume = double(std::chrono::duration_cast<std::chrono::nanoseconds>(resumeTime).count()) /
+                            double(resumes - resumesBefore);
+    const double nsCall =
+        double(std::chrono::duration_cast<std::chrono::nanoseconds>(callTime).count()) / double(calls);
+    const double nsHot =
+        double(std::chrono::duration_cast<std::chrono::nanoseconds>(hotTime).count()) / double(calls);
     state.counters["ns_per_resume"] = nsResume;
     state.counters["ns_per_virtual_call"] = nsCall;
     state.counters["ns_per_hot_virtual_call"] = nsHot;

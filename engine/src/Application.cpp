@@ -59,7 +59,8 @@ std::string Created(const std::string& dir, const char* what) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-        Log::Error(std::string("Application: cannot create the ") + what + " folder " + dir + ": " + ec.message());
+        Log::Error(std::string("Application: cannot create the ") + what + " folder " + dir + ": " +
+                   ec.message());
         return {};
     }
     return dir;
@@ -72,8 +73,8 @@ bool IsSchemeChar(char c, bool first) {
 }
 
 bool IsHostChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-           c == '_' || c == '~';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_' || c == '~';
 }
 
 // Checks "//host[:port]" up to the path; user info is refused because it is how links disguise their host.
@@ -173,11 +174,19 @@ bool Application::Quit() {
     return true;
 }
 
-std::string Application::XdgDataHome() { return XdgFolder("XDG_DATA_HOME", "/.local/share"); }
-std::string Application::XdgCacheHome() { return XdgFolder("XDG_CACHE_HOME", "/.cache"); }
-std::string Application::XdgStateHome() { return XdgFolder("XDG_STATE_HOME", "/.local/state"); }
+std::string Application::XdgDataHome() {
+    return XdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+std::string Application::XdgCacheHome() {
+    return XdgFolder("XDG_CACHE_HOME", "/.cache");
+}
+std::string Application::XdgStateHome() {
+    return XdgFolder("XDG_STATE_HOME", "/.local/state");
+}
 
-void Application::SetDataDirectory(const std::string& dir) { dataDirectory = dir; }
+void Application::SetDataDirectory(const std::string& dir) {
+    dataDirectory = dir;
+}
 
 std::string Application::productFolder() {
     std::string folder;
@@ -194,7 +203,8 @@ std::string Application::productFolder() {
 }
 
 std::string Application::temporaryCachePath() {
-    return Created(dataDirectory.empty() ? XdgCacheHome() + "/" + productFolder() : dataDirectory + "/cache", "cache");
+    return Created(dataDirectory.empty() ? XdgCacheHome() + "/" + productFolder() : dataDirectory + "/cache",
+                   "cache");
 }
 
 std::string Application::persistentDataPath() {
@@ -205,7 +215,9 @@ std::string Application::statePath() {
     return Created(dataDirectory.empty() ? XdgStateHome() + "/dalgona" : dataDirectory + "/state", "state");
 }
 
-std::string Application::streamingAssetsPath() { return Assets::ContentRoot(); }
+std::string Application::streamingAssetsPath() {
+    return Assets::ContentRoot();
+}
 
 NetworkReachability Application::internetReachability() {
     if (reachabilityOverride) return *reachabilityOverride;
@@ -234,7 +246,8 @@ std::optional<std::string> Application::CheckURL(std::string_view url, std::stri
         return std::nullopt;
     };
     if (url.empty()) return refuse("empty URL");
-    if (url.size() > kMaxUrlLength) return refuse("URL longer than " + std::to_string(kMaxUrlLength) + " bytes");
+    if (url.size() > kMaxUrlLength)
+        return refuse("URL longer than " + std::to_string(kMaxUrlLength) + " bytes");
     for (char c : url) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7f) return refuse("control character in the URL");
@@ -274,7 +287,8 @@ bool Application::OpenURL(std::string_view url) {
     std::string reason;
     std::optional<std::string> checked = CheckURL(url, &reason);
     if (!checked) {
-        // The URL is outside input: a bounded prefix, control characters masked, so it cannot forge log lines.
+        // The URL is outside input: a bounded prefix, control characters masked, so it cannot forge log
+        // lines.
         std::string shown(url.substr(0, 200));
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
@@ -313,6 +327,8 @@ std::string Application::EscapeURL(std::string_view text) {
     return out;
 }
 
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    urlOpener = std::move(opener);
+}
 
 }  // namespace eng

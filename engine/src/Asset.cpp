@@ -1,8 +1,8 @@
 #include "engine/Asset.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 
 #include "engine/Printable.h"
@@ -15,8 +15,12 @@ std::string& Root() {
 }
 }  // namespace
 
-void Assets::SetContentRoot(const std::string& dir) { Root() = dir; }
-const std::string& Assets::ContentRoot() { return Root(); }
+void Assets::SetContentRoot(const std::string& dir) {
+    Root() = dir;
+}
+const std::string& Assets::ContentRoot() {
+    return Root();
+}
 std::string Assets::FullPath(const std::string& contentPath) {
     if (!contentPath.empty() && contentPath[0] == '/') return contentPath;
     return Root() + "/" + contentPath;
@@ -40,7 +44,8 @@ bool Assets::Resolve(const std::string& contentPath, std::string& fullPath, std:
     const auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
     if (ec || r != root.end()) {
         error = "'" + Printable(contentPath) + "' " +
-                (normal.is_absolute() ? "is not a path inside the content folder" : "leads outside the content folder");
+                (normal.is_absolute() ? "is not a path inside the content folder"
+                                      : "leads outside the content folder");
         return false;
     }
     if (!fs::exists(fs::symlink_status(file, ec))) return true;

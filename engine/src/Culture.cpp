@@ -17,7 +17,8 @@ UCollator* AccentBlindCollator() {
         UErrorCode status = U_ZERO_ERROR;
         UCollator* c = ucol_open(nullptr, &status);
         if (U_FAILURE(status)) {
-            Log::Warning(std::string("Culture: no collator, texts compare exactly. (") + u_errorName(status) + ")");
+            Log::Warning(std::string("Culture: no collator, texts compare exactly. (") + u_errorName(status) +
+                         ")");
             return static_cast<UCollator*>(nullptr);
         }
         ucol_setStrength(c, UCOL_PRIMARY);

@@ -1,7 +1,7 @@
 #include "engine/EngineTypes.h"
 
-#include "engine/Reflection.h"
 #include "engine/RectTransform.h"
+#include "engine/Reflection.h"
 #include "engine/render/Primitives.h"
 #include "engine/video/VideoPlayer.h"
 

@@ -14,25 +14,34 @@ void SaveContext::WriteAsset(const std::shared_ptr<Asset>& asset, Json& out) {
 
 namespace codec {
 
-std::string Kind(const Json& j) { return j.type_name(); }
-bool IsNull(const Json& j) { return j.is_null(); }
-bool IsString(const Json& j) { return j.is_string(); }
-bool IsObject(const Json& j) { return j.is_object(); }
+std::string Kind(const Json& j) {
+    return j.type_name();
+}
+bool IsNull(const Json& j) {
+    return j.is_null();
+}
+bool IsString(const Json& j) {
+    return j.is_string();
+}
+bool IsObject(const Json& j) {
+    return j.is_object();
+}
 
 int64_t ReadInteger(const Json& j, int64_t min, int64_t max) {
     if (!j.is_number_integer()) throw std::runtime_error("expected an integer, got " + Kind(j));
     const bool tooLarge = j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX);
     const int64_t v = tooLarge ? INT64_MAX : j.get<int64_t>();
     if (tooLarge || v < min || v > max)
-        throw std::runtime_error("expected an integer from " + std::to_string(min) + " to " + std::to_string(max) +
-                                 ", got " + j.dump());
+        throw std::runtime_error("expected an integer from " + std::to_string(min) + " to " +
+                                 std::to_string(max) + ", got " + j.dump());
     return v;
 }
 
 double ReadNumber(const Json& j, double limit) {
     if (!j.is_number()) throw std::runtime_error("expected a number, got " + Kind(j));
     const double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > limit) throw std::runtime_error("the number " + j.dump() + " is out of range");
+    if (!std::isfinite(v) || std::fabs(v) > limit)
+        throw std::runtime_error("the number " + j.dump() + " is out of range");
     return v;
 }
 
@@ -41,18 +50,30 @@ std::string ReadString(const Json& j) {
     return j.get<std::string>();
 }
 
-void WriteInteger(Json& out, int64_t v) { out = v; }
-void WriteUnsigned(Json& out, uint64_t v) { out = v; }
-void WriteNumber(Json& out, double v) { out = v; }
-void WriteString(Json& out, const std::string& v) { out = v; }
+void WriteInteger(Json& out, int64_t v) {
+    out = v;
+}
+void WriteUnsigned(Json& out, uint64_t v) {
+    out = v;
+}
+void WriteNumber(Json& out, double v) {
+    out = v;
+}
+void WriteString(Json& out, const std::string& v) {
+    out = v;
+}
 
 size_t ArraySize(const Json& j) {
     if (!j.is_array()) throw std::runtime_error("expected an array, got " + Kind(j));
     return j.size();
 }
 
-const Json& Element(const Json& j, size_t i) { return j[i]; }
-void MakeArray(Json& out) { out = Json::array(); }
+const Json& Element(const Json& j, size_t i) {
+    return j[i];
+}
+void MakeArray(Json& out) {
+    out = Json::array();
+}
 
 Json& Append(Json& out) {
     out.push_back(nullptr);
@@ -94,7 +115,9 @@ void FieldCodec<bool>::Read(bool& dst, const Json& j, BuildContext&) {
     dst = j.get<bool>();
 }
 
-void FieldCodec<bool>::Write(const bool& v, Json& out, SaveContext&) { out = v; }
+void FieldCodec<bool>::Write(const bool& v, Json& out, SaveContext&) {
+    out = v;
+}
 
 void FieldCodec<glm::quat>::Read(glm::quat& dst, const Json& j, BuildContext&) {
     if (j.is_array() && j.size() == 3) {

@@ -22,7 +22,8 @@ GameObject::~GameObject() {
 GameObject* GameObject::Create(const std::string& name, Transform* parent, bool rect) {
     World* world = parent && parent->gameObject() ? parent->gameObject()->world() : nullptr;
     if (!world && !World::HasCurrent())
-        Log::Error("GameObject: created with no world current; make one current with World::Scope. (" + name + ")");
+        Log::Error("GameObject: created with no world current; make one current with World::Scope. (" + name +
+                   ")");
     return (world ? *world : World::Current()).Attach(std::make_unique<GameObject>(name, rect), parent);
 }
 
@@ -40,7 +41,9 @@ void GameObject::SetActive(bool value) {
     if (owningWorld) owningWorld->RefreshActivation(this);
 }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(trans.get()); }
+RectTransform* GameObject::rectTransform() const {
+    return dynamic_cast<RectTransform*>(trans.get());
+}
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     ENG_FAIL_IF(dynamic_cast<Transform*>(component.get()),

@@ -10,6 +10,8 @@ const InputView& Input::View() {
     return world ? world->Input() : idle;
 }
 
-InputView& Input::Target() { return World::Current().Input(); }
+InputView& Input::Target() {
+    return World::Current().Input();
+}
 
 }  // namespace eng

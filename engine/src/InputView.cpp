@@ -19,7 +19,9 @@ void InputView::InjectKeyDown(KeyCode k) {
     keysHeld[size_t(k)] = true;
 }
 
-void InputView::InjectKeyUp(KeyCode k) { keysHeld[size_t(k)] = false; }
+void InputView::InjectKeyUp(KeyCode k) {
+    keysHeld[size_t(k)] = false;
+}
 
 void InputView::EndFrame() {
     down = false;

@@ -19,9 +19,12 @@ bool stderrEnabled = true;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -29,7 +32,8 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     const std::lock_guard<std::mutex> hold(logLock);
-    for (LogCapture* c = currentCapture; c; c = c->previous) c->lines.push_back({level, std::string(message)});
+    for (LogCapture* c = currentCapture; c; c = c->previous)
+        c->lines.push_back({level, std::string(message)});
     if (stderrEnabled && level >= stderrLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
     }
@@ -61,8 +65,10 @@ void Log::SetStderrEnabled(bool enabled) {
 void Log::Failed(const char* file, int line, std::string_view message) {
     // The file's own name is enough to find the line; the build's absolute path is noise.
     std::string_view name(file);
-    if (const size_t slash = name.find_last_of('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    Write(LogLevel::Error, std::string(message) + " (" + std::string(name) + ":" + std::to_string(line) + ")");
+    if (const size_t slash = name.find_last_of('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    Write(LogLevel::Error,
+          std::string(message) + " (" + std::string(name) + ":" + std::to_string(line) + ")");
 }
 
 LogCapture::LogCapture() {
@@ -77,7 +83,9 @@ LogCapture::~LogCapture() {
     if (currentCapture == this) currentCapture = previous;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     const std::lock_guard<std::mutex> hold(logLock);

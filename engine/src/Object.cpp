@@ -40,7 +40,9 @@ Object::~Object() {
     freeHead = id.index;
 }
 
-void Object::MarkDead() { alive = false; }
+void Object::MarkDead() {
+    alive = false;
+}
 
 Object* Object::Find(ObjectId id) {
     if (id.index == 0) return nullptr;

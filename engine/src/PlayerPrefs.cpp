@@ -1,12 +1,12 @@
 #include "engine/PlayerPrefs.h"
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <charconv>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
 #include <type_traits>
@@ -42,7 +42,7 @@ struct Column {
     int pk;
 };
 constexpr Column kColumns[] = {
-    {"key", "TEXT", 1, 1}, {"kind", "INTEGER", 1, 0}, {"ival", "INTEGER", 0, 0},
+    {"key", "TEXT", 1, 1},  {"kind", "INTEGER", 1, 0}, {"ival", "INTEGER", 0, 0},
     {"fval", "REAL", 0, 0}, {"sval", "TEXT", 0, 0},
 };
 
@@ -50,7 +50,7 @@ enum class OpenResult { Ok, NotAStore, Unusable };
 
 // Resets a cached statement when the call that used it returns, whichever way it returns.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* s) : stmt(s) {}
     ~StatementUse() {
         sqlite3_reset(stmt);
@@ -59,7 +59,7 @@ public:
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 
-private:
+  private:
     sqlite3_stmt* stmt;
 };
 
@@ -68,7 +68,9 @@ void BindKey(sqlite3_stmt* s, int index, std::string_view key) {
     sqlite3_bind_text(s, index, key.data() ? key.data() : "", int(key.size()), SQLITE_STATIC);
 }
 
-std::string Quoted(std::string_view key) { return "(" + std::string(key) + ")"; }
+std::string Quoted(std::string_view key) {
+    return "(" + std::string(key) + ")";
+}
 
 using Value = decltype(PrefEntry::value);
 static_assert(std::is_same_v<std::variant_alternative_t<kInt, Value>, std::int32_t> &&
@@ -99,7 +101,8 @@ struct Store {
         // Closed inside a WriteGroup: what the group wrote so far is kept.
         if (db && !sqlite3_get_autocommit(db)) {
             std::string error;
-            if (!Exec("COMMIT", error)) Log::Error("PlayerPrefs: a group of writes failed to commit (" + error + ")");
+            if (!Exec("COMMIT", error))
+                Log::Error("PlayerPrefs: a group of writes failed to commit (" + error + ")");
         }
         for (sqlite3_stmt** s : {&set, &del, &delAll, &all}) {
             sqlite3_finalize(*s);
@@ -153,7 +156,8 @@ struct Store {
             {&all, "SELECT key, kind, ival, fval, sval FROM prefs ORDER BY key"},
         };
         for (auto& st : statements) {
-            if (sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr) != SQLITE_OK) {
+            if (sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr) !=
+                SQLITE_OK) {
                 error = sqlite3_errmsg(db);
                 return false;
             }
@@ -183,8 +187,8 @@ struct Store {
             return false;
         }
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &s,
-                               nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1,
+                               &s, nullptr) != SQLITE_OK) {
             why = sqlite3_errmsg(db);
             return false;
         }
@@ -301,17 +305,22 @@ struct Store {
         if (!fs::is_regular_file(file, ec)) return false;
         std::string uri = "file:";
         for (char c : file) {
-            if (c == '%') uri += "%25";
-            else if (c == '?') uri += "%3f";
-            else if (c == '#') uri += "%23";
-            else uri += c;
+            if (c == '%')
+                uri += "%25";
+            else if (c == '?')
+                uri += "%3f";
+            else if (c == '#')
+                uri += "%23";
+            else
+                uri += c;
         }
         uri += "?immutable=1";
         std::string why;
-        bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-                  sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs ORDER BY key", -1, &all,
-                                     nullptr) == SQLITE_OK &&
-                  Load(why);
+        bool ok =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs ORDER BY key", -1, &all,
+                               nullptr) == SQLITE_OK &&
+            Load(why);
         std::map<std::string, Value, std::less<>> kept;
         if (ok) kept.swap(mirror);
         Shut();
@@ -327,11 +336,16 @@ struct Store {
                             size_t(sqlite3_column_bytes(all, 0)));
             Value value;
             switch (sqlite3_column_int(all, 1)) {
-                case kInt: value = std::int32_t(sqlite3_column_int64(all, 2)); break;
-                case kFloat: value = float(sqlite3_column_double(all, 3)); break;
+                case kInt:
+                    value = std::int32_t(sqlite3_column_int64(all, 2));
+                    break;
+                case kFloat:
+                    value = float(sqlite3_column_double(all, 3));
+                    break;
                 default: {
                     const unsigned char* t = sqlite3_column_text(all, 4);
-                    value = t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(all, 4)))
+                    value = t ? std::string(reinterpret_cast<const char*>(t),
+                                            size_t(sqlite3_column_bytes(all, 4)))
                               : std::string();
                 }
             }
@@ -345,7 +359,8 @@ struct Store {
     bool Step(sqlite3_stmt* s, std::string_view what, std::string_view key) {
         int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-        Log::Error("PlayerPrefs: " + std::string(what) + " failed " + Quoted(key) + ": " + sqlite3_errmsg(db));
+        Log::Error("PlayerPrefs: " + std::string(what) + " failed " + Quoted(key) + ": " +
+                   sqlite3_errmsg(db));
         return false;
     }
 
@@ -357,7 +372,8 @@ struct Store {
         if (auto* i = std::get_if<std::int32_t>(&value)) sqlite3_bind_int(set, 3, *i);
         // SQLite turns NaN into NULL, which reads back as 0 after a restart.
         if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(set, 4, *f);
-        if (auto* t = std::get_if<std::string>(&value)) sqlite3_bind_text(set, 5, t->data(), int(t->size()), SQLITE_STATIC);
+        if (auto* t = std::get_if<std::string>(&value))
+            sqlite3_bind_text(set, 5, t->data(), int(t->size()), SQLITE_STATIC);
         const int rc = sqlite3_step(set);
         if (rc == SQLITE_DONE) return true;
         ReportWriteFailure(sqlite3_errmsg(db));
@@ -406,7 +422,8 @@ bool MoveAside(const std::string& file, std::string& aside, std::string& error) 
     std::string base = file + ".corrupt-" + CorruptStamp();
     aside = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+        aside = base + "-" + std::to_string(n);
     fs::rename(file, aside, ec);
     if (ec) {
         error = ec.message();
@@ -459,13 +476,16 @@ bool PlayerPrefs::Open(const std::string& dbPath) {
                          "); its values are read and changes last for this run only.");
             return false;
         }
-        Log::Error("PlayerPrefs: cannot open " + dbPath + ": " + why + "; preferences are kept in memory only.");
+        Log::Error("PlayerPrefs: cannot open " + dbPath + ": " + why +
+                   "; preferences are kept in memory only.");
         return false;
     }
     return true;
 }
 
-void PlayerPrefs::Close() { store.Shut(); }
+void PlayerPrefs::Close() {
+    store.Shut();
+}
 
 // A store opened or closed inside a group simply goes on: closing commits what the group wrote so far,
 // and writes to a store opened mid-group commit one by one.
@@ -485,11 +505,14 @@ PlayerPrefs::WriteGroup::~WriteGroup() {
     }
 }
 
-const std::string& PlayerPrefs::CurrentPath() { return store.path; }
+const std::string& PlayerPrefs::CurrentPath() {
+    return store.path;
+}
 
 std::string PlayerPrefs::DefaultPath() {
     std::string dir = Application::persistentDataPath();
-    return (dir.empty() ? Application::XdgDataHome() + "/" + Application::productFolder() : dir) + "/prefs.db";
+    return (dir.empty() ? Application::XdgDataHome() + "/" + Application::productFolder() : dir) +
+           "/prefs.db";
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t def) {
@@ -497,23 +520,31 @@ std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t def) {
     return v ? *v : def;
 }
 
-void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { store.Write(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+    store.Write(key, value);
+}
 
 float PlayerPrefs::GetFloat(std::string_view key, float def) {
     const float* v = store.Find<float>(key);
     return v ? *v : def;
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { store.Write(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    store.Write(key, value);
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
     const std::string* v = store.Find<std::string>(key);
     return v ? *v : std::string(def);
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { store.Write(key, std::string(value)); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    store.Write(key, std::string(value));
+}
 
-bool PlayerPrefs::HasKey(std::string_view key) { return store.mirror.find(key) != store.mirror.end(); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return store.mirror.find(key) != store.mirror.end();
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     if (store.db) {

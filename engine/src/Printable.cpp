@@ -16,10 +16,14 @@ size_t Utf8Length(std::string_view text, size_t i) {
     const auto c = static_cast<unsigned char>(text[i]);
     size_t n = 0;
     unsigned min = 0;
-    if (c >= 0xC2 && c <= 0xDF) n = 2, min = 0x80;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3, min = 0x800;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4, min = 0x10000;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2, min = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3, min = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4, min = 0x10000;
+    else
+        return 0;
     if (i + n > text.size()) return 0;
     unsigned code = c & (0x7F >> n);
     for (size_t k = 1; k < n; ++k) {
@@ -50,12 +54,20 @@ std::string Printable(std::string_view text) {
             continue;
         }
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
-                if (c < 0x20 || c == 0x7F) AppendHex(out, c);
-                else out += char(c);
+                if (c < 0x20 || c == 0x7F)
+                    AppendHex(out, c);
+                else
+                    out += char(c);
         }
         ++i;
     }

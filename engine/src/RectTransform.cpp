@@ -4,8 +4,12 @@
 
 namespace eng {
 
-Vec2 RectTransform::offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-Vec2 RectTransform::offsetMax() const { return anchoredPosition + sizeDelta * (Vec2(1) - pivot); }
+Vec2 RectTransform::offsetMin() const {
+    return anchoredPosition - sizeDelta * pivot;
+}
+Vec2 RectTransform::offsetMax() const {
+    return anchoredPosition + sizeDelta * (Vec2(1) - pivot);
+}
 
 void RectTransform::SetOffsetMin(const Vec2& value) {
     const Vec2 offset = value - offsetMin();
@@ -36,7 +40,9 @@ Vec2 RectTransform::RectSize() const {
     return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
 }
 
-Vec2 RectTransform::RectMin() const { return -pivot * RectSize(); }
+Vec2 RectTransform::RectMin() const {
+    return -pivot * RectSize();
+}
 
 Vec2 RectTransform::LayoutPosition() const {
     const RectTransform* p = ParentRect(this);

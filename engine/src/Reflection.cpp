@@ -42,7 +42,9 @@ std::map<std::string, const TypeInfo*>& Types() {
 }
 }  // namespace
 
-void TypeRegistry::Register(const TypeInfo& type) { Types()[type.name] = &type; }
+void TypeRegistry::Register(const TypeInfo& type) {
+    Types()[type.name] = &type;
+}
 
 const TypeInfo* TypeRegistry::Find(const std::string& name) {
     auto it = Types().find(name);

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "engine/Behaviour.h"
+#include "engine/FrameClock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RoutineScheduler.h"
-#include "engine/FrameClock.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -57,7 +57,9 @@ void RoutineFramePool::Free(void* p, std::size_t size) {
     freeLists[size_t(c)] = n;
 }
 
-std::size_t RoutineFramePool::SystemAllocations() { return systemAllocations; }
+std::size_t RoutineFramePool::SystemAllocations() {
+    return systemAllocations;
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -83,11 +85,13 @@ void WaitForSeconds::Awaiter::await_suspend(std::coroutine_handle<>) const {
 }
 
 void AsyncOperation::Awaiter::await_suspend(std::coroutine_handle<>) const {
-    if (RoutineScheduler* s = RoutineScheduler::Running()) s->SetWait(RoutineScheduler::Wait::Async, 0, {}, op);
+    if (RoutineScheduler* s = RoutineScheduler::Running())
+        s->SetWait(RoutineScheduler::Wait::Async, 0, {}, op);
 }
 
 void RoutineHandle::Awaiter::await_suspend(std::coroutine_handle<>) const {
-    if (RoutineScheduler* s = RoutineScheduler::Running()) s->SetWait(RoutineScheduler::Wait::Routine, 0, target);
+    if (RoutineScheduler* s = RoutineScheduler::Running())
+        s->SetWait(RoutineScheduler::Wait::Routine, 0, target);
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -132,7 +136,9 @@ RoutineScheduler::~RoutineScheduler() {
     std::erase(liveSchedulers, this);
 }
 
-RoutineScheduler& RoutineScheduler::Instance() { return World::Current().Routines(); }
+RoutineScheduler& RoutineScheduler::Instance() {
+    return World::Current().Routines();
+}
 
 RoutineScheduler* RoutineScheduler::Of(RoutineHandle handle) {
     if (handle.scheduler == 0) return nullptr;
@@ -285,12 +291,18 @@ bool RoutineScheduler::Ready(const Slot& s) const {
     // A small tolerance keeps fixed steps that sum to the duration from missing it by rounding.
     constexpr double eps = 1e-6;
     switch (s.wait) {
-        case Wait::Frame: return true;
-        case Wait::Scaled: return clock.time + eps >= s.resumeAt;
-        case Wait::Real: return clock.unscaledTime + eps >= s.resumeAt;
-        case Wait::Routine: return s.target.scheduler == serial ? !IsRunning(s.target) : !s.target.IsRunning();
-        case Wait::Async: return !s.op || s.op->IsDone();
-        case Wait::None: return false;
+        case Wait::Frame:
+            return true;
+        case Wait::Scaled:
+            return clock.time + eps >= s.resumeAt;
+        case Wait::Real:
+            return clock.unscaledTime + eps >= s.resumeAt;
+        case Wait::Routine:
+            return s.target.scheduler == serial ? !IsRunning(s.target) : !s.target.IsRunning();
+        case Wait::Async:
+            return !s.op || s.op->IsDone();
+        case Wait::None:
+            return false;
     }
     return false;
 }

@@ -12,10 +12,14 @@ constexpr const char* objectMethod = "SetActive";
 
 const char* KindName(MethodArgument::Kind kind) {
     switch (kind) {
-        case MethodArgument::Kind::None: return "no argument";
-        case MethodArgument::Kind::Boolean: return "a boolean argument";
-        case MethodArgument::Kind::Number: return "a number argument";
-        case MethodArgument::Kind::String: return "a string argument";
+        case MethodArgument::Kind::None:
+            return "no argument";
+        case MethodArgument::Kind::Boolean:
+            return "a boolean argument";
+        case MethodArgument::Kind::Number:
+            return "a number argument";
+        case MethodArgument::Kind::String:
+            return "a string argument";
     }
     return "";
 }
@@ -32,17 +36,25 @@ MethodArgument ReadArgument(const Json& j) {
         a.kind = MethodArgument::Kind::String;
         a.text = j.get<std::string>();
     } else if (!j.is_null()) {
-        throw std::runtime_error("argument: expected a boolean, a number or a string, got " + std::string(j.type_name()));
+        throw std::runtime_error("argument: expected a boolean, a number or a string, got " +
+                                 std::string(j.type_name()));
     }
     return a;
 }
 
 void WriteArgument(const MethodArgument& a, Json& out) {
     switch (a.kind) {
-        case MethodArgument::Kind::None: break;
-        case MethodArgument::Kind::Boolean: out = a.boolean; break;
-        case MethodArgument::Kind::Number: out = a.number; break;
-        case MethodArgument::Kind::String: out = a.text; break;
+        case MethodArgument::Kind::None:
+            break;
+        case MethodArgument::Kind::Boolean:
+            out = a.boolean;
+            break;
+        case MethodArgument::Kind::Number:
+            out = a.number;
+            break;
+        case MethodArgument::Kind::String:
+            out = a.text;
+            break;
     }
 }
 
@@ -51,7 +63,8 @@ void ReadCall(PersistentCall& call, const Json& j, BuildContext& ctx) {
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "argument")
             throw std::runtime_error("unknown field '" + it.key() + "'");
-    if (!j.contains("target") || !j.contains("method")) throw std::runtime_error("a call needs a target and a method");
+    if (!j.contains("target") || !j.contains("method"))
+        throw std::runtime_error("a call needs a target and a method");
     if (!j["method"].is_string()) throw std::runtime_error("method: expected a string");
     if (j.contains("component") && !j["component"].is_string())
         throw std::runtime_error("component: expected a type name");
@@ -69,7 +82,8 @@ std::string PersistentCall::Check(const std::string& component, const std::strin
                                   const MethodArgument& argument) {
     MethodArgument::Kind wanted = MethodArgument::Kind::Boolean;
     if (component.empty()) {
-        if (method != objectMethod) return "a game object offers only " + std::string(objectMethod) + ", not '" + method + "'";
+        if (method != objectMethod)
+            return "a game object offers only " + std::string(objectMethod) + ", not '" + method + "'";
     } else {
         const TypeInfo* type = TypeRegistry::Find(component);
         if (!type) return "unknown component type '" + component + "'";
@@ -82,7 +96,8 @@ std::string PersistentCall::Check(const std::string& component, const std::strin
 }
 
 void PersistentCall::ReadList(std::vector<PersistentCall>& dst, const Json& j, BuildContext& ctx) {
-    if (!j.is_array()) throw std::runtime_error("expected an array of calls, got " + std::string(j.type_name()));
+    if (!j.is_array())
+        throw std::runtime_error("expected an array of calls, got " + std::string(j.type_name()));
     dst.clear();
     dst.resize(j.size());  // sized once: deferred targets keep pointing at the elements
     for (size_t i = 0; i < j.size(); ++i) {

@@ -26,7 +26,7 @@ constexpr int kMaxDepth = 256;
 constexpr size_t kMaxObjects = 100000;
 
 std::string DescribeError(const std::string& file, const std::string& objectPath, const std::string& field,
-                     const std::string& message) {
+                          const std::string& message) {
     // Names come from the file: escaped, so a line break or a NUL in one cannot forge or cut the line.
     std::string s = Printable(file) + ": object '" + Printable(objectPath) + "'";
     if (!field.empty()) s += ", field '" + Printable(field) + "'";
@@ -37,10 +37,12 @@ std::string DescribeError(const std::string& file, const std::string& objectPath
 
 /// Builds detached objects from data; references resolve once everything exists.
 class SceneBuilder : public BuildContext {
-public:
+  public:
     /// A builder for one file; a template's builder shares its outer builder's depth and object count.
     explicit SceneBuilder(std::string file, SceneBuilder* outer = nullptr)
-        : file(std::move(file)), outer(outer), depth(outer ? outer->depth : 0),
+        : file(std::move(file)),
+          outer(outer),
+          depth(outer ? outer->depth : 0),
           objectCount(outer ? outer->objectCount : &ownCount) {}
     /// Counts this builder's objects into a count shared with other builders of the same load.
     void ShareObjectCount(size_t& count) { objectCount = &count; }
@@ -64,7 +66,7 @@ public:
     /// only then may it name live objects, never from a file.
     bool acceptsLive = false;
 
-private:
+  private:
     void ApplyTransform(GameObject& o, const Json& t, bool rect);
     void ReadComponent(GameObject& o, const Json& c, bool overrideExisting);
     [[noreturn]] void Fail(const std::string& message) const {
@@ -87,8 +89,9 @@ private:
 };
 
 namespace {
-const std::vector<std::string> kObjectKeys = {"name", "active", "layer", "transform", "rect", "components",
-                                              "children", "template", "dontDestroyOnLoad"};
+const std::vector<std::string> kObjectKeys = {"name",      "active",   "layer",
+                                              "transform", "rect",     "components",
+                                              "children",  "template", "dontDestroyOnLoad"};
 
 }  // namespace
 
@@ -112,8 +115,9 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const Json& data, const std::str
         objectPath = parentPath.empty() ? "?" : parentPath;
         Fail("the file and its templates expand to more than " + std::to_string(kMaxObjects) + " objects");
     }
-    const std::string name = data.contains("name") && data["name"].is_string() ? data["name"].get<std::string>()
-                                                                               : std::string("GameObject");
+    const std::string name = data.contains("name") && data["name"].is_string()
+                                 ? data["name"].get<std::string>()
+                                 : std::string("GameObject");
     objectPath = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = data.begin(); it != data.end(); ++it)
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end())
@@ -131,7 +135,8 @@ std::unique_ptr<GameObject> SceneBuilder::Build(const Json& data, const std::str
         std::string error;
         auto t = Assets::Load<TemplateAsset>(data["template"].get<std::string>(), &error);
         if (!t) Fail(error);
-        if (!data.contains("name")) objectPath = parentPath.empty() ? t->Name() : parentPath + "/" + t->Name();
+        if (!data.contains("name"))
+            objectPath = parentPath.empty() ? t->Name() : parentPath + "/" + t->Name();
         for (const SceneBuilder* b = this; b; b = b->outer)
             if (b->file == t->path) Fail("template '" + t->path + "' contains itself");
         // An error inside the template names the template's own file and object as well as ours.
@@ -266,7 +271,8 @@ void SceneBuilder::ReadComponent(GameObject& o, const Json& c, bool overrideExis
     const std::string typeName = c["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type) Fail("unknown component '" + Printable(typeName) + "'");
-    if (type->IsA(Transform::StaticType())) Fail("the transform is set with \"transform\" or \"rect\", not as a component");
+    if (type->IsA(Transform::StaticType()))
+        Fail("the transform is set with \"transform\" or \"rect\", not as a component");
     Component* comp = nullptr;
     if (overrideExisting)
         for (auto& existing : o.Components())
@@ -352,7 +358,8 @@ void SceneBuilder::Resolve() {
         if (d.value.is_string()) {
             object = ResolvePath(d.value.get<std::string>());
             if (!object) Fail("no object at path '" + d.value.get<std::string>() + "'");
-        } else if (acceptsLive && d.value.is_object() && d.value.contains("$live") && d.value["$live"].is_number_unsigned()) {
+        } else if (acceptsLive && d.value.is_object() && d.value.contains("$live") &&
+                   d.value["$live"].is_number_unsigned()) {
             live = Object::Find(ObjectId::FromPacked(d.value["$live"].get<uint64_t>()));
             if (!live) continue;  // the original pointed at something already gone: stays empty
         } else {
@@ -368,7 +375,7 @@ void SceneBuilder::Resolve() {
 namespace {
 
 class Saver : public SaveContext {
-public:
+  public:
     explicit Saver(const GameObject* root, std::vector<std::shared_ptr<Asset>>* keepAssets = nullptr)
         : root(root), keepAssets(keepAssets) {}
     // A clone shares the original's assets, whether or not they were loaded from a path.
@@ -421,14 +428,16 @@ Json SaveRecursive(const GameObject* o, Saver& saver) {
                      {"scale", {s.x, s.y, s.z}}};
     } else {
         const Vec3 p = t->localPosition();
-        j["transform"] = {{"position", {p.x, p.y, p.z}}, {"rotation", {q.x, q.y, q.z, q.w}}, {"scale", {s.x, s.y, s.z}}};
+        j["transform"] = {
+            {"position", {p.x, p.y, p.z}}, {"rotation", {q.x, q.y, q.z, q.w}}, {"scale", {s.x, s.y, s.z}}};
     }
     Json comps = Json::array();
     for (auto& c : o->Components()) {
         if (!c->IsAlive()) continue;
         const TypeInfo& type = c->GetType();
         if (!type.create) {
-            Log::Error("Instantiate: component type '" + type.name + "' cannot be cloned. (" + o->Path() + ")");
+            Log::Error("Instantiate: component type '" + type.name + "' cannot be cloned. (" + o->Path() +
+                       ")");
             continue;
         }
         Json cj = Json::object();
@@ -493,7 +502,6 @@ bool SceneLoader::ReadJsonFile(const std::string& fullPath, Json& out, std::stri
 TemplateAsset::TemplateAsset() : data(std::make_unique<Json>(Json::object())) {}
 TemplateAsset::~TemplateAsset() = default;
 
-
 std::shared_ptr<TemplateAsset> TemplateAsset::LoadAsset(const std::string& fullPath, std::string& error) {
     Json j;
     if (!SceneLoader::ReadJsonFile(fullPath, j, error)) return nullptr;
@@ -551,7 +559,8 @@ bool BuildScene(const Json& scene, const std::string& label, std::vector<std::un
             }
             Json part;
             std::string full, why;
-            if (!Assets::Resolve(path.get<std::string>(), full, why) || !SceneLoader::ReadJsonFile(full, part, why)) {
+            if (!Assets::Resolve(path.get<std::string>(), full, why) ||
+                !SceneLoader::ReadJsonFile(full, part, why)) {
                 error = label + ": \"include\": " + why;
                 return false;
             }
@@ -598,7 +607,8 @@ bool SceneLoader::LoadScene(const std::string& path, std::string& error) {
     // The scene named on the command line may lie anywhere; what it names stays in the content folder.
     std::string full = path;
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(full, ec)) && !Assets::Resolve(path, full, error))
+    if (!std::filesystem::exists(std::filesystem::symlink_status(full, ec)) &&
+        !Assets::Resolve(path, full, error))
         return false;
     Json j;
     if (!ReadJsonFile(full, j, error)) return false;

@@ -26,8 +26,8 @@ std::string Trimmed(std::string s) {
 
 // Firmware often carries vendor placeholders instead of a name.
 bool IsPlaceholder(const std::string& name) {
-    static const char* const placeholders[] = {"To be filled by O.E.M.", "System Product Name", "Default string",
-                                               "Not Specified", "None"};
+    static const char* const placeholders[] = {"To be filled by O.E.M.", "System Product Name",
+                                               "Default string", "Not Specified", "None"};
     return std::any_of(std::begin(placeholders), std::end(placeholders),
                        [&](const char* p) { return name == p; });
 }
@@ -70,7 +70,9 @@ std::string SystemInfo::operatingSystem() {
     return std::string(u.sysname) + " " + u.release + " " + u.machine;
 }
 
-bool SystemInfo::supportsVibration() { return bool(vibrationHandler); }
+bool SystemInfo::supportsVibration() {
+    return bool(vibrationHandler);
+}
 
 void SystemInfo::Vibrate(std::int64_t milliseconds) {
     if (vibrationHandler && milliseconds > 0) vibrationHandler(milliseconds);
@@ -89,7 +91,9 @@ std::string SystemInfo::CountryCode() {
     return RegionOf(fallback);
 }
 
-std::string SystemInfo::CountryName() { return CountryNameOf(CountryCode()); }
+std::string SystemInfo::CountryName() {
+    return CountryNameOf(CountryCode());
+}
 
 std::string SystemInfo::CountryNameOf(std::string_view code) {
     std::string region(code);
@@ -116,7 +120,9 @@ std::vector<std::string> SystemInfo::KnownCountryNames() {
     return names;
 }
 
-void SystemInfo::SetLocaleOverride(std::optional<std::string> locale) { localeOverride = std::move(locale); }
+void SystemInfo::SetLocaleOverride(std::optional<std::string> locale) {
+    localeOverride = std::move(locale);
+}
 
 namespace {
 std::vector<std::string>& InstalledApps() {
@@ -130,6 +136,8 @@ bool SystemInfo::IsAppInstalled(std::string_view appId) {
     return std::find(apps.begin(), apps.end(), appId) != apps.end();
 }
 
-void SystemInfo::SetInstalledApps(std::vector<std::string> appIds) { InstalledApps() = std::move(appIds); }
+void SystemInfo::SetInstalledApps(std::vector<std::string> appIds) {
+    InstalledApps() = std::move(appIds);
+}
 
 }  // namespace eng

@@ -10,6 +10,8 @@ const FrameClock& Time::Clock() {
     return world ? world->Clock() : still;
 }
 
-void Time::SetTimeScale(float s) { World::Current().Clock().SetTimeScale(s); }
+void Time::SetTimeScale(float s) {
+    World::Current().Clock().SetTimeScale(s);
+}
 
 }  // namespace eng

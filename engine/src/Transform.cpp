@@ -47,9 +47,13 @@ Vec3 QuatToEuler(const Quat& qIn) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-const TypeInfo& Component::GetType() const { return StaticType(); }
+const TypeInfo& Component::GetType() const {
+    return StaticType();
+}
 
-Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner ? owner->transform() : nullptr;
+}
 const std::string& Component::name() const {
     static const std::string none;
     return owner ? owner->name : none;
@@ -229,7 +233,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     }
 }
 
-int Transform::childCount() const { return int(gameObject()->children.size()); }
+int Transform::childCount() const {
+    return int(gameObject()->children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& c = gameObject()->children;
@@ -250,15 +256,18 @@ void Transform::SetSiblingIndex(int index) {
     GameObject* self = gameObject();
     const int from = GetSiblingIndex();
     if (from < 0) return;
-    auto& list = self->parentObject ? self->parentObject->children
-                                    : const_cast<std::vector<std::unique_ptr<GameObject>>&>(self->owningWorld->Roots());
+    auto& list = self->parentObject
+                     ? self->parentObject->children
+                     : const_cast<std::vector<std::unique_ptr<GameObject>>&>(self->owningWorld->Roots());
     index = std::clamp(index, 0, int(list.size()) - 1);
     auto owned = std::move(list[size_t(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(const std::string& path) const {
     const GameObject* cur = gameObject();

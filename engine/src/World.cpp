@@ -40,7 +40,9 @@ void World::Adopt(GameObject* o, World* world) {
     for (auto& c : o->children) Adopt(c.get(), world);
 }
 
-World::Scope::Scope(World& w) : world(&w), outer(topScope) { topScope = this; }
+World::Scope::Scope(World& w) : world(&w), outer(topScope) {
+    topScope = this;
+}
 
 World::Scope::~Scope() {
     if (topScope == this) {
@@ -71,7 +73,9 @@ World::~World() {
         if (s->world == this) s->world = nullptr;
 }
 
-World* World::CurrentOrNull() { return topScope ? topScope->world : nullptr; }
+World* World::CurrentOrNull() {
+    return topScope ? topScope->world : nullptr;
+}
 
 World& World::Current() {
     if (World* w = CurrentOrNull()) return *w;
@@ -80,7 +84,8 @@ World& World::Current() {
 }
 
 World& World::For(Transform* parent) {
-    if (parent && parent->gameObject() && parent->gameObject()->world()) return *parent->gameObject()->world();
+    if (parent && parent->gameObject() && parent->gameObject()->world())
+        return *parent->gameObject()->world();
     return Current();
 }
 
@@ -204,7 +209,8 @@ void World::TearDown(Behaviour* b) {
 
 void World::DestroyComponent(Component* c) {
     if (!c || !c->IsAlive()) return;
-    ENG_FAIL_IF(dynamic_cast<Transform*>(c), "Destroy: a transform goes only with its object. (" + c->name() + ")");
+    ENG_FAIL_IF(dynamic_cast<Transform*>(c),
+                "Destroy: a transform goes only with its object. (" + c->name() + ")");
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         Scope self(*this);
         TearDown(b);
@@ -313,8 +319,12 @@ void World::UnloadScene() {
     pendingFree = false;
 }
 
-void World::AddSystem(WorldSystem* system) { systems.push_back(system); }
-void World::RemoveSystem(WorldSystem* system) { std::erase(systems, system); }
+void World::AddSystem(WorldSystem* system) {
+    systems.push_back(system);
+}
+void World::RemoveSystem(WorldSystem* system) {
+    std::erase(systems, system);
+}
 
 namespace {
 size_t CountLive(const std::vector<std::unique_ptr<GameObject>>& list) {
@@ -325,7 +335,9 @@ size_t CountLive(const std::vector<std::unique_ptr<GameObject>>& list) {
 }
 }  // namespace
 
-size_t World::LiveObjectCount() const { return CountLive(roots); }
+size_t World::LiveObjectCount() const {
+    return CountLive(roots);
+}
 
 // An object goes through its own world; a detached one (never put in a world) through the current.
 void Destroy(GameObject* object) {

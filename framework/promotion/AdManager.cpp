@@ -9,7 +9,9 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(AdManager)
 
-void AdManager::Describe(eng::Fields<AdManager>& f) { f.Field("showFlow", &AdManager::showFlow); }
+void AdManager::Describe(eng::Fields<AdManager>& f) {
+    f.Field("showFlow", &AdManager::showFlow);
+}
 
 void AdManager::Awake() {
     if (AdManager* other = instance.Get(); other && other != this) {
@@ -54,8 +56,9 @@ void AdManager::ShowRewardedAd(eng::Action<> finishAction, eng::Action<> closeAc
     CloseRewardedAd = false;
     FinishRewardedAd = false;
     m->ShowRewardedAdDetail();
-    BehaviourExtensions::SafeStartRoutine(m, checkRewardedAdCloseRoutine,
-                                          m->CheckRewardedAdCloseRoutine(std::move(closeAction), std::move(finishAction)));
+    BehaviourExtensions::SafeStartRoutine(
+        m, checkRewardedAdCloseRoutine,
+        m->CheckRewardedAdCloseRoutine(std::move(closeAction), std::move(finishAction)));
 }
 
 eng::Routine AdManager::CheckRewardedAdCloseRoutine(eng::Action<> closeAction, eng::Action<> finishAction) {

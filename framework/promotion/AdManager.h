@@ -15,7 +15,7 @@ namespace fw {
 /// every call resolves at once as if no ad were available.
 class AdManager : public eng::Behaviour {
     DALGONA_COMPONENT(AdManager, eng::Behaviour)
-public:
+  public:
     /// Writes the facade's flow to the log at information level.
     bool showFlow = false;
 
@@ -37,7 +37,7 @@ public:
     /// Claims Instance; a second provider deactivates its own object. Providers that override it call it.
     void Awake() override;
 
-protected:
+  protected:
     /// An interstitial is ready to show now.
     virtual bool IsInterstitialAdLoaded() = 0;
     /// Presents the interstitial; sets CloseInterstitialAd when it has closed or failed to show.
@@ -60,7 +60,7 @@ protected:
     /// Set by the provider when the rewarded ad has closed.
     static inline bool CloseRewardedAd = false;
 
-private:
+  private:
     static void PrintLog(const std::string& message);
     eng::Routine CheckInterstitialAdFinishRoutine(eng::Action<> closeAction);
     eng::Routine CheckRewardedAdCloseRoutine(eng::Action<> closeAction, eng::Action<> finishAction);

@@ -26,7 +26,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     for (size_t start = 0;;) {
         size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -43,7 +44,8 @@ std::string Normalised(const std::string& text) {
 HouseAdNativeData Record(const std::vector<std::string_view>& c) {
     HouseAdNativeData d;
     d.androidPackageName = std::string(c[1]);
-    if (d.androidPackageName.find('.') == std::string::npos) d.androidPackageName = kPackagePrefix + d.androidPackageName;
+    if (d.androidPackageName.find('.') == std::string::npos)
+        d.androidPackageName = kPackagePrefix + d.androidPackageName;
     d.androidStoreLink = std::string(c[2]);
     if (d.androidStoreLink.find("http") == std::string::npos)
         d.androidStoreLink = PublishManager::AndroidStorePrefix() + d.androidPackageName;
@@ -58,7 +60,8 @@ HouseAdNativeData Record(const std::vector<std::string_view>& c) {
 
 // Reads records from line `at` until a line whose second column is empty (or that has fewer than two
 // columns); returns that line's index. Records of fewer than eight columns are skipped.
-size_t ReadSection(const std::vector<std::string_view>& lines, size_t at, std::vector<HouseAdNativeData>& out) {
+size_t ReadSection(const std::vector<std::string_view>& lines, size_t at,
+                   std::vector<HouseAdNativeData>& out) {
     for (; at < lines.size(); ++at) {
         std::vector<std::string_view> c = Split(lines[at], '\t');
         if (c.size() < 2 || c[1].empty()) return at;
@@ -73,7 +76,9 @@ bool AnyNotInstalled(const std::vector<HouseAdNativeData>& list) {
     return false;
 }
 
-bool Reachable() { return eng::Application::internetReachability() != eng::NetworkReachability::NotReachable; }
+bool Reachable() {
+    return eng::Application::internetReachability() != eng::NetworkReachability::NotReachable;
+}
 
 bool ReadFile(const std::string& path, std::string& text) {
     std::error_code ec;
@@ -92,20 +97,40 @@ std::string Shown(std::string_view text) {
 
 }  // namespace
 
-int32_t HouseAdManager::NativeIndex() { return eng::PlayerPrefs::GetInt("NativeIndex", 0); }
-void HouseAdManager::SetNativeIndex(int32_t value) { eng::PlayerPrefs::SetInt("NativeIndex", value); }
-int32_t HouseAdManager::NativeShowNum() { return eng::PlayerPrefs::GetInt("NativeShowNum", 0); }
-void HouseAdManager::SetNativeShowNum(int32_t value) { eng::PlayerPrefs::SetInt("NativeShowNum", value); }
-bool HouseAdManager::NativeClicked() { return eng::PlayerPrefs::GetInt("NativeClicked", 0) == 1; }
-void HouseAdManager::SetNativeClicked(bool value) { eng::PlayerPrefs::SetInt("NativeClicked", value ? 1 : 0); }
-bool HouseAdManager::HouseAdPopupState() { return eng::PlayerPrefs::GetInt("HouseAdPopupState", 1) == 1; }
-void HouseAdManager::SetHouseAdPopupState(bool value) { eng::PlayerPrefs::SetInt("HouseAdPopupState", value ? 1 : 0); }
+int32_t HouseAdManager::NativeIndex() {
+    return eng::PlayerPrefs::GetInt("NativeIndex", 0);
+}
+void HouseAdManager::SetNativeIndex(int32_t value) {
+    eng::PlayerPrefs::SetInt("NativeIndex", value);
+}
+int32_t HouseAdManager::NativeShowNum() {
+    return eng::PlayerPrefs::GetInt("NativeShowNum", 0);
+}
+void HouseAdManager::SetNativeShowNum(int32_t value) {
+    eng::PlayerPrefs::SetInt("NativeShowNum", value);
+}
+bool HouseAdManager::NativeClicked() {
+    return eng::PlayerPrefs::GetInt("NativeClicked", 0) == 1;
+}
+void HouseAdManager::SetNativeClicked(bool value) {
+    eng::PlayerPrefs::SetInt("NativeClicked", value ? 1 : 0);
+}
+bool HouseAdManager::HouseAdPopupState() {
+    return eng::PlayerPrefs::GetInt("HouseAdPopupState", 1) == 1;
+}
+void HouseAdManager::SetHouseAdPopupState(bool value) {
+    eng::PlayerPrefs::SetInt("HouseAdPopupState", value ? 1 : 0);
+}
 
 DateTime HouseAdManager::StoredDate(const char* prefix) {
     const DateTime release = PublishManager::ReleaseDate();
     const std::string p = prefix;
-    return DateTime{eng::PlayerPrefs::GetInt(p + "Year", release.year), eng::PlayerPrefs::GetInt(p + "Month", release.month),
-                    eng::PlayerPrefs::GetInt(p + "Day", release.day), eng::PlayerPrefs::GetInt(p + "Hour", release.hour), 0, 0};
+    return DateTime{eng::PlayerPrefs::GetInt(p + "Year", release.year),
+                    eng::PlayerPrefs::GetInt(p + "Month", release.month),
+                    eng::PlayerPrefs::GetInt(p + "Day", release.day),
+                    eng::PlayerPrefs::GetInt(p + "Hour", release.hour),
+                    0,
+                    0};
 }
 
 void HouseAdManager::StoreDate(const char* prefix, const DateTime& d) {
@@ -116,10 +141,18 @@ void HouseAdManager::StoreDate(const char* prefix, const DateTime& d) {
     eng::PlayerPrefs::SetInt(p + "Hour", d.hour);
 }
 
-DateTime HouseAdManager::LastUpdateHouseAdNative() { return StoredDate("HouseAdNative"); }
-void HouseAdManager::UpdateLastHouseAdNativeDate(const DateTime& d) { StoreDate("HouseAdNative", d); }
-DateTime HouseAdManager::LastUpdateHouseAdPopup() { return StoredDate("HouseAdPopup"); }
-void HouseAdManager::UpdateLastHouseAdPopupDate(const DateTime& d) { StoreDate("HouseAdPopup", d); }
+DateTime HouseAdManager::LastUpdateHouseAdNative() {
+    return StoredDate("HouseAdNative");
+}
+void HouseAdManager::UpdateLastHouseAdNativeDate(const DateTime& d) {
+    StoreDate("HouseAdNative", d);
+}
+DateTime HouseAdManager::LastUpdateHouseAdPopup() {
+    return StoredDate("HouseAdPopup");
+}
+void HouseAdManager::UpdateLastHouseAdPopupDate(const DateTime& d) {
+    StoreDate("HouseAdPopup", d);
+}
 
 void HouseAdManager::Parse(const std::string& text) {
     const std::string normalised = Normalised(text);
@@ -153,7 +186,8 @@ std::string HouseAdManager::ServerUrl(const std::string& fileName) {
 // catalogue serves whichever address the server answers on.
 std::string HouseAdManager::VideoUrl(const std::string& videoFileName) {
     if (videoFileName.find("http") != std::string::npos) return videoFileName;
-    if (NativeVideoFolderUrl.find("://") != std::string::npos) return NativeVideoFolderUrl + "/" + videoFileName;
+    if (NativeVideoFolderUrl.find("://") != std::string::npos)
+        return NativeVideoFolderUrl + "/" + videoFileName;
     return ServerUrl(NativeVideoFolderUrl + "/" + videoFileName);
 }
 
@@ -195,10 +229,11 @@ int HouseAdManager::LoadNativeData(eng::VideoPlayer* video, eng::RawImage* image
     const std::string fileName = DataManager::GetFileNameFromUrl(
         d.videoFileName.find("http") != std::string::npos ? address : d.videoFileName);
     if (!DataManager::IsSafeCacheFileName(fileName)) {
-        eng::Log::Warning("HouseAdManager: refused the video file name of " + d.gameName + " (" + Shown(fileName) + ")");
+        eng::Log::Warning("HouseAdManager: refused the video file name of " + d.gameName + " (" +
+                          Shown(fileName) + ")");
     } else if (self && video) {
-        self->StartRoutine(DataManager::LoadCachedWebVideoRoutine(eng::Application::temporaryCachePath() + "/" + fileName,
-                                                                  address, video, nullptr));
+        self->StartRoutine(DataManager::LoadCachedWebVideoRoutine(
+            eng::Application::temporaryCachePath() + "/" + fileName, address, video, nullptr));
     }
     storeLink = d.androidStoreLink;
     gameName = d.gameName;

@@ -25,7 +25,7 @@ namespace fw {
 /// The rotation's place, showings and click live in the preference store.
 class HouseAdManager : public eng::Behaviour {
     DALGONA_COMPONENT(HouseAdManager, eng::Behaviour)
-public:
+  public:
     /// File name of the version file on the server.
     std::string nativeVersionTextFile;
     /// File name of the catalogue on the server and in the cache.
@@ -103,7 +103,7 @@ public:
     /// Shows the cached catalogue when offline, then starts the online load.
     void Start() override;
 
-private:
+  private:
     eng::Routine LoadNativeDataRoutine();
     static std::string ServerUrl(const std::string& fileName);
     static std::string VideoUrl(const std::string& videoFileName);

@@ -20,7 +20,8 @@ void SetActive(const eng::Ref<eng::GameObject>& o, bool value) {
 
 void HouseAdNative::Awake() {
     if (eng::VideoPlayer* v = video.Get()) {
-        if (auto* rect = dynamic_cast<eng::RectTransform*>(v->transform())) initVideoPos = rect->anchoredPosition;
+        if (auto* rect = dynamic_cast<eng::RectTransform*>(v->transform()))
+            initVideoPos = rect->anchoredPosition;
         initVideoScale = v->transform()->localScale().x;
     }
     if (eng::Button* b = button.Get()) b->onClick.Add([this] { OnClickButton(); }, this);
@@ -55,7 +56,8 @@ void HouseAdNative::ShowAd() {
     if (!gameObject()->activeInHierarchy()) return;
     if (contentsIndex != -1 && contentsIndex != HouseAdManager::NativeIndex()) haveToLoad = true;
     std::string title, contents;
-    contentsIndex = HouseAdManager::LoadNativeData(video.Get(), image.Get(), storeLink, title, contents, haveToLoad);
+    contentsIndex =
+        HouseAdManager::LoadNativeData(video.Get(), image.Get(), storeLink, title, contents, haveToLoad);
     if (!title.empty())
         if (eng::Text* label = gameName.Get()) label->text = title;
     if (eng::VideoPlayer* v = video.Get()) v->gameObject()->SetActive(true);
@@ -80,7 +82,8 @@ eng::Routine HouseAdNative::PlayVideoRoutine() {
             if (eng::GameObject* parent = ad.Get(); parent && v->transform()->parent() != parent->transform())
                 v->transform()->SetParent(parent->transform(), false);
             if (picture = v->targetImage.Get(); picture) picture->SetEnabled(true);
-            if (auto* rect = dynamic_cast<eng::RectTransform*>(v->transform())) rect->anchoredPosition = initVideoPos;
+            if (auto* rect = dynamic_cast<eng::RectTransform*>(v->transform()))
+                rect->anchoredPosition = initVideoPos;
             v->transform()->SetLocalScale(eng::Vec3(initVideoScale));
             v->playbackSpeed = 1.0f;
             co_return;

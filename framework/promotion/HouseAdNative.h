@@ -21,7 +21,7 @@ namespace fw {
 /// store page opened when tapped. Each time it shows an app it counts one showing.
 class HouseAdNative : public eng::Behaviour {
     DALGONA_COMPONENT(HouseAdNative, eng::Behaviour)
-public:
+  public:
     /// The panel content when an ad is available; the video's parent while it plays.
     eng::Ref<eng::GameObject> ad;
     /// Placeholder for no ad; while it is active, taps do nothing.
@@ -67,10 +67,11 @@ public:
 
     /// Notes the video's laid-out place, hooks the button and the catalogue's end callback.
     void Awake() override;
-    /// A panel shown again (its screen came back) shows the next app of the rotation once a catalogue is read.
+    /// A panel shown again (its screen came back) shows the next app of the rotation once a catalogue is
+    /// read.
     void OnEnable() override;
 
-private:
+  private:
     eng::Routine PlayVideoRoutine();
 
     eng::Vec2 initVideoPos{0.0f, 0.0f};

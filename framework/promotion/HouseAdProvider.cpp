@@ -38,7 +38,8 @@ void HouseAdProvider::Describe(eng::Fields<HouseAdProvider>& f) {
         .Field("bannerButton", &HouseAdProvider::bannerButton);
 }
 
-bool HouseAdProvider::ReadAppList(const std::string& fullPath, std::vector<HouseAdApp>& out, std::string& error) {
+bool HouseAdProvider::ReadAppList(const std::string& fullPath, std::vector<HouseAdApp>& out,
+                                  std::string& error) {
     eng::Json data;
     if (!eng::SceneLoader::ReadJsonFile(fullPath, data, error)) return false;
     if (!data.is_object() || !data.contains("apps") || !data["apps"].is_array()) {
@@ -50,7 +51,8 @@ bool HouseAdProvider::ReadAppList(const std::string& fullPath, std::vector<House
         const eng::Json& a = data["apps"][i];
         const std::string where = fullPath + ": apps[" + std::to_string(i) + "]";
         HouseAdApp app;
-        for (auto [key, field] : {std::pair{"title", &app.title}, {"text", &app.text}, {"package", &app.package}}) {
+        for (auto [key, field] :
+             {std::pair{"title", &app.title}, {"text", &app.text}, {"package", &app.package}}) {
             if (!a.is_object() || !a.contains(key) || !a[key].is_string()) {
                 error = where + "." + key + ": expected a string";
                 return false;
@@ -60,7 +62,8 @@ bool HouseAdProvider::ReadAppList(const std::string& fullPath, std::vector<House
         if (a.contains("color")) {
             // A colour holds no references: a builder context that is never asked for one.
             struct NoReferences : eng::BuildContext {
-                void DeferReference(const eng::Json&, std::function<std::string(eng::GameObject*, eng::Object*)>) override {}
+                void DeferReference(const eng::Json&,
+                                    std::function<std::string(eng::GameObject*, eng::Object*)>) override {}
             } context;
             try {
                 eng::FieldCodec<glm::vec4>::Read(app.color, a["color"], context);
@@ -97,7 +100,8 @@ const std::vector<HouseAdApp>& HouseAdProvider::Showing() {
     catalogue.clear();
     for (const auto* datas : {&HouseAdManager::NativeBoostDatas, &HouseAdManager::NativeNormalDatas})
         for (const HouseAdNativeData& d : *datas)
-            if (!d.installed) catalogue.push_back({d.gameName, d.contents, d.androidPackageName, d.androidStoreLink});
+            if (!d.installed)
+                catalogue.push_back({d.gameName, d.contents, d.androidPackageName, d.androidStoreLink});
     return catalogue.empty() ? list : catalogue;
 }
 
@@ -166,7 +170,8 @@ void HouseAdProvider::HideBannerAdDetail() {
 
 void HouseAdProvider::OpenStorePage(const HouseAdApp& app) {
     if (app.package.empty() && app.storeLink.empty()) return;
-    eng::Application::OpenURL(app.storeLink.empty() ? PublishManager::AndroidStorePrefix() + app.package : app.storeLink);
+    eng::Application::OpenURL(app.storeLink.empty() ? PublishManager::AndroidStorePrefix() + app.package
+                                                    : app.storeLink);
 }
 
 }  // namespace fw

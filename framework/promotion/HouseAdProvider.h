@@ -35,7 +35,7 @@ struct HouseAdApp {
 /// requireSetting is off).
 class HouseAdProvider : public AdManager {
     DALGONA_COMPONENT(HouseAdProvider, AdManager)
-public:
+  public:
     /// Content path of the list of the publisher's apps.
     std::string appListFile = "settings/house_ads.json";
     /// Register only when the publisher's settings turn house ads on.
@@ -80,7 +80,7 @@ public:
     /// Reads an app list; false with one line naming the file and the entry on a fault.
     static bool ReadAppList(const std::string& fullPath, std::vector<HouseAdApp>& out, std::string& error);
 
-protected:
+  protected:
     bool IsInterstitialAdLoaded() override { return !Showing().empty() && !playing; }
     void ShowInterstitialAdDetail() override { Play(false); }
     bool IsRewardedAdLoaded() override { return !Showing().empty() && !playing; }
@@ -89,7 +89,7 @@ protected:
     void ShowBannerAdDetail() override;
     void HideBannerAdDetail() override;
 
-private:
+  private:
     void Play(bool rewarded);
     void Fill(const HouseAdApp& app);
     eng::Routine PlayRoutine(bool rewarded);

@@ -60,7 +60,8 @@ void PromotionSample::Awake() {
     bind(previousPageButton, [this] { TurnPage(false); });
     bind(nextPageButton, [this] { TurnPage(true); });
     if (SocialScreen* s = socialScreen.Get())
-        s->CloseAction.Add([this](bool taken) { Status(taken ? "Character taken" : "Offer declined"); }, this);
+        s->CloseAction.Add([this](bool taken) { Status(taken ? "Character taken" : "Offer declined"); },
+                           this);
 }
 
 void PromotionSample::Start() {

@@ -22,7 +22,7 @@ class SocialScreen;
 /// what the last one reported.
 class PromotionSample : public eng::Behaviour {
     DALGONA_COMPONENT(PromotionSample, eng::Behaviour)
-public:
+  public:
     /// Shows an interstitial.
     eng::Ref<eng::Button> interstitialButton;
     /// Shows a rewarded ad.
@@ -60,7 +60,7 @@ public:
     /// Draws the first opponents and shows the first page.
     void Start() override;
 
-private:
+  private:
     void Status(const std::string& text);
     void DrawOpponents();
     void TurnPage(bool right);

@@ -26,7 +26,9 @@ void RateAppBox::Awake() {
     if (eng::Button* b = submitButton.Get()) b->onClick.Add([this] { OnClickSubmitButton(); }, this);
 }
 
-void RateAppBox::Start() { SetSubmitButtonActive(false); }
+void RateAppBox::Start() {
+    SetSubmitButtonActive(false);
+}
 
 void RateAppBox::Show(eng::Action<> notNowAction) {
     NotNowAction = std::move(notNowAction);

@@ -18,7 +18,7 @@ class RateStar;
 /// Step one of the rating dialog: a row of stars, Submit (enabled once a star is picked) and Not now.
 class RateAppBox : public eng::Behaviour {
     DALGONA_COMPONENT(RateAppBox, eng::Behaviour)
-public:
+  public:
     /// Not now.
     eng::Ref<eng::Button> notNowButton;
     /// Submit.
@@ -55,7 +55,7 @@ public:
     /// Disables Submit.
     void Start() override;
 
-private:
+  private:
     void SetSubmitButtonActive(bool value);
     void Close();
 };

@@ -70,7 +70,9 @@ void RateAppScreen::OnClickYesButton() {
     gameObject()->SetActive(false);
 }
 
-void RateAppScreen::OnClickNoButton() { gameObject()->SetActive(false); }
+void RateAppScreen::OnClickNoButton() {
+    gameObject()->SetActive(false);
+}
 
 void RateAppScreen::OnClickBackButton() {
     RateAppBox* box = rateAppBox.Get();

@@ -20,7 +20,7 @@ class RateAppBox;
 /// fewer the offer to write to support, which opens a prepared mail. Four or more open the store page.
 class RateAppScreen : public eng::Behaviour {
     DALGONA_COMPONENT(RateAppScreen, eng::Behaviour)
-public:
+  public:
     /// Step one.
     eng::Ref<RateAppBox> rateAppBox;
     /// Step two: whether to write to support, with Yes and No.
@@ -49,7 +49,7 @@ public:
     /// Wires the box's callbacks and the two buttons.
     void Awake() override;
 
-private:
+  private:
     void OnClickSubmitButton(int starNum);
     void OnClickYesButton();
     void OnClickNoButton();

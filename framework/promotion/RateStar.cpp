@@ -13,7 +13,9 @@ void RateStar::Describe(eng::Fields<RateStar>& f) {
         .Field("border", &RateStar::border);
 }
 
-void RateStar::Awake() { image = GetComponent<eng::Image>(); }
+void RateStar::Awake() {
+    image = GetComponent<eng::Image>();
+}
 
 void RateStar::Start() {
     if (eng::Image* i = image.Get()) i->color = normalColor;

@@ -15,7 +15,7 @@ namespace fw {
 /// One star of the rating box: tinted and without its outline while lit.
 class RateStar : public eng::Behaviour {
     DALGONA_COMPONENT(RateStar, eng::Behaviour)
-public:
+  public:
     /// Tint of an unlit star.
     glm::vec4 normalColor{0.8f, 0.8f, 0.8f, 1.0f};
     /// Tint of a lit star.
@@ -36,7 +36,7 @@ public:
     /// Starts unlit.
     void Start() override;
 
-private:
+  private:
     eng::Ref<eng::Image> image;
     bool lit = false;
 };

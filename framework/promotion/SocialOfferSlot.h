@@ -12,7 +12,7 @@ namespace fw {
 /// Shows the way to the social offer (a button of a menu) only while the offer has not been taken.
 class SocialOfferSlot : public eng::Behaviour {
     DALGONA_COMPONENT(SocialOfferSlot, eng::Behaviour)
-public:
+  public:
     /// The button that opens the offer.
     eng::Ref<eng::GameObject> offer;
 

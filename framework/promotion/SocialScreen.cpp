@@ -35,27 +35,34 @@ void SocialScreen::Awake() {
     instance = this;
     // The page may not open (no internet shows its dialog instead): the character is granted anyway.
     if (eng::Button* b = instagramButton.Get())
-        b->onClick.Add([this] {
-            PublishManager::OpenInstagramPage();
-            TakeCharacter();
-        }, this);
+        b->onClick.Add(
+            [this] {
+                PublishManager::OpenInstagramPage();
+                TakeCharacter();
+            },
+            this);
     if (eng::Button* b = facebookButton.Get())
-        b->onClick.Add([this] {
-            PublishManager::OpenFacebookPage();
-            TakeCharacter();
-        }, this);
+        b->onClick.Add(
+            [this] {
+                PublishManager::OpenFacebookPage();
+                TakeCharacter();
+            },
+            this);
     if (eng::Button* b = twitterButton.Get())
-        b->onClick.Add([this] {
-            PublishManager::OpenTwitterPage();
-            TakeCharacter();
-        }, this);
+        b->onClick.Add(
+            [this] {
+                PublishManager::OpenTwitterPage();
+                TakeCharacter();
+            },
+            this);
     if (eng::Button* b = notNowButton.Get()) b->onClick.Add([this] { OnClickBackButton(); }, this);
 }
 
 void SocialScreen::Show() {
     gameObject()->SetActive(true);
     if (eng::Image* image = characterImage.Get())
-        if (SpriteAtlasManager* sprites = SpriteAtlasManager::Instance()) image->sprite = sprites->GetSharkPreview(characterId);
+        if (SpriteAtlasManager* sprites = SpriteAtlasManager::Instance())
+            image->sprite = sprites->GetSharkPreview(characterId);
     taken = false;
 }
 

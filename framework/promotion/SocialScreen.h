@@ -16,7 +16,7 @@ namespace fw {
 /// opens that page, grants the character at once and closes the screen two seconds later.
 class SocialScreen : public BaseScreen {
     DALGONA_COMPONENT(SocialScreen, BaseScreen)
-public:
+  public:
     /// The character on offer.
     int characterId = 0;
     /// Shows the character's preview.
@@ -54,7 +54,7 @@ public:
     /// Claims Instance (a later one deactivates itself) and binds the buttons.
     void Awake() override;
 
-private:
+  private:
     void TakeCharacter();
     /// Runs on the game manager: holds the screen by a handle, as the screen may go first.
     static eng::Routine TakeCharacterRoutine(eng::Ref<SocialScreen> screen);

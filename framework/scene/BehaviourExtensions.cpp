@@ -12,7 +12,8 @@ constexpr eng::RoutineHandle kStarting{-2, 0};
 
 bool CheckOwner(const eng::Behaviour* behaviour, const char* operation) {
     if (behaviour) return true;
-    eng::Log::Error(std::string("BehaviourExtensions: no component to run the routine on. (") + operation + ")");
+    eng::Log::Error(std::string("BehaviourExtensions: no component to run the routine on. (") + operation +
+                    ")");
     return false;
 }
 }  // namespace
@@ -37,15 +38,16 @@ void BehaviourExtensions::SafeStopRoutine(eng::Behaviour* behaviour, eng::Routin
     routine = {};
 }
 
-void BehaviourExtensions::DelayExecute(eng::Behaviour* behaviour, float delayTime, eng::Action<> executionFunction,
-                                       bool useRealTime) {
+void BehaviourExtensions::DelayExecute(eng::Behaviour* behaviour, float delayTime,
+                                       eng::Action<> executionFunction, bool useRealTime) {
     if (!CheckOwner(behaviour, "DelayExecute")) return;
     behaviour->StartRoutine(DelayExecuteRoutine(delayTime, std::move(executionFunction), useRealTime));
 }
 
 void BehaviourExtensions::SafeDelayExecute(eng::Behaviour* behaviour, eng::RoutineHandle& routineVariable,
                                            float delayTime, eng::Action<> action, bool useRealTime) {
-    SafeStartRoutine(behaviour, routineVariable, DelayExecuteRoutine(delayTime, std::move(action), useRealTime));
+    SafeStartRoutine(behaviour, routineVariable,
+                     DelayExecuteRoutine(delayTime, std::move(action), useRealTime));
 }
 
 eng::Routine BehaviourExtensions::DelayExecuteRoutine(float delayTime, eng::Action<> executionFunction,

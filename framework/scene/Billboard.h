@@ -9,14 +9,14 @@ namespace fw {
 /// viewer. Acts after every frame's updates, when the camera has moved.
 class Billboard : public eng::Behaviour {
     DALGONA_COMPONENT(Billboard, eng::Behaviour)
-public:
+  public:
     /// The main camera's transform, shared by every billboard; looked up again when it is gone.
     static eng::Ref<eng::Transform> mainCamera;
 
     void Awake() override;
     void LateUpdate() override;
 
-private:
+  private:
     /// Takes the main camera's transform if the shared one is empty or no longer a camera.
     static void FindCamera();
 

@@ -21,8 +21,8 @@ DALGONA_DEFINE_COMPONENT(CollisionDetector)
 void CollisionDetector::Awake() {
     trans = transform();
     if (resultLength < 0) {
-        eng::Log::Warning("CollisionDetector: resultLength is negative, no results are kept. (" + gameObject()->name +
-                          ")");
+        eng::Log::Warning("CollisionDetector: resultLength is negative, no results are kept. (" +
+                          gameObject()->name + ")");
         resultLength = 0;
     }
     collisionResults.assign(size_t(resultLength), {});
@@ -52,16 +52,17 @@ int CollisionDetector::Query() {
     const eng::Vec3 center = trans->TransformPoint(centerOffset);
     switch (shape) {
         case CollisionDetectorShape::Box:
-            return eng::Physics::OverlapBoxNonAlloc(center, trans->lossyScale() * size * 0.5f, found.data(), capacity,
-                                                    trans->rotation(), layerMask);
+            return eng::Physics::OverlapBoxNonAlloc(center, trans->lossyScale() * size * 0.5f, found.data(),
+                                                    capacity, trans->rotation(), layerMask);
         case CollisionDetectorShape::Sphere:
-            return eng::Physics::OverlapSphereNonAlloc(center, radius * trans->lossyScale().x, found.data(), capacity,
-                                                       layerMask);
+            return eng::Physics::OverlapSphereNonAlloc(center, radius * trans->lossyScale().x, found.data(),
+                                                       capacity, layerMask);
     }
     return 0;
 }
 
-bool CollisionDetector::CheckInsideDetector(const eng::Vec3& pos, bool checkX, bool checkY, bool checkZ) const {
+bool CollisionDetector::CheckInsideDetector(const eng::Vec3& pos, bool checkX, bool checkY,
+                                            bool checkZ) const {
     const eng::Transform* t = transform();
     const eng::Vec3 local = pos - (t->position() + centerOffset);
     const eng::Vec3 half = t->lossyScale() * size * 0.5f;

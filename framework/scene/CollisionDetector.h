@@ -26,7 +26,7 @@ using DetectEvent = eng::SceneEvent<eng::GameObject*>;
 /// frame; the result array is made once, in Awake, and filled in place.
 class CollisionDetector : public eng::Behaviour {
     DALGONA_COMPONENT(CollisionDetector, eng::Behaviour)
-public:
+  public:
     /// Raised once per overlapping collider, with that collider's object.
     DetectEvent OnDetectCollision;
     /// Raised in a frame in which nothing overlaps.
@@ -83,7 +83,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     /// Fills found with this frame's overlaps; returns how many.
     int Query();
 

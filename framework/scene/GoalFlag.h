@@ -12,7 +12,7 @@ namespace fw {
 /// apart, Init takes them back and rebuilds the flag where it stood.
 class GoalFlag : public eng::Behaviour {
     DALGONA_COMPONENT(GoalFlag, eng::Behaviour)
-public:
+  public:
     /// Parent of the flag's blocks.
     eng::Ref<eng::Transform> blockParent;
     /// The flag's pillars.
@@ -40,7 +40,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void Rebuild(eng::Rigidbody* body, const eng::Vec3& localPosition);
     void Explode(eng::Rigidbody* body, const eng::Vec3& centre);
 

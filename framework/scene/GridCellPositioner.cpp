@@ -12,7 +12,9 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(GridCellPositioner)
 
-void GridCellPositioner::Awake() { gridLayoutGroup = GetComponent<eng::GridLayoutGroup>(); }
+void GridCellPositioner::Awake() {
+    gridLayoutGroup = GetComponent<eng::GridLayoutGroup>();
+}
 
 void GridCellPositioner::LateUpdate() {
     gridLayoutGroup = GetComponent<eng::GridLayoutGroup>();
@@ -28,7 +30,8 @@ void GridCellPositioner::LateUpdate() {
                                   ? "GridCellPositioner: the grid's constraint count must be at least 1. (" +
                                         gameObject()->name + ")"
                                   : "GridCellPositioner: additionalHeight needs an entry for each of the " +
-                                        std::to_string(constraintCount) + " columns. (" + gameObject()->name + ")");
+                                        std::to_string(constraintCount) + " columns. (" + gameObject()->name +
+                                        ")");
         warned = true;
         return;
     }
@@ -40,7 +43,8 @@ void GridCellPositioner::LateUpdate() {
         // The count is taken as the number of columns whatever the grid's constraint mode.
         colNum = i % constraintCount;
         rowNum = i / constraintCount;
-        baseHeight = float(gridLayoutGroup->padding.top) - (cellHeight * float(rowNum) + spacing * float(rowNum + 1));
+        baseHeight =
+            float(gridLayoutGroup->padding.top) - (cellHeight * float(rowNum) + spacing * float(rowNum + 1));
         cell->anchoredPosition.y = baseHeight + additionalHeight[size_t(colNum)];
     }
 }

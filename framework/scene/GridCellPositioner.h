@@ -15,7 +15,7 @@ namespace fw {
 /// the GridLayoutGroup on the same object, so that it acts after the grid's own layout.
 class GridCellPositioner : public eng::Behaviour {
     DALGONA_COMPONENT(GridCellPositioner, eng::Behaviour)
-public:
+  public:
     /// Vertical offset per column, in canvas units; one entry per column at least.
     std::vector<float> additionalHeight;
 
@@ -26,7 +26,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+  private:
     eng::GridLayoutGroup* gridLayoutGroup = nullptr;
     int constraintCount = 0;
     int childCount = 0;

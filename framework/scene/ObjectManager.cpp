@@ -37,8 +37,8 @@ bool ObjectManager::CheckInstance(const char* operation) {
 }
 
 eng::GameObject* ObjectManager::MakeCopy(const Original& original, eng::Transform* parent) {
-    eng::GameObject* copy =
-        original.asset ? eng::Instantiate(*original.asset, parent) : eng::Instantiate(original.object, parent);
+    eng::GameObject* copy = original.asset ? eng::Instantiate(*original.asset, parent)
+                                           : eng::Instantiate(original.object, parent);
     if (!copy) return nullptr;  // Instantiate has logged why
     // Push finds the pool by name, so the engine's clone suffix must not stick.
     copy->name = original.Name();
@@ -110,7 +110,9 @@ eng::GameObject* ObjectManager::Pull(const Original& original) {
     return copy;
 }
 
-eng::GameObject* ObjectManager::Pull(const eng::TemplateAsset& original) { return Pull(Original{&original, nullptr}); }
+eng::GameObject* ObjectManager::Pull(const eng::TemplateAsset& original) {
+    return Pull(Original{&original, nullptr});
+}
 
 eng::GameObject* ObjectManager::Pull(const eng::GameObject* original) {
     if (!original || !original->IsAlive()) {
@@ -184,6 +186,8 @@ int ObjectManager::ParkedCount(const std::string& name) {
     return it == objectPool.end() ? 0 : int(it->second.Instaces.size());
 }
 
-bool ObjectManager::HasPool(const std::string& name) { return objectPool.contains(name); }
+bool ObjectManager::HasPool(const std::string& name) {
+    return objectPool.contains(name);
+}
 
 }  // namespace fw

@@ -17,7 +17,7 @@ namespace fw {
 
 /// The parked instances of one template name and the holder object they live under.
 class InstanceSet final {
-public:
+  public:
     /// A set parked under parent, holding instances (oldest first).
     InstanceSet(eng::Ref<eng::Transform> parent, std::vector<eng::Ref<eng::GameObject>> instances)
         : Parent(parent), Instaces(std::move(instances)) {}
@@ -34,7 +34,7 @@ public:
 /// carry their template's exact name, which is how Push finds their pool again.
 class ObjectManager : public eng::Behaviour {
     DALGONA_COMPONENT(ObjectManager, eng::Behaviour)
-public:
+  public:
     /// The single active pool, or null when none is alive.
     static ObjectManager* Instance() { return instance.Get(); }
 
@@ -60,7 +60,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     struct Original;  // a template or a live object, whichever the caller gave
     static void NewTemplate(const Original& original, int reserveNum);
     static eng::GameObject* Pull(const Original& original);

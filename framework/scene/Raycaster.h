@@ -12,7 +12,7 @@ namespace fw {
 /// the hits, in the order the physics reports them, in an array made once in Awake.
 class Raycaster : public eng::Behaviour {
     DALGONA_COMPONENT(Raycaster, eng::Behaviour)
-public:
+  public:
     /// Ray direction in the object's local space (rotated and scaled with it).
     eng::Vec3 direction{0, -1, 0};
     /// Longest distance the ray reaches.
@@ -45,7 +45,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     eng::Transform* trans = nullptr;
     std::vector<eng::RaycastHit> results;
 };

@@ -17,7 +17,9 @@ void SimpleAnimation::Describe(eng::Fields<SimpleAnimation>& f) {
         .Field("HideUntilDelay", &SimpleAnimation::HideUntilDelay);
 }
 
-void SimpleAnimation::Awake() { trans = transform(); }
+void SimpleAnimation::Awake() {
+    trans = transform();
+}
 
 void SimpleAnimation::OnEnable() {
     if (AnimateOnEnable) StartAnimation(false);
@@ -35,7 +37,9 @@ void SimpleAnimation::StartRun(eng::Routine run) {
     BehaviourExtensions::SafeStartRoutine(this, animateRoutine, std::move(run));
 }
 
-float SimpleAnimation::TimeStep() const { return UseRealTime ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime(); }
+float SimpleAnimation::TimeStep() const {
+    return UseRealTime ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime();
+}
 
 eng::WaitForSeconds::Awaiter SimpleAnimation::DelayWait() const {
     // Awaited in the run's own frame rather than as a child routine, so that stopping the run stops

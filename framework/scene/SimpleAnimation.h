@@ -11,7 +11,7 @@ namespace fw {
 /// the delay, the animating flag and the one routine through which a new start interrupts a running one.
 class SimpleAnimation : public eng::Behaviour {
     DALGONA_COMPONENT(SimpleAnimation, eng::Behaviour)
-public:
+  public:
     /// Start a forward run with no end action whenever the object becomes enabled.
     bool AnimateOnEnable = false;
     /// Duration of a run, seconds.
@@ -35,7 +35,7 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-protected:
+  protected:
     /// Builds the variant's run, not started.
     virtual eng::Routine AnimateRoutine(bool reverse, eng::Action<> endAction) = 0;
     /// This frame's time step in the run's time base.

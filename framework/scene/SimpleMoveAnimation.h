@@ -7,7 +7,7 @@ namespace fw {
 /// Moves its object's local position by an offset over AnimTime, eased by a curve.
 class SimpleMoveAnimation : public SimpleAnimation {
     DALGONA_COMPONENT(SimpleMoveAnimation, SimpleAnimation)
-public:
+  public:
     /// True: the current local position is where the forward move ends; false: where it starts.
     bool MoveToInitPos = false;
     /// Offset of the move in parent space.
@@ -18,10 +18,10 @@ public:
     /// Lists the serialized move fields.
     static void Describe(eng::Fields<SimpleMoveAnimation>& f);
 
-protected:
+  protected:
     eng::Routine AnimateRoutine(bool reverse, eng::Action<> endAction) override;
 
-private:
+  private:
     eng::Vec3 fromPos{0.0f}, toPos{0.0f}, curDeltaPos{0.0f};
 };
 

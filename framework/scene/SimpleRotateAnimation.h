@@ -7,7 +7,7 @@ namespace fw {
 /// Every run starts from initAngles; the turn interpolates the angle numbers (no shortest arc).
 class SimpleRotateAnimation : public SimpleAnimation {
     DALGONA_COMPONENT(SimpleRotateAnimation, SimpleAnimation)
-public:
+  public:
     /// Degrees per second added to the local Euler angles x, y, z during a spin.
     eng::Vec3 RotateSpeeds{0.0f};
 
@@ -24,13 +24,13 @@ public:
 
     void Awake() override;
 
-protected:
+  protected:
     /// The spin; reverse is ignored. With AnimTime 0 it never ends.
     eng::Routine AnimateRoutine(bool reverse, eng::Action<> endAction) override;
     /// The turn to endAngles.
     eng::Routine AnimateRoutine(eng::Vec3 endAngles, eng::Action<> endAction);
 
-private:
+  private:
     eng::Vec3 initAngles{0.0f};
 };
 

@@ -7,7 +7,7 @@ namespace fw {
 /// Changes its object's local scale by an offset over AnimTime; a reverse run retraces the forward one.
 class SimpleScaleAnimation : public SimpleAnimation {
     DALGONA_COMPONENT(SimpleScaleAnimation, SimpleAnimation)
-public:
+  public:
     /// True: the current local scale is where the forward run ends; false: where it starts.
     bool ScaleToInitScale = false;
     /// Additive change of local scale.
@@ -18,7 +18,7 @@ public:
     /// Lists the serialized scale fields.
     static void Describe(eng::Fields<SimpleScaleAnimation>& f);
 
-protected:
+  protected:
     eng::Routine AnimateRoutine(bool reverse, eng::Action<> endAction) override;
 };
 

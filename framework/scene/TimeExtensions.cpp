@@ -11,7 +11,8 @@ namespace fw {
 namespace {
 // Node-based maps: a wait handed out keeps its address however much the map grows afterwards.
 template <class Wait>
-using WaitCache = std::unordered_map<float, Wait, TimeExtensions::FloatComparer, TimeExtensions::FloatComparer>;
+using WaitCache =
+    std::unordered_map<float, Wait, TimeExtensions::FloatComparer, TimeExtensions::FloatComparer>;
 
 constexpr std::size_t kInitialCapacity = 100;
 
@@ -34,7 +35,9 @@ const Wait& Lookup(WaitCache<Wait>& cache, float seconds) {
 }
 }  // namespace
 
-bool TimeExtensions::FloatComparer::Equals(float x, float y) const { return x == y; }
+bool TimeExtensions::FloatComparer::Equals(float x, float y) const {
+    return x == y;
+}
 
 int32_t TimeExtensions::FloatComparer::GetHashCode(float obj) const {
     if (obj == 0.0f) return 0;  // +0 and -0 compare equal, so they must hash alike

@@ -9,11 +9,11 @@ namespace fw {
 /// Shared wait objects, one per distinct duration, so that routines waiting over and over allocate
 /// nothing after the first wait of each duration.
 class TimeExtensions {
-public:
+  public:
     /// Key comparer of the wait caches: IEEE equality (+0 equals -0, NaN equals nothing) and a hash
     /// that agrees with it. Serves as both the hash and the equality of an unordered map.
     class FloatComparer {
-    public:
+      public:
         /// IEEE equality of two floats.
         bool Equals(float x, float y) const;
         /// 0 for either zero, otherwise the float's bit pattern as a signed 32-bit integer.

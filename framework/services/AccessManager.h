@@ -12,7 +12,7 @@ namespace fw {
 /// and how long the player was away. The clock is fw::Clock; defaults come from the release date.
 class AccessManager : public eng::Behaviour {
     DALGONA_COMPONENT(AccessManager, eng::Behaviour)
-public:
+  public:
     /// The live manager, or null.
     static AccessManager* Instance() { return instance.Get(); }
 
@@ -79,7 +79,7 @@ public:
     /// Counts the day when this is the first start of a new calendar day.
     void Start() override;
 
-private:
+  private:
     static inline eng::Ref<AccessManager> instance;
     static inline std::chrono::seconds offlineTime{0};
 };

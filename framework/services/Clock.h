@@ -8,7 +8,7 @@ namespace fw {
 /// The local wall clock the services read. It can be pinned to a fixed moment (tests, the command
 /// line's --now) so that day counting does not depend on when the program happens to run.
 class Clock {
-public:
+  public:
     /// The local date and time: the pinned moment when one is set, else the system's local time.
     static DateTime Now();
     /// Pins Now to a moment; nullopt returns to the system clock.
@@ -16,7 +16,7 @@ public:
     /// Whether Now is pinned.
     static bool IsPinned() { return pinned.has_value(); }
 
-private:
+  private:
     static inline std::optional<DateTime> pinned;
 };
 

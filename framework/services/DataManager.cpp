@@ -59,7 +59,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     size_t start = 0;
     for (;;) {
         size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -69,9 +70,12 @@ eng::Vec3 ToHsv(eng::Vec4 c) {
     float max = std::max({c.x, c.y, c.z}), min = std::min({c.x, c.y, c.z});
     float delta = max - min, h = 0.0f;
     if (delta > 0.0f) {
-        if (max == c.x) h = std::fmod((c.y - c.z) / delta, 6.0f);
-        else if (max == c.y) h = (c.z - c.x) / delta + 2.0f;
-        else h = (c.x - c.y) / delta + 4.0f;
+        if (max == c.x)
+            h = std::fmod((c.y - c.z) / delta, 6.0f);
+        else if (max == c.y)
+            h = (c.z - c.x) / delta + 2.0f;
+        else
+            h = (c.x - c.y) / delta + 4.0f;
         h /= 6.0f;
         if (h < 0.0f) h += 1.0f;
     }
@@ -83,12 +87,18 @@ eng::Vec4 FromHsv(eng::Vec3 hsv) {
     int sector = int(std::floor(h)) % 6;
     float f = h - std::floor(h), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
-        case 0: return {v, t, p, 1};
-        case 1: return {q, v, p, 1};
-        case 2: return {p, v, t, 1};
-        case 3: return {p, q, v, 1};
-        case 4: return {t, p, v, 1};
-        default: return {v, p, q, 1};
+        case 0:
+            return {v, t, p, 1};
+        case 1:
+            return {q, v, p, 1};
+        case 2:
+            return {p, v, t, 1};
+        case 3:
+            return {p, q, v, 1};
+        case 4:
+            return {t, p, v, 1};
+        default:
+            return {v, p, q, 1};
     }
 }
 
@@ -171,7 +181,8 @@ std::optional<DateTime> DataManager::GetDateTime(const std::string& text) {
         values[i] = *v;
     }
     DateTime d{2000 + values[0], values[1], values[2], values[3], 0, 0};
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DateTime::DaysInMonth(d.year, d.month) || d.hour > 23)
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DateTime::DaysInMonth(d.year, d.month) ||
+        d.hour > 23)
         return std::nullopt;
     return d;
 }
@@ -217,7 +228,8 @@ bool DataManager::WriteCacheFile(const std::string& localPath, const void* data,
 
 void DataManager::RemovePartialFiles(const std::string& folder) {
     std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.ends_with(kPartialSuffix) && it->is_regular_file(ec)) fs::remove(it->path(), ec);
     }
@@ -227,7 +239,8 @@ void DataManager::LoadCachedWebText(TextBuffer result, std::string localPath, st
     if (DataManager* m = Instance()) m->StartRoutine(LoadCachedWebTextRoutine(result, localPath, webUrl));
 }
 
-eng::Routine DataManager::LoadCachedWebTextRoutine(TextBuffer result, std::string localPath, std::string webUrl) {
+eng::Routine DataManager::LoadCachedWebTextRoutine(TextBuffer result, std::string localPath,
+                                                   std::string webUrl) {
     result->clear();
     std::vector<uint8_t> bytes;
     if (ReadWholeFile(localPath, bytes)) {
@@ -261,7 +274,7 @@ eng::Routine DataManager::LoadWebTextRoutine(TextBuffer result, std::string webU
 }
 
 eng::Routine DataManager::LoadWebTextAndParseRoutine(std::string webUrl,
-                                                    std::function<void(const std::string&)> parseFunction) {
+                                                     std::function<void(const std::string&)> parseFunction) {
     int tries = 0;
     auto request = eng::WebRequest::Get(webUrl, eng::WebContent::Text);
     while (!Reachable()) co_await TimeExtensions::WaitForSecondsRealtime(1.0f);
@@ -283,7 +296,8 @@ eng::Routine DataManager::LoadWebTextAndParseRoutine(std::string webUrl,
     }
 }
 
-void DataManager::LoadCachedWebImage(std::string localPath, std::string webUrl, eng::Ref<eng::RawImage> rawImage,
+void DataManager::LoadCachedWebImage(std::string localPath, std::string webUrl,
+                                     eng::Ref<eng::RawImage> rawImage,
                                      std::function<void()> finishLoadEvent) {
     if (DataManager* m = Instance())
         m->StartRoutine(LoadCachedWebImageRoutine(localPath, webUrl, rawImage, std::move(finishLoadEvent)));
@@ -292,14 +306,16 @@ void DataManager::LoadCachedWebImage(std::string localPath, std::string webUrl, 
 bool DataManager::CheckPngFile(const std::vector<uint8_t>& data) {
     static constexpr uint8_t kJfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46};
     static constexpr uint8_t kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-    if (data.size() >= sizeof kJfif && std::equal(std::begin(kJfif), std::end(kJfif), data.begin())) return true;
+    if (data.size() >= sizeof kJfif && std::equal(std::begin(kJfif), std::end(kJfif), data.begin()))
+        return true;
     if (data.size() >= sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), data.begin())) return true;
     eng::Log::Info("Texture cannot be loaded");
     return false;
 }
 
 eng::Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::string webUrl,
-                                                    eng::Ref<eng::RawImage> rawImage, std::function<void()> finishLoadEvent) {
+                                                    eng::Ref<eng::RawImage> rawImage,
+                                                    std::function<void()> finishLoadEvent) {
     auto texture = std::make_shared<eng::Texture>();
     texture->Resize(512, 512);
     std::vector<uint8_t> cached;
@@ -313,7 +329,8 @@ eng::Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::
         for (;;) {
             const auto& bytes = request->bytes();
             // A body that passes the header check but does not decode is retried like any bad answer.
-            if (request->error().empty() && CheckPngFile(bytes) && texture->LoadImage(bytes.data(), bytes.size())) {
+            if (request->error().empty() && CheckPngFile(bytes) &&
+                texture->LoadImage(bytes.data(), bytes.size())) {
                 WriteCacheFile(localPath, bytes.data(), bytes.size());
                 break;
             }
@@ -329,14 +346,16 @@ eng::Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::
     if (finishLoadEvent) finishLoadEvent();
 }
 
-void DataManager::LoadCachedWebVideo(std::string localPath, std::string webUrl, eng::Ref<eng::VideoPlayer> video,
+void DataManager::LoadCachedWebVideo(std::string localPath, std::string webUrl,
+                                     eng::Ref<eng::VideoPlayer> video,
                                      std::function<void()> finishLoadEvent) {
     if (DataManager* m = Instance())
         m->StartRoutine(LoadCachedWebVideoRoutine(localPath, webUrl, video, std::move(finishLoadEvent)));
 }
 
 eng::Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::string webUrl,
-                                                    eng::Ref<eng::VideoPlayer> video, std::function<void()> finishLoadEvent) {
+                                                    eng::Ref<eng::VideoPlayer> video,
+                                                    std::function<void()> finishLoadEvent) {
     if (!FileExists(localPath)) {
         auto request = eng::WebRequest::Get(webUrl, eng::WebContent::Video);
         request->Send();

@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -31,7 +31,7 @@ namespace fw {
 /// answers, so callers just wait. Also small parsing helpers other services share.
 class DataManager : public eng::Behaviour {
     DALGONA_COMPONENT(DataManager, eng::Behaviour)
-public:
+  public:
     /// A text result the caller owns and watches: loaders clear or append to it.
     using TextBuffer = std::shared_ptr<std::string>;
 
@@ -55,7 +55,8 @@ public:
     /// The member of an enumeration whose name matches value trimmed, ignoring case, else the member
     /// of lowest value. The members are listed as (value, name) pairs, since C++ cannot list them.
     template <class T>
-    static T GetEnumFromString(std::string_view value, std::initializer_list<std::pair<T, std::string_view>> members);
+    static T GetEnumFromString(std::string_view value,
+                               std::initializer_list<std::pair<T, std::string_view>> members);
 
     /// A cache file name taken from a web address is safe when it is not empty, "." or "..", and holds
     /// no "/", "\", NUL or control character.
@@ -70,28 +71,32 @@ public:
     static void LoadCachedWebText(TextBuffer result, std::string localPath, std::string webUrl);
     /// Clears result; fills it from the file at localPath when there is one, else from the web (and
     /// then writes the file).
-    static eng::Routine LoadCachedWebTextRoutine(TextBuffer result, std::string localPath, std::string webUrl);
+    static eng::Routine LoadCachedWebTextRoutine(TextBuffer result, std::string localPath,
+                                                 std::string webUrl);
     /// Appends the text at webUrl to result, waiting for the network and retrying every second until
     /// the server answers.
     static eng::Routine LoadWebTextRoutine(TextBuffer result, std::string webUrl);
     /// Downloads the text and hands it to parseFunction; gives up after 11 attempts.
-    static eng::Routine LoadWebTextAndParseRoutine(std::string webUrl, std::function<void(const std::string&)> parseFunction);
+    static eng::Routine LoadWebTextAndParseRoutine(std::string webUrl,
+                                                   std::function<void(const std::string&)> parseFunction);
     /// Starts LoadCachedWebImageRoutine on the manager.
-    static void LoadCachedWebImage(std::string localPath, std::string webUrl, eng::Ref<eng::RawImage> rawImage,
-                                   std::function<void()> finishLoadEvent);
+    static void LoadCachedWebImage(std::string localPath, std::string webUrl,
+                                   eng::Ref<eng::RawImage> rawImage, std::function<void()> finishLoadEvent);
     /// Decodes the image cached at localPath, or downloads it (retrying until the bytes are a PNG or
     /// JPEG) and caches it; then shows it on rawImage and calls finishLoadEvent.
     static eng::Routine LoadCachedWebImageRoutine(std::string localPath, std::string webUrl,
-                                                  eng::Ref<eng::RawImage> rawImage, std::function<void()> finishLoadEvent);
+                                                  eng::Ref<eng::RawImage> rawImage,
+                                                  std::function<void()> finishLoadEvent);
     /// True for a PNG or a JFIF JPEG header; otherwise logs "Texture cannot be loaded".
     static bool CheckPngFile(const std::vector<uint8_t>& data);
     /// Starts LoadCachedWebVideoRoutine on the manager.
-    static void LoadCachedWebVideo(std::string localPath, std::string webUrl, eng::Ref<eng::VideoPlayer> video,
-                                   std::function<void()> finishLoadEvent);
+    static void LoadCachedWebVideo(std::string localPath, std::string webUrl,
+                                   eng::Ref<eng::VideoPlayer> video, std::function<void()> finishLoadEvent);
     /// Downloads the video unless it is cached (retrying until the bytes look like a video), then
     /// sets it as the player's source and calls finishLoadEvent.
     static eng::Routine LoadCachedWebVideoRoutine(std::string localPath, std::string webUrl,
-                                                  eng::Ref<eng::VideoPlayer> video, std::function<void()> finishLoadEvent);
+                                                  eng::Ref<eng::VideoPlayer> video,
+                                                  std::function<void()> finishLoadEvent);
 
     /// The colour with its HSV value halved (opaque).
     static eng::Vec4 ConvertColorValueInHalf(eng::Vec4 color);
@@ -101,18 +106,20 @@ public:
     /// Claims Instance (a later duplicate deactivates its own object) and clears partial downloads.
     void Awake() override;
 
-private:
+  private:
     static bool Reachable();
     static std::string Lower(std::string_view text);
     static eng::Ref<DataManager> instance;
 };
 
 template <class T>
-T DataManager::GetEnumFromString(std::string_view value, std::initializer_list<std::pair<T, std::string_view>> members) {
+T DataManager::GetEnumFromString(std::string_view value,
+                                 std::initializer_list<std::pair<T, std::string_view>> members) {
     static_assert(std::is_enum_v<T>, "T must be an enumerated type");
     size_t b = value.find_first_not_of(" \t\r\n");
     size_t e = value.find_last_not_of(" \t\r\n");
-    const std::string wanted = b == std::string_view::npos ? std::string() : Lower(value.substr(b, e - b + 1));
+    const std::string wanted =
+        b == std::string_view::npos ? std::string() : Lower(value.substr(b, e - b + 1));
     std::vector<std::pair<T, std::string_view>> sorted(members);
     std::stable_sort(sorted.begin(), sorted.end(), [](auto& x, auto& y) {
         return std::underlying_type_t<T>(x.first) < std::underlying_type_t<T>(y.first);

@@ -22,11 +22,14 @@ std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 }  // namespace
 
 std::int64_t DateTime::ToSeconds() const {
-    return DaysFromCivil(year, month, day) * 86400 + std::int64_t(hour) * 3600 + std::int64_t(minute) * 60 + second;
+    return DaysFromCivil(year, month, day) * 86400 + std::int64_t(hour) * 3600 + std::int64_t(minute) * 60 +
+           second;
 }
 
 DateTime DateTime::FromSeconds(std::int64_t seconds) {
@@ -57,8 +60,8 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     const std::string s(text);
     char sep = 0;
     int used = 0;
-    const int n = std::sscanf(s.c_str(), "%4d-%2d-%2d%n%c%2d:%2d%n:%2d%n", &t.year, &t.month, &t.day, &used, &sep,
-                              &t.hour, &t.minute, &used, &t.second, &used);
+    const int n = std::sscanf(s.c_str(), "%4d-%2d-%2d%n%c%2d:%2d%n:%2d%n", &t.year, &t.month, &t.day, &used,
+                              &sep, &t.hour, &t.minute, &used, &t.second, &used);
     if (n == 3) {
         t.hour = t.minute = t.second = 0;
     } else if (n < 6 || (sep != 'T' && sep != ' ')) {

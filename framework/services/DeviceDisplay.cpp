@@ -6,6 +6,8 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(DeviceDisplay)
 
-int DeviceDisplay::scaleFactor() { return eng::Screen::scaleFactor(); }
+int DeviceDisplay::scaleFactor() {
+    return eng::Screen::scaleFactor();
+}
 
 }  // namespace fw

@@ -7,7 +7,7 @@ namespace fw {
 /// The display's scale factor, for art that picks its resolution.
 class DeviceDisplay : public eng::Behaviour {
     DALGONA_COMPONENT(DeviceDisplay, eng::Behaviour)
-public:
+  public:
     /// Pixels per window point of the game's window (1 headless and on ordinary displays).
     static int scaleFactor();
 };

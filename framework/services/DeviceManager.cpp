@@ -6,8 +6,8 @@
 
 #include "engine/Application.h"
 #include "engine/Asset.h"
-#include "engine/Log.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "engine/SystemInfo.h"
@@ -20,20 +20,42 @@ DALGONA_DEFINE_COMPONENT(DeviceManager)
 
 eng::Ref<DeviceManager> DeviceManager::instance;
 
-bool DeviceManager::UseVibrate() { return eng::PlayerPrefs::GetInt("UseVibrate", 1) == 1; }
-void DeviceManager::SetUseVibrate(bool value) { eng::PlayerPrefs::SetInt("UseVibrate", value ? 1 : 0); }
-std::string DeviceManager::Name() { return eng::PlayerPrefs::GetString("Name", "Player"); }
-void DeviceManager::SetName(const std::string& value) { eng::PlayerPrefs::SetString("Name", value); }
-std::string DeviceManager::CountryName() { return eng::PlayerPrefs::GetString("CountryName", ""); }
-void DeviceManager::SetCountryName(const std::string& value) { eng::PlayerPrefs::SetString("CountryName", value); }
+bool DeviceManager::UseVibrate() {
+    return eng::PlayerPrefs::GetInt("UseVibrate", 1) == 1;
+}
+void DeviceManager::SetUseVibrate(bool value) {
+    eng::PlayerPrefs::SetInt("UseVibrate", value ? 1 : 0);
+}
+std::string DeviceManager::Name() {
+    return eng::PlayerPrefs::GetString("Name", "Player");
+}
+void DeviceManager::SetName(const std::string& value) {
+    eng::PlayerPrefs::SetString("Name", value);
+}
+std::string DeviceManager::CountryName() {
+    return eng::PlayerPrefs::GetString("CountryName", "");
+}
+void DeviceManager::SetCountryName(const std::string& value) {
+    eng::PlayerPrefs::SetString("CountryName", value);
+}
 
 // The bounds are float literals on purpose: the ratio is a float and the classes meet exactly there.
-bool DeviceManager::GalaxyScreen() { return screenRatio >= 1.9f; }
-bool DeviceManager::StandardScreen() { return screenRatio >= 1.7f && screenRatio < 1.9f; }
-bool DeviceManager::GalaxyTabScreen() { return screenRatio >= 1.45f && screenRatio < 1.7f; }
-bool DeviceManager::IpadScreen() { return screenRatio > 0.0f && screenRatio < 1.45f; }
+bool DeviceManager::GalaxyScreen() {
+    return screenRatio >= 1.9f;
+}
+bool DeviceManager::StandardScreen() {
+    return screenRatio >= 1.7f && screenRatio < 1.9f;
+}
+bool DeviceManager::GalaxyTabScreen() {
+    return screenRatio >= 1.45f && screenRatio < 1.7f;
+}
+bool DeviceManager::IpadScreen() {
+    return screenRatio > 0.0f && screenRatio < 1.45f;
+}
 
-bool DeviceManager::Landscape() { return eng::Screen::width() > eng::Screen::height(); }
+bool DeviceManager::Landscape() {
+    return eng::Screen::width() > eng::Screen::height();
+}
 
 bool DeviceManager::InternetEnabled() {
     return eng::Application::internetReachability() != eng::NetworkReachability::NotReachable;
@@ -41,15 +63,20 @@ bool DeviceManager::InternetEnabled() {
 
 void DeviceManager::SetInternetEnabled(bool value) {
     eng::Application::SetInternetReachabilityOverride(
-        value ? eng::NetworkReachability::ReachableViaLocalAreaNetwork : eng::NetworkReachability::NotReachable);
+        value ? eng::NetworkReachability::ReachableViaLocalAreaNetwork
+              : eng::NetworkReachability::NotReachable);
 }
 
 void DeviceManager::Vibrate(std::int64_t millisec) {
     if (UseVibrate()) eng::SystemInfo::Vibrate(millisec);
 }
 
-float DeviceManager::ConvertDpToPx(float dp) { return eng::Screen::dpi() * dp / 160.0f; }
-float DeviceManager::ConvertPxToDp(float px) { return px * 160.0f / eng::Screen::dpi(); }
+float DeviceManager::ConvertDpToPx(float dp) {
+    return eng::Screen::dpi() * dp / 160.0f;
+}
+float DeviceManager::ConvertPxToDp(float px) {
+    return px * 160.0f / eng::Screen::dpi();
+}
 float DeviceManager::ConvertCanvasToScreenX(float canvasLength) {
     return float(eng::Screen::width()) / CommonUI::RectSize().x * canvasLength;
 }
@@ -90,9 +117,13 @@ bool DeviceManager::IsPackageInstalled(const std::string& packageName) {
     return eng::SystemInfo::IsAppInstalled(packageName);
 }
 
-std::string DeviceManager::GetCountryName() { return eng::SystemInfo::CountryName(); }
+std::string DeviceManager::GetCountryName() {
+    return eng::SystemInfo::CountryName();
+}
 
-std::vector<std::string> DeviceManager::GetCountryList() { return eng::SystemInfo::KnownCountryNames(); }
+std::vector<std::string> DeviceManager::GetCountryList() {
+    return eng::SystemInfo::KnownCountryNames();
+}
 
 void DeviceManager::Awake() {
     if (instance && instance.Get() != this) {
@@ -108,7 +139,8 @@ void DeviceManager::Awake() {
     screenWidth = float(w);
     screenHeight = float(h);
     const float dpi = eng::Screen::dpi();
-    diagonalInches = dpi <= 0.0f ? 0.0f : std::sqrt(screenWidth * screenWidth + screenHeight * screenHeight) / dpi;
+    diagonalInches =
+        dpi <= 0.0f ? 0.0f : std::sqrt(screenWidth * screenWidth + screenHeight * screenHeight) / dpi;
     eng::Application::sleepTimeout = eng::Application::NeverSleep;
     eng::Application::targetFrameRate = 60;
     SetCountryName(GetCountryName());

@@ -18,7 +18,7 @@ namespace fw {
 /// reachability and installed apps. At creation it also sets 60 frames per second and never-sleep.
 class DeviceManager : public eng::Behaviour {
     DALGONA_COMPONENT(DeviceManager, eng::Behaviour)
-public:
+  public:
     /// The live manager, or null.
     static DeviceManager* Instance() { return instance.Get(); }
 
@@ -96,7 +96,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     eng::Routine ChangeResolution();
 
     static eng::Ref<DeviceManager> instance;

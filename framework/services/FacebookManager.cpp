@@ -27,6 +27,8 @@ void FacebookManager::InitCallback() {
 }
 
 // Deliberately the time scale alone: the game manager's pause flag belongs to the game's own pause.
-void FacebookManager::OnHideUnity(bool gameShown) { eng::Time::SetTimeScale(gameShown ? 1.0f : 0.0f); }
+void FacebookManager::OnHideUnity(bool gameShown) {
+    eng::Time::SetTimeScale(gameShown ? 1.0f : 0.0f);
+}
 
 }  // namespace fw

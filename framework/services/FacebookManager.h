@@ -9,11 +9,11 @@ namespace fw {
 /// stops scaled time while the SDK's own interface covers the game.
 class FacebookManager : public eng::Behaviour {
     DALGONA_COMPONENT(FacebookManager, eng::Behaviour)
-public:
+  public:
     /// Activates at once when the SDK is up already (the scene was loaded again), else starts it.
     void Awake() override;
 
-private:
+  private:
     /// Runs when the SDK's initialisation ends: activates, or logs that it failed.
     static void InitCallback();
     /// The SDK's interface gave the screen back (true) or took it (false).

@@ -27,7 +27,9 @@ eng::RoutineHandle GameManager::StartStaticRoutine(eng::Routine routine) {
     return m->StartRoutine(std::move(routine));
 }
 
-void GameManager::QuitApplication() { eng::Application::Quit(); }
+void GameManager::QuitApplication() {
+    eng::Application::Quit();
+}
 
 void GameManager::Awake() {
     if (GameManager* other = instance.Get(); other && other != this) {
@@ -64,7 +66,9 @@ void GameManager::OnClickBackButton() {
     BackButtonAction.Invoke();
 }
 
-CommonUI* GameManager::commonUI() const { return commonUIRef.Get(); }
+CommonUI* GameManager::commonUI() const {
+    return commonUIRef.Get();
+}
 
 void GameManager::EndLogoScreen() {
     SoundManager::RestoreSoundState();

@@ -14,7 +14,7 @@ class CommonUI;
 /// must outlive their caller, and owns the global pause and the quit policy.
 class GameManager : public eng::Behaviour {
     DALGONA_COMPONENT(GameManager, eng::Behaviour)
-public:
+  public:
     /// The live manager, or null.
     static GameManager* Instance() { return instance.Get(); }
     /// The global pause flag.
@@ -39,7 +39,7 @@ public:
     /// The dialog layer found at creation.
     CommonUI* commonUI() const;
 
-private:
+  private:
     void EndLogoScreen();
 
     static inline eng::Ref<GameManager> instance;

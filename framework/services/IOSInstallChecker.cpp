@@ -4,6 +4,8 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(IOSInstallChecker)
 
-bool IOSInstallChecker::IsPackageInstalled(const std::string&) { return false; }
+bool IOSInstallChecker::IsPackageInstalled(const std::string&) {
+    return false;
+}
 
 }  // namespace fw

@@ -9,7 +9,7 @@ namespace fw {
 /// Asks whether an app of the publisher is installed, on iOS through its native plug-in.
 class IOSInstallChecker : public eng::Behaviour {
     DALGONA_COMPONENT(IOSInstallChecker, eng::Behaviour)
-public:
+  public:
     /// True only on iOS when the plug-in answers 1; off iOS there is no plug-in and the answer is false.
     static bool IsPackageInstalled(const std::string& schemeName);
 };

@@ -71,9 +71,11 @@ void IoGameManager::Awake() {
     std::string text;
     countryNames = LoadText(CountryNamesFile, text) ? SplitLines(text) : std::vector<std::string>{};
     countryNamesHigh = LoadText(CountryNamesHighFile, text) ? SplitLines(text) : std::vector<std::string>{};
-    namesMake = {"UsedNameMake", LoadText(EnglishNamesMakeFile, text) ? ReadNames(text) : std::vector<std::string>{}};
-    namesGenerated = {"UsedNameGenerated",
-                      LoadText(EnglishNamesGeneratedFile, text) ? ReadNames(text) : std::vector<std::string>{}};
+    namesMake = {"UsedNameMake",
+                 LoadText(EnglishNamesMakeFile, text) ? ReadNames(text) : std::vector<std::string>{}};
+    namesGenerated = {"UsedNameGenerated", LoadText(EnglishNamesGeneratedFile, text)
+                                               ? ReadNames(text)
+                                               : std::vector<std::string>{}};
     flagList.clear();
     if (!flagAtlas) return;
     std::vector<std::shared_ptr<eng::Sprite>> flags;
@@ -86,12 +88,16 @@ void IoGameManager::Awake() {
     }
 }
 
-std::string IoGameManager::UsedNameMake() { return eng::PlayerPrefs::GetString("UsedNameMake", ""); }
+std::string IoGameManager::UsedNameMake() {
+    return eng::PlayerPrefs::GetString("UsedNameMake", "");
+}
 void IoGameManager::SetUsedNameMake(const std::string& value) {
     eng::PlayerPrefs::SetString("UsedNameMake", value);
     namesMake.built = false;  // the next draw reads the history anew
 }
-std::string IoGameManager::UsedNameGenerated() { return eng::PlayerPrefs::GetString("UsedNameGenerated", ""); }
+std::string IoGameManager::UsedNameGenerated() {
+    return eng::PlayerPrefs::GetString("UsedNameGenerated", "");
+}
 void IoGameManager::SetUsedNameGenerated(const std::string& value) {
     eng::PlayerPrefs::SetString("UsedNameGenerated", value);
     namesGenerated.built = false;
@@ -137,15 +143,24 @@ void IoGameManager::AddUsed(NameList& list, int num) {
     eng::PlayerPrefs::SetString(list.key, list.used);
 }
 
-const std::vector<int>& IoGameManager::UnusedNameMake() { return Unused(namesMake); }
-const std::vector<int>& IoGameManager::UnusedNameGenerated() { return Unused(namesGenerated); }
-void IoGameManager::AddUsedNameMake(int num) { AddUsed(namesMake, num); }
-void IoGameManager::AddUsedNameGenerated(int num) { AddUsed(namesGenerated, num); }
+const std::vector<int>& IoGameManager::UnusedNameMake() {
+    return Unused(namesMake);
+}
+const std::vector<int>& IoGameManager::UnusedNameGenerated() {
+    return Unused(namesGenerated);
+}
+void IoGameManager::AddUsedNameMake(int num) {
+    AddUsed(namesMake, num);
+}
+void IoGameManager::AddUsedNameGenerated(int num) {
+    AddUsed(namesGenerated, num);
+}
 
 std::string IoGameManager::GenerateRandomName() {
     std::string name = "Player";
     for (int i = 0; i < 5; ++i)
-        name += eng::Random::Range(0, 2) == 0 ? char('a' + eng::Random::Range(0, 26)) : char('0' + eng::Random::Range(0, 10));
+        name += eng::Random::Range(0, 2) == 0 ? char('a' + eng::Random::Range(0, 26))
+                                              : char('0' + eng::Random::Range(0, 10));
     return name;
 }
 
@@ -179,7 +194,8 @@ std::string IoGameManager::GetRandomCountryName() {
         // The lists must hold a country outside the frequent ones; without one, any entry will do.
         for (int tries = 0; tries < 1000 && !countryNames.empty(); ++tries) {
             const std::string& c = countryNames[size_t(eng::Random::Range(0, int(countryNames.size())))];
-            if (std::find(countryNamesHigh.begin(), countryNamesHigh.end(), c) == countryNamesHigh.end()) return c;
+            if (std::find(countryNamesHigh.begin(), countryNamesHigh.end(), c) == countryNamesHigh.end())
+                return c;
         }
     }
     if (countryNamesHigh.empty()) return DeviceManager::CountryName();

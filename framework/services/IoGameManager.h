@@ -20,7 +20,7 @@ namespace fw {
 /// frequent ones, and each country's flag.
 class IoGameManager : public eng::Behaviour {
     DALGONA_COMPONENT(IoGameManager, eng::Behaviour)
-public:
+  public:
     /// Every flag, each named after its country in English.
     std::shared_ptr<eng::SpriteAtlas> flagAtlas;
     /// Content path of the country names, one a line.
@@ -80,7 +80,7 @@ public:
     /// Claims Instance (a later one deactivates itself), loads the four lists and indexes the flags.
     void Awake() override;
 
-private:
+  private:
     /// One name list with its drawing state.
     struct NameList {
         const char* key;

@@ -13,15 +13,21 @@ namespace {
 // Offsets shorter than this have no direction (the engine's normalisation gives zero below it).
 constexpr float minimumOffset = 1e-5f;
 
-eng::Vec3 PointerPosition() { return eng::Vec3(eng::Input::mousePosition(), 0); }
+eng::Vec3 PointerPosition() {
+    return eng::Vec3(eng::Input::mousePosition(), 0);
+}
 
 }  // namespace
 
 DALGONA_DEFINE_COMPONENT(JoystickInputManager)
 
-void JoystickInputManager::Awake() { fixedRadius = radius * float(eng::Screen::width()) * 0.001f; }
+void JoystickInputManager::Awake() {
+    fixedRadius = radius * float(eng::Screen::width()) * 0.001f;
+}
 
-void JoystickInputManager::ResetTouchCenter() { touchCenter = PointerPosition(); }
+void JoystickInputManager::ResetTouchCenter() {
+    touchCenter = PointerPosition();
+}
 
 void JoystickInputManager::Update() {
     if (eng::Input::GetMouseButton(0))
@@ -41,8 +47,10 @@ void JoystickInputManager::Held() {
     force = fixedRadius > 0 ? std::clamp(length / fixedRadius, 0.0f, 1.0f) : 0.0f;
     Report();
     if (!showUI) return;
-    if (eng::RectTransform* base = baseUI.Get()) base->anchoredPosition = CommonUI::GetCanvasPosByScreenPos(touchCenter);
-    if (eng::RectTransform* knob = joystickUI.Get()) knob->anchoredPosition = eng::Vec2(direction * force * radius);
+    if (eng::RectTransform* base = baseUI.Get())
+        base->anchoredPosition = CommonUI::GetCanvasPosByScreenPos(touchCenter);
+    if (eng::RectTransform* knob = joystickUI.Get())
+        knob->anchoredPosition = eng::Vec2(direction * force * radius);
 }
 
 void JoystickInputManager::Released() {

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/Action.h"
 #include "engine/Behaviour.h"
-#include "engine/Reflection.h"
 #include "engine/RectTransform.h"
+#include "engine/Reflection.h"
 #include "engine/Transform.h"
 
 namespace fw {
@@ -12,7 +12,7 @@ namespace fw {
 /// (zero and 0 while nothing is held). Can draw a base under the centre and a knob toward the finger.
 class JoystickInputManager : public eng::Behaviour {
     DALGONA_COMPONENT(JoystickInputManager, eng::Behaviour)
-public:
+  public:
     /// Receives the direction every frame.
     eng::Action<eng::Vec3> ChangeDirectionAction;
     /// Receives the force every frame.
@@ -48,7 +48,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void Held();
     void Released();
     void Report() const;

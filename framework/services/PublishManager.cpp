@@ -21,7 +21,8 @@ void PublishManager::Awake() {
     }
     instance = this;
     if (!settingsFile.empty()) loaded.LoadFile(eng::Assets::FullPath(settingsFile));
-    releaseDate = DateTime{loaded.releaseYear, loaded.releaseMonth, loaded.releaseDay, loaded.releaseHour, 0, 0};
+    releaseDate =
+        DateTime{loaded.releaseYear, loaded.releaseMonth, loaded.releaseDay, loaded.releaseHour, 0, 0};
 }
 
 const PublisherSettings& PublishManager::Settings() {
@@ -38,7 +39,9 @@ std::string PublishManager::AndroidDeveloperStore() {
     return Settings().storeHost + "/store/apps/developer?id=" + Settings().developerId;
 }
 
-std::string PublishManager::AndroidStorePrefix() { return Settings().storeHost + "/store/apps/details?id="; }
+std::string PublishManager::AndroidStorePrefix() {
+    return Settings().storeHost + "/store/apps/details?id=";
+}
 
 void PublishManager::Open(const std::string& url, const char* what) {
     if (url.empty()) {
@@ -58,7 +61,9 @@ bool PublishManager::OpenWhenOnline(const std::string& url, const char* what) {
     return true;
 }
 
-void PublishManager::OpenProductPage() { Open(Settings().androidProductPage, "androidProductPage"); }
+void PublishManager::OpenProductPage() {
+    Open(Settings().androidProductPage, "androidProductPage");
+}
 void PublishManager::OpenDeveloperStore() {
     if (Settings().storeHost.empty()) {
         eng::Log::Warning("PublishManager: no address is set. (storeHost)");
@@ -66,9 +71,17 @@ void PublishManager::OpenDeveloperStore() {
     }
     Open(AndroidDeveloperStore(), "AndroidDeveloperStore");
 }
-bool PublishManager::OpenFacebookPage() { return OpenWhenOnline(Settings().facebookPage, "facebookPage"); }
-bool PublishManager::OpenInstagramPage() { return OpenWhenOnline(Settings().instagramPage, "instagramPage"); }
-bool PublishManager::OpenTwitterPage() { return OpenWhenOnline(Settings().twitterPage, "twitterPage"); }
-void PublishManager::OpenPolicyPage() { OpenWhenOnline(Settings().policyPage, "policyPage"); }
+bool PublishManager::OpenFacebookPage() {
+    return OpenWhenOnline(Settings().facebookPage, "facebookPage");
+}
+bool PublishManager::OpenInstagramPage() {
+    return OpenWhenOnline(Settings().instagramPage, "instagramPage");
+}
+bool PublishManager::OpenTwitterPage() {
+    return OpenWhenOnline(Settings().twitterPage, "twitterPage");
+}
+void PublishManager::OpenPolicyPage() {
+    OpenWhenOnline(Settings().policyPage, "policyPage");
+}
 
 }  // namespace fw

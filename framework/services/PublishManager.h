@@ -13,12 +13,14 @@ namespace fw {
 /// links that open them in the browser or the store.
 class PublishManager : public eng::Behaviour {
     DALGONA_COMPONENT(PublishManager, eng::Behaviour)
-public:
+  public:
     /// Content path of the settings file read at creation.
     std::string settingsFile = "settings/publisher.json";
 
     /// Lists the scene-set fields.
-    static void Describe(eng::Fields<PublishManager>& f) { f.Field("settingsFile", &PublishManager::settingsFile); }
+    static void Describe(eng::Fields<PublishManager>& f) {
+        f.Field("settingsFile", &PublishManager::settingsFile);
+    }
 
     /// The live manager, or null.
     static PublishManager* Instance() { return instance.Get(); }
@@ -58,7 +60,8 @@ public:
     static void OpenProductPage();
     /// Opens the publisher's store page, without a network check.
     static void OpenDeveloperStore();
-    /// Opens the page when the internet is reachable; otherwise shows the no-internet dialog. Returns whether it opened.
+    /// Opens the page when the internet is reachable; otherwise shows the no-internet dialog. Returns whether
+    /// it opened.
     static bool OpenFacebookPage();
     /// See OpenFacebookPage.
     static bool OpenInstagramPage();
@@ -72,7 +75,7 @@ public:
     /// The settings this manager read.
     const PublisherSettings& settings() const { return loaded; }
 
-private:
+  private:
     static bool OpenWhenOnline(const std::string& url, const char* what);
     static void Open(const std::string& url, const char* what);
 

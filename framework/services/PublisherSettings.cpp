@@ -11,13 +11,13 @@ bool PublisherSettings::LoadFile(const std::string& fullPath) {
     nlohmann::json data;
     std::string error;
     if (!eng::SceneLoader::ReadJsonFile(fullPath, data, error)) {
-        eng::Log::Error("PublisherSettings: cannot read the settings file, defaults stay in use. (" + fullPath +
-                        ": " + error + ")");
+        eng::Log::Error("PublisherSettings: cannot read the settings file, defaults stay in use. (" +
+                        fullPath + ": " + error + ")");
         return false;
     }
     if (!data.is_object()) {
-        eng::Log::Error("PublisherSettings: the settings file holds no object, defaults stay in use. (" + fullPath +
-                        ")");
+        eng::Log::Error("PublisherSettings: the settings file holds no object, defaults stay in use. (" +
+                        fullPath + ")");
         return false;
     }
     bool ok = true;
@@ -25,8 +25,8 @@ bool PublisherSettings::LoadFile(const std::string& fullPath) {
         auto it = data.find(key);
         if (it == data.end()) return;
         if (!it->is_number_integer()) {
-            eng::Log::Error(std::string("PublisherSettings: expected an integer, the default stays. (") + fullPath +
-                            ": " + key + ")");
+            eng::Log::Error(std::string("PublisherSettings: expected an integer, the default stays. (") +
+                            fullPath + ": " + key + ")");
             ok = false;
             return;
         }
@@ -36,8 +36,8 @@ bool PublisherSettings::LoadFile(const std::string& fullPath) {
         auto it = data.find(key);
         if (it == data.end()) return;
         if (!it->is_string()) {
-            eng::Log::Error(std::string("PublisherSettings: expected a string, the default stays. (") + fullPath +
-                            ": " + key + ")");
+            eng::Log::Error(std::string("PublisherSettings: expected a string, the default stays. (") +
+                            fullPath + ": " + key + ")");
             ok = false;
             return;
         }
@@ -47,8 +47,8 @@ bool PublisherSettings::LoadFile(const std::string& fullPath) {
         auto it = data.find(key);
         if (it == data.end()) return;
         if (!it->is_boolean()) {
-            eng::Log::Error(std::string("PublisherSettings: expected true or false, the default stays. (") + fullPath +
-                            ": " + key + ")");
+            eng::Log::Error(std::string("PublisherSettings: expected true or false, the default stays. (") +
+                            fullPath + ": " + key + ")");
             ok = false;
             return;
         }

@@ -18,7 +18,9 @@ std::vector<int> SoundManager::fileIDs;
 int SoundManager::oneShotSoundId = 0;
 
 void AudioClipInfo::Describe(eng::Fields<AudioClipInfo>& f) {
-    f.Field("Name", &AudioClipInfo::Name).Field("Path", &AudioClipInfo::Path).Field("Type", &AudioClipInfo::Type);
+    f.Field("Name", &AudioClipInfo::Name)
+        .Field("Path", &AudioClipInfo::Path)
+        .Field("Type", &AudioClipInfo::Type);
 }
 
 void SoundManager::Describe(eng::Fields<SoundManager>& f) {
@@ -29,28 +31,44 @@ void SoundManager::Describe(eng::Fields<SoundManager>& f) {
         .Field("buttonClipIndex", &SoundManager::buttonClipIndex);
 }
 
-float SoundManager::VolumeOneShot() { return eng::PlayerPrefs::GetFloat("VolumeOneShot", 0.5f); }
+float SoundManager::VolumeOneShot() {
+    return eng::PlayerPrefs::GetFloat("VolumeOneShot", 0.5f);
+}
 void SoundManager::VolumeOneShot(float value) {
     PreVolumeOneShot(VolumeOneShot());
     SetVolumeOneShot(value);
     eng::PlayerPrefs::SetFloat("VolumeOneShot", value);
 }
-float SoundManager::VolumeLoop() { return eng::PlayerPrefs::GetFloat("VolumeLoop", 0.5f); }
+float SoundManager::VolumeLoop() {
+    return eng::PlayerPrefs::GetFloat("VolumeLoop", 0.5f);
+}
 void SoundManager::VolumeLoop(float value) {
     PreVolumeLoop(VolumeLoop());
     SetVolumeLoop(value);
     eng::PlayerPrefs::SetFloat("VolumeLoop", value);
 }
-float SoundManager::PreVolumeOneShot() { return eng::PlayerPrefs::GetFloat("PreVolumeOneShot", 0.5f); }
-void SoundManager::PreVolumeOneShot(float value) { eng::PlayerPrefs::SetFloat("PreVolumeOneShot", value); }
-float SoundManager::PreVolumeLoop() { return eng::PlayerPrefs::GetFloat("PreVolumeLoop", 0.5f); }
-void SoundManager::PreVolumeLoop(float value) { eng::PlayerPrefs::SetFloat("PreVolumeLoop", value); }
-bool SoundManager::MuteOneShot() { return eng::PlayerPrefs::GetInt("MuteOneShot", 0) != 0; }
+float SoundManager::PreVolumeOneShot() {
+    return eng::PlayerPrefs::GetFloat("PreVolumeOneShot", 0.5f);
+}
+void SoundManager::PreVolumeOneShot(float value) {
+    eng::PlayerPrefs::SetFloat("PreVolumeOneShot", value);
+}
+float SoundManager::PreVolumeLoop() {
+    return eng::PlayerPrefs::GetFloat("PreVolumeLoop", 0.5f);
+}
+void SoundManager::PreVolumeLoop(float value) {
+    eng::PlayerPrefs::SetFloat("PreVolumeLoop", value);
+}
+bool SoundManager::MuteOneShot() {
+    return eng::PlayerPrefs::GetInt("MuteOneShot", 0) != 0;
+}
 void SoundManager::MuteOneShot(bool value) {
     VolumeOneShot(value ? 0.0f : PreVolumeOneShot());
     eng::PlayerPrefs::SetInt("MuteOneShot", value ? 1 : 0);
 }
-bool SoundManager::MuteLoop() { return eng::PlayerPrefs::GetInt("MuteLoop", 0) != 0; }
+bool SoundManager::MuteLoop() {
+    return eng::PlayerPrefs::GetInt("MuteLoop", 0) != 0;
+}
 void SoundManager::MuteLoop(bool value) {
     VolumeLoop(value ? 0.0f : PreVolumeLoop());
     eng::PlayerPrefs::SetInt("MuteLoop", value ? 1 : 0);
@@ -119,7 +137,8 @@ eng::Routine SoundManager::LoadAudioClips() {
         if (clipInfos[i].Path.empty()) continue;
         std::string error;
         clips[i] = eng::Assets::Load<eng::AudioClip>(clipInfos[i].Path, &error);
-        if (!clips[i]) eng::Log::Error("SoundManager: cannot load a clip. (" + clipInfos[i].Path + ": " + error + ")");
+        if (!clips[i])
+            eng::Log::Error("SoundManager: cannot load a clip. (" + clipInfos[i].Path + ": " + error + ")");
     }
 }
 
@@ -184,7 +203,8 @@ void SoundManager::PlayOneShot(int clipIndex, float volumeScale) {
         eng::Log::Warning("SoundManager: clip index was not found. (" + std::to_string(clipIndex) + ")");
         return;
     }
-    oneShotSoundId = eng::SoundPool::Play(fileIDs[size_t(clipIndex)], VolumeOneShot() * volumeScale, -1.0f, 1, 0, 1.0f);
+    oneShotSoundId =
+        eng::SoundPool::Play(fileIDs[size_t(clipIndex)], VolumeOneShot() * volumeScale, -1.0f, 1, 0, 1.0f);
 }
 
 void SoundManager::PlayOneShot(const std::string& clipName, float volumeScale) {
@@ -239,19 +259,21 @@ void SoundManager::DelayPlayOneShot(float delayTime, const std::string& clipName
     SoundManager* m = instance.Get();
     if (!m) return;
     BehaviourExtensions::SafeDelayExecute(
-        m, delayPlayOneShotRoutine, delayTime, eng::Action<>([clipName, volumeScale] { PlayOneShot(clipName, volumeScale); }),
-        true);
+        m, delayPlayOneShotRoutine, delayTime,
+        eng::Action<>([clipName, volumeScale] { PlayOneShot(clipName, volumeScale); }), true);
 }
 
 void SoundManager::PlayLoop(float delayTime, float loopTime, const std::string& clipName) {
     SoundManager* m = instance.Get();
     if (!m) return;
     BehaviourExtensions::SafeDelayExecute(
-        m, delayPlayLoopRoutine, delayTime, eng::Action<>([clipName, loopTime] { PlayLoop(clipName, loopTime); }), true);
+        m, delayPlayLoopRoutine, delayTime,
+        eng::Action<>([clipName, loopTime] { PlayLoop(clipName, loopTime); }), true);
 }
 
 void SoundManager::PlayButtonSound() {
-    if (SoundManager* s = instance.Get(); s && s->buttonClipIndex != -1) PlayOneShot(s->buttonClipIndex, 0.5f);
+    if (SoundManager* s = instance.Get(); s && s->buttonClipIndex != -1)
+        PlayOneShot(s->buttonClipIndex, 0.5f);
 }
 
 }  // namespace fw

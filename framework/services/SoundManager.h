@@ -23,7 +23,7 @@ namespace fw {
 /// store. Every operation is static and acts on the one live manager; without one, playback is a no-op.
 class SoundManager : public eng::Behaviour {
     DALGONA_COMPONENT(SoundManager, eng::Behaviour)
-public:
+  public:
     /// When set, the manager withdraws on its first frame and every playback becomes a no-op.
     bool disabled = false;
     /// The one-shot source of the source set.
@@ -85,7 +85,8 @@ public:
     static void PlayOneShot(int clipIndex, float volumeScale = 0.5f);
     /// Plays a clip by name once.
     static void PlayOneShot(const std::string& clipName, float volumeScale = 0.5f);
-    /// Loops a clip on a free loop source; a non-zero time stops every loop source that many real seconds later.
+    /// Loops a clip on a free loop source; a non-zero time stops every loop source that many real seconds
+    /// later.
     static void PlayLoop(int clipIndex, float time = 0.0f);
     /// Loops a clip by name.
     static void PlayLoop(const std::string& clipName, float time = 0.0f);
@@ -109,7 +110,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     eng::Routine LoadAudioClips();
     static bool FindIndex(const std::string& clipName, int& index);
 

@@ -41,8 +41,8 @@ void SpriteAtlasManager::Awake() {
 std::shared_ptr<eng::Sprite> SpriteAtlasManager::GetSprite(const std::string& name) const {
     auto it = spriteList.find(name);
     if (it != spriteList.end()) return it->second;
-    eng::Log::Warning(std::string("SpriteAtlasManager: ") + (indexed ? "key was not found." : "no atlas is set.") +
-                      " (" + name + ")");
+    eng::Log::Warning(std::string("SpriteAtlasManager: ") +
+                      (indexed ? "key was not found." : "no atlas is set.") + " (" + name + ")");
     return nullptr;
 }
 
@@ -52,7 +52,9 @@ std::string SpriteAtlasManager::TwoDigits(int number) {
     return text;
 }
 
-std::shared_ptr<eng::Sprite> SpriteAtlasManager::GetSharkPreview(int id) const { return GetSprite(TwoDigits(id)); }
+std::shared_ptr<eng::Sprite> SpriteAtlasManager::GetSharkPreview(int id) const {
+    return GetSprite(TwoDigits(id));
+}
 
 std::shared_ptr<eng::Sprite> SpriteAtlasManager::GetStageThumbnail(int stageNum) const {
     std::string name = stageNameFormat;

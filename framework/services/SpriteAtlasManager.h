@@ -19,7 +19,7 @@ namespace fw {
 /// stage thumbnails ("Stage_03").
 class SpriteAtlasManager : public eng::Behaviour {
     DALGONA_COMPONENT(SpriteAtlasManager, eng::Behaviour)
-public:
+  public:
     /// The atlas to index; without one every lookup fails.
     std::shared_ptr<eng::SpriteAtlas> spriteAtlas;
     /// Name pattern of stage thumbnails; {0} takes the stage number, two digits at least.
@@ -45,7 +45,7 @@ public:
     /// The number written in decimal, at least two digits ("07", "12", "123").
     static std::string TwoDigits(int number);
 
-private:
+  private:
     static inline eng::Ref<SpriteAtlasManager> instance;
     std::vector<std::shared_ptr<eng::Sprite>> all;
     std::unordered_map<std::string, std::shared_ptr<eng::Sprite>> spriteList;

@@ -6,6 +6,8 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(BaseScreen)
 
-void BaseScreen::Hide() { gameObject()->SetActive(false); }
+void BaseScreen::Hide() {
+    gameObject()->SetActive(false);
+}
 
 }  // namespace fw

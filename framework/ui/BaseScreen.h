@@ -7,7 +7,7 @@ namespace fw {
 /// A full-screen panel on the root of its own template; its UI root builds, initialises and routes it.
 class BaseScreen : public eng::Behaviour {
     DALGONA_COMPONENT(BaseScreen, eng::Behaviour)
-public:
+  public:
     /// One-time set-up, called by the UI root while the screen is still active.
     virtual void Init() = 0;
     /// Makes the screen visible (every screen activates its own object here).

@@ -19,7 +19,7 @@ namespace fw {
 /// activating its own object; one pair of callbacks, replaced on every Show.
 class CautionScreen : public BaseScreen {
     DALGONA_COMPONENT(CautionScreen, BaseScreen)
-public:
+  public:
     /// Title line; may be unset.
     eng::Ref<eng::Text> head;
     /// Message; may be unset.
@@ -42,7 +42,8 @@ public:
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<CautionScreen>& f);
 
-    /// Fills the labels (an absent text hides its label), stores both callbacks, shows or hides No, shows the dialog.
+    /// Fills the labels (an absent text hides its label), stores both callbacks, shows or hides No, shows the
+    /// dialog.
     void Show(std::optional<std::string> headText, std::optional<std::string> bodyText,
               eng::Action<> okCallback = {}, eng::Action<> noCallback = {}, bool setNoButton = false);
     /// Stores the OK callback and shows the dialog as it was last filled.
@@ -63,7 +64,7 @@ public:
     /// Binds the buttons.
     void Awake() override;
 
-private:
+  private:
     static void SetAnchoredPositionX(eng::RectTransform* rectTrans, float posX);
 };
 

@@ -50,7 +50,9 @@ void CommonUI::Start() {
         if (eng::GameObject* g = o.Get()) g->SetActive(false);
 }
 
-eng::Canvas* CommonUI::canvas() const { return canvasRef.Get(); }
+eng::Canvas* CommonUI::canvas() const {
+    return canvasRef.Get();
+}
 
 bool CommonUI::Check(const char* operation) {
     if (instance) return true;
@@ -58,7 +60,9 @@ bool CommonUI::Check(const char* operation) {
     return false;
 }
 
-eng::CanvasScaler* CommonUI::CanvasScaler() { return instance ? instance->canvasScaler.Get() : nullptr; }
+eng::CanvasScaler* CommonUI::CanvasScaler() {
+    return instance ? instance->canvasScaler.Get() : nullptr;
+}
 
 float CommonUI::CanvasHeight() {
     eng::CanvasScaler* scaler = CanvasScaler();
@@ -113,7 +117,8 @@ void CommonUI::ShowForceUpdateScreen() {
 void CommonUI::ShowExitScreen() {
     if (!Check("ShowExitScreen")) return;
     std::string head = exitHead;
-    if (size_t at = head.find("{0}"); at != std::string::npos) head.replace(at, 3, eng::Application::productName);
+    if (size_t at = head.find("{0}"); at != std::string::npos)
+        head.replace(at, 3, eng::Application::productName);
     if (CautionScreen* s = instance->exitScreen.Get())
         s->Show(head, std::string(exitBody), eng::Action<>([] { OnClickExitOkButton(); }), {}, true);
 }
@@ -128,7 +133,9 @@ void CommonUI::OnClickForceUpdateOkButton() {
     ShowForceUpdateScreen();
 }
 
-void CommonUI::OnClickExitOkButton() { eng::Application::Quit(); }
+void CommonUI::OnClickExitOkButton() {
+    eng::Application::Quit();
+}
 
 bool CommonUI::OnClickBackButton() {
     CautionScreen* internet = internetCautionScreen.Get();
@@ -187,7 +194,9 @@ glm::vec3 CommonUI::CanvasToWorldPos(const glm::vec2& canvasPos) {
     return glm::vec3(c->CanvasToScreen(glm::vec2(local)), 0.0f);
 }
 
-glm::vec3 CommonUI::GetScreenPosByCanvasPos(const glm::vec2& canvasPos) { return CanvasToWorldPos(canvasPos); }
+glm::vec3 CommonUI::GetScreenPosByCanvasPos(const glm::vec2& canvasPos) {
+    return CanvasToWorldPos(canvasPos);
+}
 
 glm::vec2 CommonUI::GetCanvasPosByScreenPos(const glm::vec3& screenPos) {
     // A camera-space canvas lays out exactly like an overlay one here, so the same mapping serves both.

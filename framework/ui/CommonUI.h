@@ -28,7 +28,7 @@ class RateAppScreen;
 /// canvas positions. While one of its dialogs is open it has the first say on the back key.
 class CommonUI : public eng::Behaviour {
     DALGONA_COMPONENT(CommonUI, eng::Behaviour)
-public:
+  public:
     /// Reference rectangle that the coordinate conversions move and read.
     eng::Ref<eng::RectTransform> canvasPosReference;
     /// Full-screen cover; hidden at creation.
@@ -112,7 +112,7 @@ public:
     /// The shared canvas.
     eng::Canvas* canvas() const;
 
-private:
+  private:
     static bool Check(const char* operation);
     static void OnClickForceUpdateOkButton();
     static void OnClickExitOkButton();

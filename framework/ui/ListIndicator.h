@@ -16,7 +16,7 @@ namespace fw {
 /// A row of page dots that marks the selected entry of a paged list.
 class ListIndicator : public eng::Behaviour {
     DALGONA_COMPONENT(ListIndicator, eng::Behaviour)
-public:
+  public:
     /// True: the dots are the images already placed under this object; false: Init makes them.
     bool UsePrepared = false;
     /// Template of one dot: an object with an image.
@@ -46,7 +46,7 @@ public:
     /// The dots, in order.
     const std::vector<eng::Ref<eng::Image>>& indicatorImages() const { return dots; }
 
-private:
+  private:
     int count = 0;
     int selected = 0;
     std::vector<eng::Ref<eng::Image>> dots;

@@ -11,7 +11,7 @@ namespace fw {
 /// time scale does not hold it), then hides itself and raises DeactivateAction once.
 class LogoScreen : public eng::Behaviour {
     DALGONA_COMPONENT(LogoScreen, eng::Behaviour)
-public:
+  public:
     /// Seconds of real time the logo stays up.
     float showTime = 2.0f;
 
@@ -30,7 +30,7 @@ public:
     /// Starts the timer.
     void Start() override;
 
-private:
+  private:
     eng::Routine ShowRoutine();
     static inline eng::Ref<LogoScreen> instance;
 };

@@ -18,7 +18,7 @@ namespace fw {
 /// for position and scale, to a plain transform).
 class ResolutionResolver : public eng::Behaviour {
     DALGONA_COMPONENT(ResolutionResolver, eng::Behaviour)
-public:
+  public:
     /// Overrides for 1.7 <= ratio < 1.9.
     ResolutionInfo standard;
     /// Overrides for ratio >= 1.9.
@@ -38,11 +38,11 @@ public:
     /// Takes the own transform and rectangle and runs Init.
     void Awake() override;
 
-protected:
+  protected:
     /// On a UI rectangle sets the anchored position to (x, y); on a plain object the local position.
     void Pos(const glm::vec3& value);
 
-private:
+  private:
     void Apply(const ResolutionInfo& info);
 
     eng::Ref<eng::Transform> trans;

@@ -15,8 +15,8 @@ void SettingsButton::Describe(eng::Fields<SettingsButton>& f) {
         .Field("button", &SettingsButton::button);
 }
 
-void SettingsButton::Init(const std::string& name, std::shared_ptr<eng::Sprite> icon, eng::Action<> clickAction,
-                          const glm::vec4& iconColor, const glm::vec4& textColor) {
+void SettingsButton::Init(const std::string& name, std::shared_ptr<eng::Sprite> icon,
+                          eng::Action<> clickAction, const glm::vec4& iconColor, const glm::vec4& textColor) {
     if (eng::Image* image = iconImage.Get()) {
         image->sprite = std::move(icon);
         image->color = iconColor;

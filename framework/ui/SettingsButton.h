@@ -20,7 +20,7 @@ namespace fw {
 /// An icon-and-caption button that code fills in: settings rows, menu entries.
 class SettingsButton : public eng::Behaviour {
     DALGONA_COMPONENT(SettingsButton, eng::Behaviour)
-public:
+  public:
     /// The icon.
     eng::Ref<eng::Image> iconImage;
     /// The caption.

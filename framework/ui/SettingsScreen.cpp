@@ -27,8 +27,10 @@ void SettingsScreen::Describe(eng::Fields<SettingsScreen>& f) {
 void SettingsScreen::Awake() {
     if (eng::Button* b = BackButton.Get()) b->onClick.Add([this] { OnClickBackButton(); }, this);
     if (eng::Button* b = SoundButton.Get()) b->onClick.Add([this] { OnClickSoundButton(); }, this);
-    if (eng::Button* b = FacebookButton.Get()) b->onClick.Add([] { PublishManager::OpenFacebookPage(); }, this);
-    if (eng::Button* b = InstagramButton.Get()) b->onClick.Add([] { PublishManager::OpenInstagramPage(); }, this);
+    if (eng::Button* b = FacebookButton.Get())
+        b->onClick.Add([] { PublishManager::OpenFacebookPage(); }, this);
+    if (eng::Button* b = InstagramButton.Get())
+        b->onClick.Add([] { PublishManager::OpenInstagramPage(); }, this);
     if (eng::Button* b = TwitterButton.Get()) b->onClick.Add([] { PublishManager::OpenTwitterPage(); }, this);
 }
 
@@ -38,7 +40,9 @@ void SettingsScreen::Show() {
     gameObject()->SetActive(true);
 }
 
-void SettingsScreen::OnClickBackButton() { gameObject()->SetActive(false); }
+void SettingsScreen::OnClickBackButton() {
+    gameObject()->SetActive(false);
+}
 
 void SettingsScreen::OnClickSoundButton() {
     eng::Image* icon = SoundImage.Get();
@@ -52,7 +56,9 @@ void SettingsScreen::OnClickSoundButton() {
     }
 }
 
-void SettingsScreen::Start() { pointer = eng::PointerEventData{}; }
+void SettingsScreen::Start() {
+    pointer = eng::PointerEventData{};
+}
 
 void SettingsScreen::Update() {
     if (!eng::Input::GetMouseButtonDown(0)) return;
@@ -61,7 +67,8 @@ void SettingsScreen::Update() {
     pointer.position = eng::Input::mousePosition();
     touchResults.clear();
     events->RaycastAll(pointer.position, touchResults);
-    if (!touchResults.empty() && touchResults.front().gameObject && touchResults.front().gameObject->name == "Blind")
+    if (!touchResults.empty() && touchResults.front().gameObject &&
+        touchResults.front().gameObject->name == "Blind")
         OnClickBackButton();
 }
 

@@ -20,7 +20,7 @@ namespace fw {
 /// the dimmed background object named "Blind" closes it, like its back button.
 class SettingsScreen : public BaseScreen {
     DALGONA_COMPONENT(SettingsScreen, BaseScreen)
-public:
+  public:
     /// Closes the screen.
     eng::Ref<eng::Button> BackButton;
     /// Toggles the music.
@@ -57,7 +57,7 @@ public:
     /// Closes the screen when the pointer goes down on the background.
     void Update() override;
 
-private:
+  private:
     eng::PointerEventData pointer;
     std::vector<eng::RaycastResult> touchResults;
 };

@@ -21,13 +21,17 @@ void UIAnimation::StartAnimation(bool reverse, bool fromCurState, eng::Action<> 
     StartRun(AnimateRoutine(reverse, fromCurState, std::move(endAction)));
 }
 
-void UIAnimation::StartRun(eng::Routine run) { BehaviourExtensions::SafeStartRoutine(this, animateRoutine, std::move(run)); }
+void UIAnimation::StartRun(eng::Routine run) {
+    BehaviourExtensions::SafeStartRoutine(this, animateRoutine, std::move(run));
+}
 
 void UIAnimation::OnEnable() {
     if (animateOnEnable) StartAnimation(false, false);
 }
 
-float UIAnimation::TimeStep() const { return useRealTime ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime(); }
+float UIAnimation::TimeStep() const {
+    return useRealTime ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime();
+}
 
 eng::Routine UIAnimation::DelayRoutine() const {
     if (delayTime == 0) co_return;

@@ -10,7 +10,7 @@ namespace fw {
 /// base pose captured at creation.
 class UIAnimation : public eng::Behaviour {
     DALGONA_COMPONENT(UIAnimation, eng::Behaviour)
-public:
+  public:
     bool animateOnEnable = false;
     bool useRealTime = true;
     float delayTime = 0;
@@ -27,7 +27,7 @@ public:
 
     void OnEnable() override;
 
-protected:
+  protected:
     /// Builds the variant's run, not started.
     virtual eng::Routine AnimateRoutine(bool reverse, bool fromCurState, eng::Action<> endAction) = 0;
     /// This frame's time step on the run's clock.

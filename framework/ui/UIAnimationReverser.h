@@ -11,7 +11,7 @@ class UIAnimation;
 /// Plays a set of UI animations backwards together, or cuts them off.
 class UIAnimationReverser : public eng::Behaviour {
     DALGONA_COMPONENT(UIAnimationReverser, eng::Behaviour)
-public:
+  public:
     /// The animations to drive; empty entries are skipped.
     std::vector<eng::Ref<UIAnimation>> animations;
     /// Lists the scene-set fields.

@@ -20,10 +20,13 @@ void UIBlinkAnimation::Awake() {
     if (eng::CanvasGroup* g = group.Get())
         g->alpha = 1;
     else
-        eng::Log::Warning("UIBlinkAnimation: needs a CanvasGroup on its object. (" + gameObject()->Path() + ")");
+        eng::Log::Warning("UIBlinkAnimation: needs a CanvasGroup on its object. (" + gameObject()->Path() +
+                          ")");
 }
 
-eng::CanvasGroup* UIBlinkAnimation::canvasGroup() const { return group.Get(); }
+eng::CanvasGroup* UIBlinkAnimation::canvasGroup() const {
+    return group.Get();
+}
 
 eng::Routine UIBlinkAnimation::AnimateRoutine(bool, bool fromCurState, eng::Action<>) {
     if (!group) co_return;

@@ -10,7 +10,7 @@ namespace fw {
 /// Switches its canvas group between fully transparent and opaque every intervalTime, for ever.
 class UIBlinkAnimation : public UIAnimation {
     DALGONA_COMPONENT(UIBlinkAnimation, UIAnimation)
-public:
+  public:
     /// Seconds between two toggles.
     float intervalTime = 0;
     /// Start hidden (alpha 0) rather than shown.
@@ -23,10 +23,10 @@ public:
     /// The canvas group the blink drives, found at creation.
     eng::CanvasGroup* canvasGroup() const;
 
-protected:
+  protected:
     eng::Routine AnimateRoutine(bool reverse, bool fromCurState, eng::Action<> endAction) override;
 
-private:
+  private:
     eng::Ref<eng::CanvasGroup> group;
 };
 

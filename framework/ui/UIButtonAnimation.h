@@ -3,8 +3,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
-#include "engine/Transform.h"
 #include "engine/Routine.h"
+#include "engine/Transform.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 
@@ -18,9 +18,11 @@ namespace fw {
 
 /// A button's tactile answer: it shrinks and flattens its shadows while pressed, vibrates and clicks,
 /// and can be held visibly pressed.
-class UIButtonAnimation : public eng::Behaviour, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
+class UIButtonAnimation : public eng::Behaviour,
+                          public eng::IPointerDownHandler,
+                          public eng::IPointerUpHandler {
     DALGONA_COMPONENT(UIButtonAnimation, eng::Behaviour)
-public:
+  public:
     /// Taken off each scale axis while pressed.
     float decreaseScale = 0.05f;
     /// Vibrate and click on press (true) or on release (false).
@@ -45,7 +47,7 @@ public:
     eng::Vec3 InitScale() const { return initScale; }
     eng::Vec3 ClickedScale() const { return clickedScale; }
 
-private:
+  private:
     void PlayReaction();
     eng::Routine ScaleRoutine();
     eng::Routine StayClickedRoutine();

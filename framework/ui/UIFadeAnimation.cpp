@@ -22,10 +22,13 @@ void UIFadeAnimation::Awake() {
     if (eng::CanvasGroup* g = group.Get())
         g->alpha = 1;
     else
-        eng::Log::Warning("UIFadeAnimation: needs a CanvasGroup on its object. (" + gameObject()->Path() + ")");
+        eng::Log::Warning("UIFadeAnimation: needs a CanvasGroup on its object. (" + gameObject()->Path() +
+                          ")");
 }
 
-eng::CanvasGroup* UIFadeAnimation::canvasGroup() const { return group.Get(); }
+eng::CanvasGroup* UIFadeAnimation::canvasGroup() const {
+    return group.Get();
+}
 
 eng::Routine UIFadeAnimation::AnimateRoutine(bool reverse, bool fromCurState, eng::Action<> endAction) {
     if (!group) co_return;

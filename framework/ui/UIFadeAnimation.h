@@ -10,7 +10,7 @@ namespace fw {
 /// Fades its canvas group between transparent and fadeOutValue, once, a number of times, or for ever.
 class UIFadeAnimation : public UIAnimation {
     DALGONA_COMPONENT(UIFadeAnimation, UIAnimation)
-public:
+  public:
     /// The opaque end of the fade.
     float fadeOutValue = 1;
     /// Fade in from 0 to fadeOutValue instead of out from fadeOutValue to 0.
@@ -25,10 +25,10 @@ public:
     /// The canvas group the fade drives, found at creation.
     eng::CanvasGroup* canvasGroup() const;
 
-protected:
+  protected:
     eng::Routine AnimateRoutine(bool reverse, bool fromCurState, eng::Action<> endAction) override;
 
-private:
+  private:
     eng::Ref<eng::CanvasGroup> group;
 };
 

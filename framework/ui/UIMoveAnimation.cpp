@@ -69,7 +69,8 @@ void UIMoveAnimation::StartAnimationWithAdditionalCurve(bool xAxis, const eng::A
     StartRun(TwoCurveRoutine(xAxis, axisCurve, std::move(endAction)));
 }
 
-eng::Routine UIMoveAnimation::TwoCurveRoutine(bool xAxis, eng::AnimationCurve axisCurve, eng::Action<> endAction) {
+eng::Routine UIMoveAnimation::TwoCurveRoutine(bool xAxis, eng::AnimationCurve axisCurve,
+                                              eng::Action<> endAction) {
     if (!rect) co_return;
     co_await DelayRoutine();
     rect->SetLocalScale(initScale);

@@ -21,7 +21,8 @@ void UINumberAnimation::Describe(eng::Fields<UINumberAnimation>& f) {
 
 void UINumberAnimation::Awake() {
     text = GetComponent<eng::Text>();
-    if (!text) eng::Log::Warning("UINumberAnimation: needs a Text on its object. (" + gameObject()->Path() + ")");
+    if (!text)
+        eng::Log::Warning("UINumberAnimation: needs a Text on its object. (" + gameObject()->Path() + ")");
     stringBuilder.reserve(64);
 }
 

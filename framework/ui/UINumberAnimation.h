@@ -15,7 +15,7 @@ namespace fw {
 /// new value over animTime.
 class UINumberAnimation : public eng::Behaviour {
     DALGONA_COMPONENT(UINumberAnimation, eng::Behaviour)
-public:
+  public:
     bool useRealTime = true;
     float animTime = 0.2f;
     /// Scaled seconds before counting; exactly 0 means none.
@@ -33,7 +33,7 @@ public:
     /// The number shown.
     int Number() const { return number; }
 
-private:
+  private:
     void UpdateText();
     eng::Routine AnimateRoutine(int toNumber);
 

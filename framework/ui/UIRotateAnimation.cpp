@@ -11,9 +11,13 @@ void UIRotateAnimation::Describe(eng::Fields<UIRotateAnimation>& f) {
     f.Field("rotateSpeed", &UIRotateAnimation::rotateSpeed);
 }
 
-void UIRotateAnimation::Awake() { initAngleZ = transform()->localEulerAngles().z; }
+void UIRotateAnimation::Awake() {
+    initAngleZ = transform()->localEulerAngles().z;
+}
 
-bool UIRotateAnimation::CheckInitState() const { return transform()->localEulerAngles().z == initAngleZ; }
+bool UIRotateAnimation::CheckInitState() const {
+    return transform()->localEulerAngles().z == initAngleZ;
+}
 
 eng::Routine UIRotateAnimation::AnimateRoutine(bool reverse, bool fromCurState, eng::Action<> endAction) {
     eng::Transform* t = transform();

@@ -6,7 +6,7 @@ namespace fw {
 /// Spins its UI element about z at rotateSpeed; endless when animTime is 0.
 class UIRotateAnimation : public UIAnimation {
     DALGONA_COMPONENT(UIRotateAnimation, UIAnimation)
-public:
+  public:
     /// Degrees per second.
     float rotateSpeed = 0;
     /// Lists the serialized rotation fields.
@@ -15,10 +15,10 @@ public:
     void Awake() override;
     bool CheckInitState() const override;
 
-protected:
+  protected:
     eng::Routine AnimateRoutine(bool reverse, bool fromCurState, eng::Action<> endAction) override;
 
-private:
+  private:
     float initAngleZ = 0;
 };
 

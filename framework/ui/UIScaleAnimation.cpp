@@ -24,7 +24,9 @@ void UIScaleAnimation::Describe(eng::Fields<UIScaleAnimation>& f) {
         .Field("animCurve", &UIScaleAnimation::animCurve);
 }
 
-void UIScaleAnimation::Awake() { initScale = transform()->localScale(); }
+void UIScaleAnimation::Awake() {
+    initScale = transform()->localScale();
+}
 
 bool UIScaleAnimation::CheckInitState() const {
     return glm::length(transform()->localScale() - initScale) < 1e-5f;
@@ -63,7 +65,9 @@ eng::Routine UIScaleAnimation::AnimateRoutine(bool reverse, bool fromCurState, e
     while (curTime < animTime) {
         float factor = curTime / animTime;
         // Sampling the curve from its far end makes a reverse run retrace the forward one in time.
-        if (keyed) factor = reverse ? 1.0f - animCurve.Evaluate((animTime - curTime) / animTime) : animCurve.Evaluate(factor);
+        if (keyed)
+            factor = reverse ? 1.0f - animCurve.Evaluate((animTime - curTime) / animTime)
+                             : animCurve.Evaluate(factor);
         t->SetLocalScale(from + step * factor);
         co_await eng::NextFrame{};
         curTime += TimeStep();

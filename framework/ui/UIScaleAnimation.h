@@ -19,7 +19,7 @@ struct UIScaleAnimationInfo {
 /// Scales its UI element by deltaScale from the local scale captured at creation.
 class UIScaleAnimation : public UIAnimation {
     DALGONA_COMPONENT(UIScaleAnimation, UIAnimation)
-public:
+  public:
     bool scaleToInitScale = false;
     eng::Vec3 deltaScale{0.0f};
     eng::AnimationCurve animCurve;
@@ -33,10 +33,10 @@ public:
     /// Copies the six settings in (animateOnEnable and hideUntilDelay are not part of them).
     void SetInfo(const UIScaleAnimationInfo& info);
 
-protected:
+  protected:
     eng::Routine AnimateRoutine(bool reverse, bool fromCurState, eng::Action<> endAction) override;
 
-private:
+  private:
     eng::Vec3 initScale{1.0f};
 };
 

@@ -47,7 +47,8 @@ void UiRectByResolution::Init() {
     else if (DeviceManager::GalaxyScreen())
         Apply({posGalaxy, scaleGalaxy, sizeGalaxy, offsetHorizontalGalaxy, offsetVerticalGalaxy});
     else if (DeviceManager::GalaxyTabScreen())
-        Apply({posGalaxyTab, scaleGalaxyTab, sizeGalaxyTab, offsetHorizontalGalaxyTab, offsetVerticalGalaxyTab});
+        Apply({posGalaxyTab, scaleGalaxyTab, sizeGalaxyTab, offsetHorizontalGalaxyTab,
+               offsetVerticalGalaxyTab});
     else if (DeviceManager::IpadScreen())
         Apply({posIpad, scaleIpad, sizeIpad, offsetHorizontalIpad, offsetVerticalIpad});
 }

@@ -16,7 +16,7 @@ struct ResolutionInfo;
 /// Like ResolutionResolver, with the overrides as separate fields per screen class; UI rectangles only.
 class UiRectByResolution : public eng::Behaviour {
     DALGONA_COMPONENT(UiRectByResolution, eng::Behaviour)
-public:
+  public:
     /// Anchored position for 1.7 <= ratio < 1.9.
     glm::vec2 posStandard{0.0f};
     /// Scale for the standard class.
@@ -66,7 +66,7 @@ public:
     /// Takes the own rectangle and runs Init.
     void Awake() override;
 
-private:
+  private:
     void Apply(const ResolutionInfo& info);
 
     eng::Ref<eng::RectTransform> rectTrans;

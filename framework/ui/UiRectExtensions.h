@@ -5,7 +5,7 @@ namespace fw {
 
 /// Edge insets of stretched UI rectangles and filling the parent. Insets are positive inwards.
 class UiRectExtensions {
-public:
+  public:
     /// Left inset: offset-min x = x. Returns rt for chaining.
     static eng::RectTransform& Left(eng::RectTransform& rt, float x);
     /// Right inset: offset-max x = -x. Returns rt for chaining.

@@ -38,7 +38,8 @@ void Underline::OnDestroy() {
 }
 
 void Underline::RequestGlyph() const {
-    if (eng::Text* t = text.Get(); t && t->font) t->font->RequestCharactersInTexture("*", t->fontSize, t->fontStyle);
+    if (eng::Text* t = text.Get(); t && t->font)
+        t->font->RequestCharactersInTexture("*", t->fontSize, t->fontStyle);
 }
 
 glm::vec2 Underline::GlyphCenter() const {

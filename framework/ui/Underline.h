@@ -16,7 +16,7 @@ namespace fw {
 /// "*" glyph, so the line needs no texture or draw call of its own.
 class Underline : public eng::BaseMeshEffect {
     DALGONA_COMPONENT(Underline, eng::BaseMeshEffect)
-public:
+  public:
     glm::vec4 UnderlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     /// From the text's bottom line down to the top of the line, canvas units.
     float LineOffset = 1;
@@ -31,7 +31,7 @@ public:
     bool SettingsChanged() const override;
     void CaptureSettings() override;
 
-private:
+  private:
     void RequestGlyph() const;
     glm::vec2 GlyphCenter() const;
 

@@ -49,8 +49,9 @@ void MainScene::Init() {
     World* w = worldRef.TryGet();
     MainUI* ui = mainUIRef.TryGet();
     ENG_FAIL_IF(ui && !ui->ScreensReady(), "MainScene: the UI root has not built its screens");
-    ENG_FAIL_IF(!w || !ui || !w->focus || !ui->titleScreen || !ui->playScreen || !ui->winScreen || !ui->loseScreen,
-                "MainScene: the stage, its pricking controller or a screen is missing");
+    ENG_FAIL_IF(
+        !w || !ui || !w->focus || !ui->titleScreen || !ui->playScreen || !ui->winScreen || !ui->loseScreen,
+        "MainScene: the stage, its pricking controller or a screen is missing");
     Focus* focus = w->focus.Get();
     ui->titleScreen->StartAction.Add([this] { ReadyToStart(); }, this);
     ui->playScreen->SelectShapeAction.Add([focus](int shape) { focus->SelectShape(shape); }, focus);
@@ -87,7 +88,8 @@ void MainScene::StartPlay() {
 void MainScene::Win() {
     worldRef->Win();
     mainUIRef->playScreen->Hide();
-    BehaviourExtensions::DelayExecute(this, RoundTimeline::kWinScreenDelay, eng::Action<>([this] { ShowWinScreen(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kWinScreenDelay,
+                                      eng::Action<>([this] { ShowWinScreen(); }));
     const int next = eng::PlayerPrefs::NextCount(level);
     eng::PlayerPrefs::SetInt(kLevelKey, next);
     LevelStoredAction.Invoke(next);
@@ -96,7 +98,8 @@ void MainScene::Win() {
 void MainScene::Lose() {
     worldRef->Lose();
     mainUIRef->playScreen->Hide();
-    BehaviourExtensions::DelayExecute(this, RoundTimeline::kLoseScreenDelay, eng::Action<>([this] { ShowLoseScreen(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kLoseScreenDelay,
+                                      eng::Action<>([this] { ShowLoseScreen(); }));
 }
 
 void MainScene::ShowWinScreen() {

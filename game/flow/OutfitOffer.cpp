@@ -12,7 +12,9 @@ namespace game {
 
 DALGONA_DEFINE_COMPONENT(OutfitOffer)
 
-void OutfitOffer::Start() { StartRoutine(SubscribeRoutine()); }
+void OutfitOffer::Start() {
+    StartRoutine(SubscribeRoutine());
+}
 
 eng::Routine OutfitOffer::SubscribeRoutine() {
     // The UI root builds its screens during the first frame.
@@ -30,7 +32,8 @@ void OutfitOffer::Take(int id) {
     MainScene* scene = GetComponent<MainScene>();
     World* world = scene ? scene->world() : nullptr;
     Actor* player = world ? world->player.Get() : nullptr;
-    if (PlayerOutfit* outfit = player ? player->GetComponent<PlayerOutfit>() : nullptr) outfit->Wear(id == outfit->outfitId);
+    if (PlayerOutfit* outfit = player ? player->GetComponent<PlayerOutfit>() : nullptr)
+        outfit->Wear(id == outfit->outfitId);
 }
 
 }  // namespace game

@@ -8,11 +8,11 @@ namespace game {
 /// Hands the outfit taken on the social screen to the seated player and stores it.
 class OutfitOffer : public eng::Behaviour {
     DALGONA_COMPONENT(OutfitOffer, eng::Behaviour)
-public:
+  public:
     /// Waits for the screens, then listens to the social screen.
     void Start() override;
 
-private:
+  private:
     eng::Routine SubscribeRoutine();
     void Take(int id);
 };

@@ -61,7 +61,8 @@ void PlayScreen::Awake() {
         }
     if (eng::Button* b = finishButton.Get()) b->onClick.Add([this] { RequestFinish(); }, this);
     if (eng::RectTransform* p = partition.Get())
-        p->anchoredPosition = {minPartitionPosX + (maxPartitionPosX - minPartitionPosX) * RoundTimeline::kWinFraction, 0};
+        p->anchoredPosition = {
+            minPartitionPosX + (maxPartitionPosX - minPartitionPosX) * RoundTimeline::kWinFraction, 0};
     if (eng::Image* g = gauge.Get()) gaugeColor = g->color;
     if (eng::Text* t = timerSecondText.Get()) timerColor = t->color;
     offeredShapes = {0, 0, 0};
@@ -137,7 +138,8 @@ void PlayScreen::SelectButton(int buttonIndex) {
     if (size_t(shape) < shapeInfos.size()) {
         const ShapeInfo& info = shapeInfos[size_t(shape)];
         if (eng::Image* c = crownBack.Get()) c->sprite = info.CrownSprite;
-        if (eng::Image* c = crownActive.Get()) c->sprite = info.CrownLitSprite ? info.CrownLitSprite : info.CrownSprite;
+        if (eng::Image* c = crownActive.Get())
+            c->sprite = info.CrownLitSprite ? info.CrownLitSprite : info.CrownSprite;
         if (eng::Image* p = previewIcon.Get()) p->sprite = info.PreviewSprite;
     }
     if (eng::Text* t = timerSecondText.Get()) t->text = "60";

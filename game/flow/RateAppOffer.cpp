@@ -33,7 +33,8 @@ void RateAppOffer::OnWin(int storedLevel) {
     const int wins = storedLevel - 1;
     if (!ShouldOffer(fw::AccessManager::RateApp(), fw::AccessManager::TodayRateApp(), wins, minWins)) return;
     fw::AccessManager::SetTodayRateApp(true);
-    fw::BehaviourExtensions::DelayExecute(this, delay, eng::Action<>([] { fw::CommonUI::ShowRateAppScreen(); }));
+    fw::BehaviourExtensions::DelayExecute(this, delay,
+                                          eng::Action<>([] { fw::CommonUI::ShowRateAppScreen(); }));
 }
 
 }  // namespace game

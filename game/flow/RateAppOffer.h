@@ -11,7 +11,7 @@ class MainScene;
 /// most once a day, and never again once the player has rated.
 class RateAppOffer : public eng::Behaviour {
     DALGONA_COMPONENT(RateAppOffer, eng::Behaviour)
-public:
+  public:
     /// Wins before the first offer.
     int minWins = 3;
     /// Seconds of scaled time after the win, so the win screen is up first.
@@ -26,7 +26,7 @@ public:
     /// Listens for the stored level of each win on the scene controller beside it.
     void Awake() override;
 
-private:
+  private:
     void OnWin(int storedLevel);
 };
 

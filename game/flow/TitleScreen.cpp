@@ -13,9 +13,11 @@ void TitleScreen::Describe(eng::Fields<TitleScreen>& f) {
 void TitleScreen::Awake() {
     Bind(startButton.Get(), StartAction);
     if (eng::Button* b = startButton.Get())
-        b->onClick.Add([this] {
-            if (eng::GameObject* s = settingsButton.Get()) s->SetActive(false);
-        }, this);
+        b->onClick.Add(
+            [this] {
+                if (eng::GameObject* s = settingsButton.Get()) s->SetActive(false);
+            },
+            this);
 }
 
 void TitleScreen::Show() {

@@ -45,7 +45,8 @@ void Dalgona::Awake() {
 
 void Dalgona::LoadModel(int shapeIndex) {
     if (modelRef) DestroyModel();
-    if (shapeIndex < 0 || size_t(shapeIndex) >= modelTemplates.size() || !modelTemplates[size_t(shapeIndex)]) {
+    if (shapeIndex < 0 || size_t(shapeIndex) >= modelTemplates.size() ||
+        !modelTemplates[size_t(shapeIndex)]) {
         eng::Log::Error("Dalgona: no candy model for shape " + std::to_string(shapeIndex));
         return;
     }
@@ -57,8 +58,9 @@ void Dalgona::LoadModel(int shapeIndex) {
     modelRef = m;
     eng::Transform* t = m->transform();
     if (t->childCount() < 3) {
-        eng::Log::Error("Dalgona: a candy model needs its shape, left and right pieces as children 0, 1, 2. (" +
-                        m->name + ")");
+        eng::Log::Error(
+            "Dalgona: a candy model needs its shape, left and right pieces as children 0, 1, 2. (" + m->name +
+            ")");
         return;
     }
     shapePieceRef = t->GetChild(0);
@@ -185,7 +187,8 @@ int Dalgona::ShatterPiece(eng::Transform* piece) {
         fragment->SetActive(false);
         fragment->AddComponent<eng::MeshCollider>()->SetConvex(true);
         auto* body = fragment->AddComponent<eng::Rigidbody>();
-        body->AddForce(eng::Random::insideUnitSphere() * eng::Random::Range(1.0f, 2.0f), eng::ForceMode::VelocityChange);
+        body->AddForce(eng::Random::insideUnitSphere() * eng::Random::Range(1.0f, 2.0f),
+                       eng::ForceMode::VelocityChange);
         fragment->SetActive(true);
     }
     return int(made.size());

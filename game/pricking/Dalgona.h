@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/Action.h"
 #include <memory>
 #include <vector>
 
+#include "engine/Action.h"
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
 #include "engine/SceneLoader.h"
@@ -14,12 +14,11 @@ class SimpleMoveAnimation;
 
 namespace game {
 
-
 /// The honeycomb candy on the table: loads the model of the chosen shape, shows it, hands its pieces
 /// and outline to the pricking controller and bursts it into fragments on a lost round.
 class Dalgona : public eng::Behaviour {
     DALGONA_COMPONENT(Dalgona, eng::Behaviour)
-public:
+  public:
     std::vector<std::shared_ptr<eng::TemplateAsset>> modelTemplates;
     /// Fragments per piece when the candy bursts.
     int fragmentCount = 5;
@@ -59,7 +58,7 @@ public:
     /// Raised after Shatter with the number of fragments.
     eng::Action<int> ShatterAction;
 
-private:
+  private:
     int currentModel = 0;
     bool created = false;  // Awake ran: initLocalPos holds the authored place
     eng::Vec3 initLocalPos{0};

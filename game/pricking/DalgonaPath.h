@@ -10,13 +10,13 @@ namespace game {
 /// The outline of a candy shape: its direct children, in child order, are the points of a closed path.
 class DalgonaPath : public eng::Behaviour {
     DALGONA_COMPONENT(DalgonaPath, eng::Behaviour)
-public:
+  public:
     /// Collects the children once; the pricking rule reads their live world positions afterwards.
     void Awake() override;
     /// The outline points in order; the last one joins the first.
     const std::vector<eng::Ref<eng::Transform>>& Points() const { return points; }
 
-private:
+  private:
     std::vector<eng::Ref<eng::Transform>> points;
 };
 

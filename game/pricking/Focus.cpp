@@ -79,10 +79,13 @@ void Focus::ResetRound() {
     }
     ClearPrickPoints();
     firstPrickPending = true;
-    BehaviourExtensions::SafeDelayExecute(this, idlePoseDelay, RoundTimeline::kIdlePoseDelay, eng::Action<>([this] { RestoreInitPose(); }));
+    BehaviourExtensions::SafeDelayExecute(this, idlePoseDelay, RoundTimeline::kIdlePoseDelay,
+                                          eng::Action<>([this] { RestoreInitPose(); }));
 }
 
-void Focus::CancelIdlePose() { BehaviourExtensions::SafeStopRoutine(this, idlePoseDelay); }
+void Focus::CancelIdlePose() {
+    BehaviourExtensions::SafeStopRoutine(this, idlePoseDelay);
+}
 
 void Focus::RestoreInitPose() {
     if (TransformCloner* p = playerInitPose.Get()) p->ApplyPose();
@@ -106,7 +109,8 @@ void Focus::SelectShape(int shapeIndex) {
     prickPoints.reserve(prickedCells.size());
     if (prickEffectTemplate) fw::ObjectManager::NewTemplate(*prickEffectTemplate, kPuffReserve);
     StartRoutine(FillMarksRoutine(prickedCells.size()));
-    BehaviourExtensions::DelayExecute(this, RoundTimeline::kBringArmDelay, eng::Action<>([this] { BringArm(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kBringArmDelay,
+                                      eng::Action<>([this] { BringArm(); }));
 }
 
 void Focus::BringArm() {
@@ -281,7 +285,8 @@ bool Focus::CheckPrick(const eng::Vec3& point) {
             const float cross = std::abs(s.dir2.x * r.y - s.dir2.y * r.x);
             const float t = glm::dot(fromA, s.ab) * s.invLengthSq;
             if (cross < checkLineRadius * s.length2 && t > 0 && t < 1) {
-                cell = std::min(RoundTimeline::kCellsPerSegment - 1, int(float(RoundTimeline::kCellsPerSegment) * t));
+                cell = std::min(RoundTimeline::kCellsPerSegment - 1,
+                                int(float(RoundTimeline::kCellsPerSegment) * t));
                 markPos = s.a + s.ab * t;
             }
         }
@@ -303,7 +308,8 @@ eng::GameObject* Focus::MakeMark(eng::Transform* parent) {
     if (!mark) return nullptr;
     ++marksMade;
     // Room for every mark made, so that parking them again never allocates.
-    if (parkedMarks.capacity() < marksMade) parkedMarks.reserve(std::max(marksMade, 2 * parkedMarks.capacity()));
+    if (parkedMarks.capacity() < marksMade)
+        parkedMarks.reserve(std::max(marksMade, 2 * parkedMarks.capacity()));
     return mark;
 }
 
@@ -392,12 +398,15 @@ void Focus::Judge() {
                                          StartRoutine(ArmMoveRoutine(leftHand, {0.5f, 0, 0}, {}));
                                      })));
         RemovePrickPoints(true);
-        BehaviourExtensions::DelayExecute(this, RoundTimeline::kTakeRightPieceDelay, eng::Action<>([this] { TakeRightPiece(); }));
-        BehaviourExtensions::DelayExecute(this, RoundTimeline::kWinActionDelay, eng::Action<>([this] { WinAction.Invoke(); }));
+        BehaviourExtensions::DelayExecute(this, RoundTimeline::kTakeRightPieceDelay,
+                                          eng::Action<>([this] { TakeRightPiece(); }));
+        BehaviourExtensions::DelayExecute(this, RoundTimeline::kWinActionDelay,
+                                          eng::Action<>([this] { WinAction.Invoke(); }));
     } else {
         StartRoutine(HandTurnRoutine(leftHand, 20, {}));
         StartRoutine(HandTurnRoutine(rightHand, -20, {}));
-        BehaviourExtensions::DelayExecute(this, RoundTimeline::kBreakCandyDelay, eng::Action<>([this] { BreakCandy(); }));
+        BehaviourExtensions::DelayExecute(this, RoundTimeline::kBreakCandyDelay,
+                                          eng::Action<>([this] { BreakCandy(); }));
     }
 }
 
@@ -413,7 +422,8 @@ void Focus::TakeRightPiece() {
 void Focus::BreakCandy() {
     if (Dalgona* d = dalgona.Get()) d->Shatter();
     ClearPrickPoints();
-    BehaviourExtensions::DelayExecute(this, RoundTimeline::kLoseActionDelay, eng::Action<>([this] { LoseAction.Invoke(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kLoseActionDelay,
+                                      eng::Action<>([this] { LoseAction.Invoke(); }));
 }
 
 eng::Routine Focus::HandTurnRoutine(eng::Ref<eng::Transform> part, float destAngle, eng::Action<> endAction) {

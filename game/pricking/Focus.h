@@ -22,7 +22,7 @@ class TransformCloner;
 /// pricks, covers the outline cell by cell and judges the round (more than 80 % covered wins).
 class Focus : public eng::Behaviour {
     DALGONA_COMPONENT(Focus, eng::Behaviour)
-public:
+  public:
     eng::Action<> PrickStartAction;
     eng::Action<> FirstPrickAction;
     eng::Action<float> ProgressAction;
@@ -67,7 +67,8 @@ public:
     /// infinite when the ends coincide seen from above.
     static float LineDistance(const eng::Vec3& point, const eng::Vec3& lineStart, const eng::Vec3& lineEnd);
     /// Orthogonal projection of point onto the line through the ends, in 3D.
-    static eng::Vec3 ProjectOnLine(const eng::Vec3& point, const eng::Vec3& lineStart, const eng::Vec3& lineEnd);
+    static eng::Vec3 ProjectOnLine(const eng::Vec3& point, const eng::Vec3& lineStart,
+                                   const eng::Vec3& lineEnd);
     /// Whether a point on the line lies strictly between its ends.
     static bool IsBetween(const eng::Vec3& point, const eng::Vec3& lineStart, const eng::Vec3& lineEnd);
 
@@ -81,14 +82,14 @@ public:
     /// The pointer's world point on the plane through the candy, as the input routine computes it.
     eng::Vec3 PointerWorldPoint() const;
 
-private:
+  private:
     /// One outline segment in world space, with what the prick rule needs of it worked out once.
     struct OutlineSegment {
         eng::Vec3 a{0}, ab{0};
         float invLengthSq = 0;  // 0 for a segment whose ends coincide
         float length = 0;
         glm::vec2 start2{0}, dir2{0};
-        float length2 = 0;  // seen from above; 0 when the ends coincide there
+        float length2 = 0;   // seen from above; 0 when the ends coincide there
         bool valid = false;  // both ends exist
     };
 

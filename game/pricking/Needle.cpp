@@ -14,7 +14,9 @@ DALGONA_DEFINE_COMPONENT(Needle)
 
 using fw::BehaviourExtensions;
 
-void Needle::Awake() { CacheParts(); }
+void Needle::Awake() {
+    CacheParts();
+}
 
 void Needle::CacheParts() {
     root = transform();
@@ -23,12 +25,14 @@ void Needle::CacheParts() {
     tip = root->childCount() > 0 ? root->GetChild(0) : nullptr;
     tipAnimation = tip ? tip->GetComponent<fw::SimpleMoveAnimation>() : nullptr;
     if (!moveAnimation || !tip || !tipAnimation)
-        eng::Log::Warning("Needle: needs a move animation on itself and on its tip (child 0). (" + name() + ")");
+        eng::Log::Warning("Needle: needs a move animation on itself and on its tip (child 0). (" + name() +
+                          ")");
 }
 
 void Needle::MoveTo(const eng::Vec3& target, eng::Action<> updateAction, eng::Action<> endAction) {
     targetPos = target;
-    BehaviourExtensions::SafeStartRoutine(this, moveRoutine, MoveRoutine(std::move(updateAction), std::move(endAction)));
+    BehaviourExtensions::SafeStartRoutine(this, moveRoutine,
+                                          MoveRoutine(std::move(updateAction), std::move(endAction)));
 }
 
 eng::Routine Needle::MoveRoutine(eng::Action<> updateAction, eng::Action<> endAction) {

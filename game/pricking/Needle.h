@@ -11,7 +11,7 @@ namespace game {
 /// up-and-down stroke of its tip (child 0).
 class Needle : public eng::Behaviour {
     DALGONA_COMPONENT(Needle, eng::Behaviour)
-public:
+  public:
     /// Raised after each down stroke.
     eng::Action<> PrickAction;
     /// Where the glide ends, in world space; may be moved while a glide runs.
@@ -32,7 +32,7 @@ public:
     /// True while a MoveTo glide is under way (the needle is then on its way, not at the pointer).
     bool Gliding() const { return moveRoutine.IsRunning(); }
 
-private:
+  private:
     void CacheParts();
     eng::Routine MoveRoutine(eng::Action<> updateAction, eng::Action<> endAction);
     eng::Routine PrickRoutine();

@@ -46,7 +46,9 @@ void Actor::SetTrigger(const char* trigger) {
     if (eng::Animator* a = animatorRef.Get()) a->SetTrigger(trigger);
 }
 
-void Actor::Dance() { SetTrigger("Dance"); }
+void Actor::Dance() {
+    SetTrigger("Dance");
+}
 
 void Actor::Attack() {
     SetTrigger("Attack");
@@ -55,7 +57,8 @@ void Actor::Attack() {
 
 void Actor::Die() {
     SetTrigger("Death");
-    if (bloodEffectTemplate) fw::BehaviourExtensions::DelayExecute(this, 0.2f, eng::Action<>([this] { ShowBloodEffect(); }));
+    if (bloodEffectTemplate)
+        fw::BehaviourExtensions::DelayExecute(this, 0.2f, eng::Action<>([this] { ShowBloodEffect(); }));
 }
 
 void Actor::ShowBloodEffect() {

@@ -4,18 +4,16 @@
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
 #include "engine/SceneLoader.h"
-
 #include "engine/anim/Animator.h"
 #include "game/stage/Weapon.h"
 
 namespace game {
 
-
 /// An animated character: back to its start pose, dance, attack, die with a delayed blood effect, and
 /// take a candy piece into its hand.
 class Actor : public eng::Behaviour {
     DALGONA_COMPONENT(Actor, eng::Behaviour)
-public:
+  public:
     std::shared_ptr<eng::TemplateAsset> bloodEffectTemplate;
     eng::Ref<eng::Transform> bloodEffectPoint;
     eng::Ref<eng::Transform> grabDalgonaPoint;
@@ -37,7 +35,7 @@ public:
     Weapon* weapon() const { return weaponRef.Get(); }
     eng::GameObject* bloodEffect() const { return bloodEffectRef.Get(); }
 
-private:
+  private:
     void ShowBloodEffect();
     void SetTrigger(const char* trigger);
 

@@ -15,10 +15,16 @@ void PlayerOutfit::Describe(eng::Fields<PlayerOutfit>& f) {
         .Field("outfitMaterials", &PlayerOutfit::outfitMaterials);
 }
 
-void PlayerOutfit::Store(int id) { eng::PlayerPrefs::SetInt(kOutfitKey, id); }
-int PlayerOutfit::Stored() { return eng::PlayerPrefs::GetInt(kOutfitKey, 0); }
+void PlayerOutfit::Store(int id) {
+    eng::PlayerPrefs::SetInt(kOutfitKey, id);
+}
+int PlayerOutfit::Stored() {
+    return eng::PlayerPrefs::GetInt(kOutfitKey, 0);
+}
 
-void PlayerOutfit::Start() { Wear(Stored() == outfitId); }
+void PlayerOutfit::Start() {
+    Wear(Stored() == outfitId);
+}
 
 void PlayerOutfit::Wear(bool outfit) {
     const auto& from = outfit ? baseMaterials : outfitMaterials;

@@ -15,7 +15,7 @@ namespace game {
 /// is stored and worn from then on.
 class PlayerOutfit : public eng::Behaviour {
     DALGONA_COMPONENT(PlayerOutfit, eng::Behaviour)
-public:
+  public:
     /// Preference key of the outfit worn (0: the usual tracksuit).
     static constexpr const char* kOutfitKey = "Outfit";
     /// The outfit this component can put on.
@@ -40,7 +40,7 @@ public:
     /// Wears what is stored.
     void Start() override;
 
-private:
+  private:
     bool on = false;
 };
 

@@ -9,7 +9,7 @@ namespace game {
 /// A recorded pose of a bone hierarchy, written back on request.
 class TransformCloner : public eng::Behaviour {
     DALGONA_COMPONENT(TransformCloner, eng::Behaviour)
-public:
+  public:
     eng::Ref<eng::Transform> targetRoot;
     std::vector<eng::Vec3> positions;
     std::vector<eng::Quat> rotations;
@@ -21,7 +21,7 @@ public:
     /// Records the current pose of the hierarchy into the arrays (authoring tools).
     void RecordPose();
 
-private:
+  private:
     void Collect(eng::Transform* t);
     std::vector<eng::Transform*> scratch;
 };

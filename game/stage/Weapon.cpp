@@ -6,7 +6,9 @@ namespace game {
 
 DALGONA_DEFINE_COMPONENT(Weapon)
 
-void Weapon::Describe(eng::Fields<Weapon>& f) { f.Field("fireEffect", &Weapon::fireEffect); }
+void Weapon::Describe(eng::Fields<Weapon>& f) {
+    f.Field("fireEffect", &Weapon::fireEffect);
+}
 
 void Weapon::ResetRound() {
     if (eng::ParticleSystem* p = fireEffect.Get()) {

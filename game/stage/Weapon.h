@@ -11,7 +11,7 @@ namespace game {
 /// A guard's weapon with a fire effect that every reset clears.
 class Weapon : public eng::Behaviour {
     DALGONA_COMPONENT(Weapon, eng::Behaviour)
-public:
+  public:
     eng::Ref<eng::ParticleSystem> fireEffect;
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<Weapon>& f);

@@ -130,7 +130,8 @@ void World::Lose() {
         w->transform()->SetLocalEulerAngles({0, 225, 0});
         w->Attack();
     }
-    BehaviourExtensions::DelayExecute(this, RoundTimeline::kKillPlayerDelay, eng::Action<>([this] { KillPlayer(); }));
+    BehaviourExtensions::DelayExecute(this, RoundTimeline::kKillPlayerDelay,
+                                      eng::Action<>([this] { KillPlayer(); }));
 }
 
 void World::KillPlayer() {

@@ -5,7 +5,6 @@
 #include "engine/Action.h"
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
-
 #include "engine/render/Camera.h"
 namespace fw {
 class ChasingCameraUnit;
@@ -22,7 +21,7 @@ class TransformCloner;
 /// and effects.
 class World : public eng::Behaviour {
     DALGONA_COMPONENT(World, eng::Behaviour)
-public:
+  public:
     eng::Ref<fw::ChasingCameraUnit> cameraUnit;
     eng::Ref<eng::GameObject> victoryEffect;
     eng::Ref<Focus> focus;
@@ -45,7 +44,7 @@ public:
 
     eng::Camera* unitCamera() const { return unitCameraRef.Get(); }
 
-private:
+  private:
     void KillPlayer();
     /// The camera's position at the end of the ready flight; none without a focus point, a rig with a
     /// "Focus" view and a pricking controller.

@@ -1,4 +1,6 @@
 #include "engine/EngineTypes.h"
 #include "support/TestSupport.h"
 
-void testsupport::RegisterTypes() { eng::RegisterEngineTypes(); }
+void testsupport::RegisterTypes() {
+    eng::RegisterEngineTypes();
+}

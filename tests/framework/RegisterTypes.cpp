@@ -1,4 +1,6 @@
 #include "framework/FrameworkTypes.h"
 #include "support/TestSupport.h"
 
-void testsupport::RegisterTypes() { fw::RegisterFrameworkTypes(); }
+void testsupport::RegisterTypes() {
+    fw::RegisterFrameworkTypes();
+}

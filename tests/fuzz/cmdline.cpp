@@ -10,8 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> args{"dalgona"};
     args.emplace_back();
     for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) args.emplace_back();
-        else args.back() += char(data[i]);
+        if (data[i] == 0)
+            args.emplace_back();
+        else
+            args.back() += char(data[i]);
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

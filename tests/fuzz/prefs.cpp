@@ -19,7 +19,7 @@
 namespace {
 
 class Reader {
-public:
+  public:
     Reader(const uint8_t* data, size_t size) : data(data), size(size) {}
     bool More() const { return at < size; }
     uint8_t Byte() { return at < size ? data[at++] : 0; }
@@ -37,7 +37,7 @@ public:
         return v;
     }
 
-private:
+  private:
     const uint8_t* data;
     size_t size;
     size_t at = 0;

@@ -1,4 +1,6 @@
 #include "game/GameTypes.h"
 #include "support/TestSupport.h"
 
-void testsupport::RegisterTypes() { game::RegisterGameTypes(); }
+void testsupport::RegisterTypes() {
+    game::RegisterGameTypes();
+}

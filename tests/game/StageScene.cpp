@@ -5,7 +5,9 @@
 
 namespace stagetest {
 
-Json Xyz(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Xyz(const Vec3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 std::shared_ptr<eng::TemplateAsset> PutCandyTemplate(const std::string& path, const Outline& outline) {
     auto piece = [](const char* name, const Vec3& pos, const Vec3& scale) {
@@ -15,8 +17,7 @@ std::shared_ptr<eng::TemplateAsset> PutCandyTemplate(const std::string& path, co
     };
     Json points = Json::array();
     for (size_t i = 0; i < outline.size(); ++i)
-        points.push_back({{"name", "P" + std::to_string(i)},
-                          {"transform", {{"position", Xyz(outline[i])}}}});
+        points.push_back({{"name", "P" + std::to_string(i)}, {"transform", {{"position", Xyz(outline[i])}}}});
     Json data = {{"name", "Candy" + std::to_string(outline.size())},
                  {"transform", {{"position", Json::array({3, 3, 3})}, {"rotation", Json::array({0, 30, 0})}}},
                  {"children", Json::array({piece("ShapePiece", {0, 0.02f, 0.01f}, {0.3f, 0.04f, 0.3f}),
@@ -77,9 +78,10 @@ Json StageObject(const StageOptions& o) {
         return c;
     };
     auto animatorChild = [] {
-        return Json{{"name", "Model"},
-                    {"components",
-                     Json::array({{{"type", "Animator"}, {"controller", "tests/game/Actor.controller.json"}}})}};
+        return Json{
+            {"name", "Model"},
+            {"components",
+             Json::array({{{"type", "Animator"}, {"controller", "tests/game/Actor.controller.json"}}})}};
     };
 
     Json children = Json::array();
@@ -87,25 +89,27 @@ Json StageObject(const StageOptions& o) {
         children.push_back(
             {{"name", "CameraRig"},
              {"components",
-              Json::array({{{"type", "ChasingCameraUnit"},
-                            {"valueInfos",
-                             Json::array({{{"Name", "Init"}, {"Height", 1}, {"Length", 3}, {"Angles", {20, 0, 0}}},
-                                          {{"Name", "ReadyToFocus"},
-                                           {"Height", 0.5},
-                                           {"Length", 2.5},
-                                           {"Angles", {60, 0, 0}}},
-                                          {{"Name", "Focus"}, {"Height", 0}, {"Length", 2}, {"Angles", {90, 0, 0}}},
-                                          {{"Name", "Win"}, {"Height", 1.5}, {"Length", 4}, {"Angles", {10, 30, 0}}},
-                                          {{"Name", "Lose"},
-                                           {"Height", 1.2},
-                                           {"Length", 3.5},
-                                           {"Angles", {15, -30, 0}},
-                                           {"Offset", {0.1, 0, 0}}}})}},
-                           moveAnim(o.flightTime)})},
+              Json::array(
+                  {{{"type", "ChasingCameraUnit"},
+                    {"valueInfos",
+                     Json::array({{{"Name", "Init"}, {"Height", 1}, {"Length", 3}, {"Angles", {20, 0, 0}}},
+                                  {{"Name", "ReadyToFocus"},
+                                   {"Height", 0.5},
+                                   {"Length", 2.5},
+                                   {"Angles", {60, 0, 0}}},
+                                  {{"Name", "Focus"}, {"Height", 0}, {"Length", 2}, {"Angles", {90, 0, 0}}},
+                                  {{"Name", "Win"}, {"Height", 1.5}, {"Length", 4}, {"Angles", {10, 30, 0}}},
+                                  {{"Name", "Lose"},
+                                   {"Height", 1.2},
+                                   {"Length", 3.5},
+                                   {"Angles", {15, -30, 0}},
+                                   {"Offset", {0.1, 0, 0}}}})}},
+                   moveAnim(o.flightTime)})},
              {"children",
-              Json::array({{{"name", "Pivot"},
-                            {"children", Json::array({{{"name", "Main Camera"},
-                                                       {"components", Json::array({{{"type", "Camera"}}})}}})}}})}});
+              Json::array(
+                  {{{"name", "Pivot"},
+                    {"children", Json::array({{{"name", "Main Camera"},
+                                               {"components", Json::array({{{"type", "Camera"}}})}}})}}})}});
     }
     children.push_back({{"name", "FocusPoint"}, {"transform", {{"position", {0, 1.5, -1}}}}});
     children.push_back(
@@ -127,13 +131,15 @@ Json StageObject(const StageOptions& o) {
          {"children",
           Json::array({{{"name", "Candy"},
                         {"active", o.candyActive},
-                        {"components", Json::array({{{"type", "Dalgona"}, {"modelTemplates", models}},
-                                                    moveAnim(0.5f, {{"MoveToInitPos", true}, {"DeltaPos", {0, 0, 1}}})})}},
+                        {"components",
+                         Json::array({{{"type", "Dalgona"}, {"modelTemplates", models}},
+                                      moveAnim(0.5f, {{"MoveToInitPos", true}, {"DeltaPos", {0, 0, 1}}})})}},
                        {{"name", "Needle"},
                         {"active", o.needleActive},
                         {"transform", {{"position", {0.6, 0.4, 0.2}}}},
                         {"components", Json::array({{{"type", "Needle"}}, moveAnim(0.3f)})},
-                        {"children", Json::array({{{"name", "Tip"}, {"components", Json::array({moveAnim(0.1f)})}}})}}})}});
+                        {"children", Json::array({{{"name", "Tip"},
+                                                   {"components", Json::array({moveAnim(0.1f)})}}})}}})}});
     const auto idle = IdlePose();
     children.push_back(
         {{"name", "Player"},
@@ -150,14 +156,17 @@ Json StageObject(const StageOptions& o) {
                 {"children",
                  Json::array({{{"name", "LeftArm"},
                                {"transform", {{"position", Xyz(idle[1])}}},
-                               {"children", Json::array({{{"name", "LeftHand"}, {"transform", {{"position", Xyz(idle[2])}}}}})}},
+                               {"children", Json::array({{{"name", "LeftHand"},
+                                                          {"transform", {{"position", Xyz(idle[2])}}}}})}},
                               {{"name", "RightArm"},
                                {"transform", {{"position", Xyz(idle[3])}}},
                                {"children",
                                 Json::array({{{"name", "RightHand"},
                                               {"transform", {{"position", Xyz(idle[4])}}},
-                                              {"children", Json::array({{{"name", "Grab"},
-                                                                         {"transform", {{"position", Xyz(idle[5])}}}}})}}})}}})}}})}});
+                                              {"children",
+                                               Json::array({{{"name", "Grab"},
+                                                             {"transform",
+                                                              {{"position", Xyz(idle[5])}}}}})}}})}}})}}})}});
     children.push_back(Cloner("PlayerInitPose", body.substr(0, body.size() - 1), IdlePose()));
     children.push_back(Cloner("PlayerHandPrickPose", body.substr(0, body.size() - 1), HandReadyPose()));
     children.push_back(Cloner("PlayerFocusStates", body.substr(0, body.size() - 1), FocusPose()));
@@ -191,12 +200,14 @@ Json StageObject(const StageOptions& o) {
 }
 
 Json SupportObjects(const StageOptions& o) {
-    Json roots = Json::array({{{"name", "Pool"}, {"components", Json::array({{{"type", "ObjectManager"}}})}}});
+    Json roots =
+        Json::array({{{"name", "Pool"}, {"components", Json::array({{{"type", "ObjectManager"}}})}}});
     if (!o.withRig)
-        roots.push_back({{"name", "Main Camera"},
-                         {"transform",
-                          {{"position", Xyz(kCandyPos + Vec3(0, kCameraHeight, 0))}, {"rotation", {90, 0, 0}}}},
-                         {"components", Json::array({{{"type", "Camera"}}})}});
+        roots.push_back(
+            {{"name", "Main Camera"},
+             {"transform",
+              {{"position", Xyz(kCandyPos + Vec3(0, kCameraHeight, 0))}, {"rotation", {90, 0, 0}}}},
+             {"components", Json::array({{{"type", "Camera"}}})}});
     return roots;
 }
 
@@ -208,8 +219,9 @@ StageFixture::StageFixture(StageOptions options) : opts(std::move(options)) {
     if (opts.screenTemplates.empty()) {
         objects.push_back(StageObject(opts));
     } else {
-        Json ui = {{"name", "UI"},
-                   {"components", Json::array({{{"type", "MainUI"}, {"screenTemplates", opts.screenTemplates}}})}};
+        Json ui = {
+            {"name", "UI"},
+            {"components", Json::array({{{"type", "MainUI"}, {"screenTemplates", opts.screenTemplates}}})}};
         objects.push_back({{"name", "Main"},
                            {"components", Json::array({{{"type", "MainScene"}}})},
                            {"children", Json::array({StageObject(opts), ui})}});

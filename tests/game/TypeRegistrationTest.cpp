@@ -23,7 +23,7 @@ const fs::path kRoot = DALGONA_SOURCE_DIR;
 /// A component type as its header declares it.
 struct Declared {
     std::string name;
-    std::string header;  // relative to the source root
+    std::string header;     // relative to the source root
     bool abstract = false;  // its header declares a pure virtual function: nothing to create by name
 };
 
@@ -84,8 +84,8 @@ TEST(TypeRegistration, EveryDeclaredComponentIsRegistered) {
     // The scan itself must see each layer's components, or the check below would pass on nothing.
     std::set<std::string> names;
     for (auto& d : declared) names.insert(d.name);
-    for (const char* expected : {"Camera", "Image", "Rigidbody", "Animator", "ChasingCameraUnit", "CommonUI",
-                                 "Needle", "MainScene"})
+    for (const char* expected :
+         {"Camera", "Image", "Rigidbody", "Animator", "ChasingCameraUnit", "CommonUI", "Needle", "MainScene"})
         EXPECT_TRUE(names.count(expected)) << expected << " not found by the scan of " << kRoot;
     EXPECT_GT(declared.size(), 60u);
     for (auto& d : declared) {
@@ -107,8 +107,9 @@ TEST(TypeRegistration, AnUnregisteredTypeIsReportedWithItsRegistrationFile) {
                              {"Sparkler", "framework/ui/Sparkler.h"},
                              {"SparklerBase", "framework/ui/SparklerBase.h", true}});
     ASSERT_EQ(missing.size(), 1u) << Lines(missing);
-    EXPECT_EQ(missing[0], "component 'Sparkler' (framework/ui/Sparkler.h) is not registered: add "
-                          "TypeRegistry::Add<Sparkler>() to framework/FrameworkTypes.cpp");
+    EXPECT_EQ(missing[0],
+              "component 'Sparkler' (framework/ui/Sparkler.h) is not registered: add "
+              "TypeRegistry::Add<Sparkler>() to framework/FrameworkTypes.cpp");
 }
 
 TEST(TypeRegistration, RegistrationFileIsTheNearestTypesFile) {

@@ -6,13 +6,16 @@
 
 namespace testsupport {
 
-TestHttpServer::TestHttpServer(std::string host) : host(std::move(host)), server(std::make_unique<httplib::Server>()) {
+TestHttpServer::TestHttpServer(std::string host)
+    : host(std::move(host)), server(std::make_unique<httplib::Server>()) {
     server->set_keep_alive_max_count(1);
-    server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req.path, &res); });
+    server->Get(".*",
+                [this](const httplib::Request& req, httplib::Response& res) { Handle(req.path, &res); });
     port = server->bind_to_any_port(this->host);
     thread = std::thread([this] { server->listen_after_bind(); });
     // Connections queue on the bound socket already; this only waits for the accept loop.
-    for (int i = 0; i < 1000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 1000 && !server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestHttpServer::~TestHttpServer() {
@@ -100,7 +103,9 @@ void TestHttpServer::Handle(const std::string& path, void* response) {
     const size_t half = body->size() / 2;
     switch (r.fault) {
         case TestReply::Fault::None:
-        case TestReply::Fault::Slow: res.set_content(*body, r.contentType); break;
+        case TestReply::Fault::Slow:
+            res.set_content(*body, r.contentType);
+            break;
         case TestReply::Fault::Chunked:
             res.set_chunked_content_provider(r.contentType, [body](size_t offset, httplib::DataSink& sink) {
                 constexpr size_t kChunk = 64 * 1024;
@@ -115,18 +120,20 @@ void TestHttpServer::Handle(const std::string& path, void* response) {
         case TestReply::Fault::ShortBody:
             res.set_content_provider(body->size(), r.contentType,
                                      [body, half](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset < half) return sink.write(body->data() + offset, half - offset);
+                                         if (offset < half)
+                                             return sink.write(body->data() + offset, half - offset);
                                          return false;  // closes the connection short of the declared length
                                      });
             break;
         case TestReply::Fault::StallMidBody:
-            res.set_content_provider(
-                body->size(), r.contentType,
-                [this, body, half, hold = r.holdSeconds](size_t offset, size_t length, httplib::DataSink& sink) {
-                    if (offset < half) return sink.write(body->data() + offset, half - offset);
-                    if (offset == half && !Hold(hold)) return false;
-                    return sink.write(body->data() + offset, body->size() - offset);
-                });
+            res.set_content_provider(body->size(), r.contentType,
+                                     [this, body, half, hold = r.holdSeconds](size_t offset, size_t length,
+                                                                              httplib::DataSink& sink) {
+                                         if (offset < half)
+                                             return sink.write(body->data() + offset, half - offset);
+                                         if (offset == half && !Hold(hold)) return false;
+                                         return sink.write(body->data() + offset, body->size() - offset);
+                                     });
             break;
     }
 }

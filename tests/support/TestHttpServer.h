@@ -40,7 +40,7 @@ struct TestReply {
 /// A real HTTP server on 127.0.0.1 (or another loopback address) and a free port, run on its own
 /// thread, answering GETs from a table of paths; unknown paths get 404.
 class TestHttpServer {
-public:
+  public:
     explicit TestHttpServer(std::string host = "127.0.0.1");
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
@@ -63,7 +63,7 @@ public:
     /// Blocks up to the given seconds until a path has at least that many hits.
     bool WaitForHits(const std::string& path, int hits, double seconds) const;
 
-private:
+  private:
     void Handle(const std::string& path, void* response);
     bool Hold(double seconds);
 

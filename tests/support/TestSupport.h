@@ -37,6 +37,8 @@ struct ContentRootScope {
     std::string saved;
 };
 
-inline std::string DataPath(const std::string& name) { return std::string(DALGONA_TEST_DATA) + "/" + name; }
+inline std::string DataPath(const std::string& name) {
+    return std::string(DALGONA_TEST_DATA) + "/" + name;
+}
 
 }  // namespace testsupport

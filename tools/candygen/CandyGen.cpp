@@ -84,7 +84,8 @@ int Fail(const std::string& why) {
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 
 /// Writes the logo sprite and every icon size (<icons>/<n>x<n>/apps/<name>.png) from one shape.
-int WriteLogo(const std::string& shapeFile, const fs::path& sprite, const fs::path& icons, const std::string& name) {
+int WriteLogo(const std::string& shapeFile, const fs::path& sprite, const fs::path& icons,
+              const std::string& name) {
     std::string error;
     Outline o;
     if (!LoadOutline(shapeFile, kPathSpacing, kMaxOutlineRadius, o, error)) return Fail(error);
@@ -130,9 +131,12 @@ int main(int argc, char** argv) {
             return Fail("--logo needs --logo-sprite, --icons and --icon-name");
         return WriteLogo(logoShape, logoSprite, iconDir, iconName);
     }
-    if (outDir.empty() || shapeFiles.empty()) return Fail("usage: candygen --out <content>/generated <shape.json>...");
+    if (outDir.empty() || shapeFiles.empty())
+        return Fail("usage: candygen --out <content>/generated <shape.json>...");
     // A content path "generated/x" is written to <out>/x.
-    auto target = [&](const std::string& contentPath) { return (outDir / contentPath.substr(kGenerated.size())).string(); };
+    auto target = [&](const std::string& contentPath) {
+        return (outDir / contentPath.substr(kGenerated.size())).string();
+    };
 
     std::error_code ec;
     for (const char* sub : {"models", "templates/candy", "ui/shapes", "candy"}) {

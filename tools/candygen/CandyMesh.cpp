@@ -21,8 +21,12 @@ using ClipperLib::Paths;
 constexpr double kScale = 1e6;
 constexpr double kPi = 3.14159265358979323846;
 
-IntPoint ToInt(P2 p) { return IntPoint(cInt(std::llround(p.x * kScale)), cInt(std::llround(p.y * kScale))); }
-P2 ToP2(const IntPoint& p) { return {double(p.X) / kScale, double(p.Y) / kScale}; }
+IntPoint ToInt(P2 p) {
+    return IntPoint(cInt(std::llround(p.x * kScale)), cInt(std::llround(p.y * kScale)));
+}
+P2 ToP2(const IntPoint& p) {
+    return {double(p.X) / kScale, double(p.Y) / kScale};
+}
 
 /// Vertex i of a circle of `segments` sides; every user goes through here so shared edges match exactly.
 IntPoint CirclePoint(double r, int i, int segments) {
@@ -82,7 +86,7 @@ constexpr Color kRim{0.80f, 0.72f, 0.64f};
 constexpr Color kCut{0.93f, 0.89f, 0.82f};
 
 class MeshBuilder {
-public:
+  public:
     MeshBuilder(MeshData& mesh, const CandySize& size) : m(mesh), size(size) {}
 
     uint32_t Vertex(P2 p, double height, P2 normal2, double normalY, Color c) {
@@ -200,7 +204,7 @@ public:
         }
     }
 
-private:
+  private:
     MeshData& m;
     const CandySize& size;
 };
@@ -242,7 +246,8 @@ bool BuildCandyMeshes(const Outline& outline, const CandySize& size, std::vector
         const Path leftBand = RimBand(inner, size.radius, -q, q, size.segments);
         const Path rightBand = RimBand(inner, size.radius, q, 3 * q, size.segments);
         auto core = [&](const Paths& half) {
-            return Clip(Clip(innerDisc, half, ClipperLib::ctIntersection), shapeFaces, ClipperLib::ctDifference);
+            return Clip(Clip(innerDisc, half, ClipperLib::ctIntersection), shapeFaces,
+                        ClipperLib::ctDifference);
         };
         meshes.clear();
         meshes.push_back(BuildPiece("Shape", shapeFaces, nullptr, size));

@@ -8,12 +8,24 @@ namespace candygen {
 struct P2 {
     double x = 0, y = 0;
 };
-inline P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
-inline P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
-inline P2 operator*(P2 a, double s) { return {a.x * s, a.y * s}; }
-inline double Dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
-inline double Cross(P2 a, P2 b) { return a.x * b.y - a.y * b.x; }
-inline double Length(P2 a) { return std::sqrt(Dot(a, a)); }
+inline P2 operator+(P2 a, P2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline P2 operator-(P2 a, P2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline P2 operator*(P2 a, double s) {
+    return {a.x * s, a.y * s};
+}
+inline double Dot(P2 a, P2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline double Cross(P2 a, P2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+inline double Length(P2 a) {
+    return std::sqrt(Dot(a, a));
+}
 
 /// A closed polygon; the last point joins the first.
 using Polygon = std::vector<P2>;

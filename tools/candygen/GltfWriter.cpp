@@ -15,7 +15,8 @@ std::string Base64(const std::vector<unsigned char>& data) {
     std::string out;
     out.reserve((data.size() + 2) / 3 * 4);
     for (size_t i = 0; i < data.size(); i += 3) {
-        const uint32_t b0 = data[i], b1 = i + 1 < data.size() ? data[i + 1] : 0, b2 = i + 2 < data.size() ? data[i + 2] : 0;
+        const uint32_t b0 = data[i], b1 = i + 1 < data.size() ? data[i + 1] : 0,
+                       b2 = i + 2 < data.size() ? data[i + 2] : 0;
         const uint32_t v = (b0 << 16) | (b1 << 8) | b2;
         out += table[(v >> 18) & 63];
         out += table[(v >> 12) & 63];
@@ -28,7 +29,7 @@ std::string Base64(const std::vector<unsigned char>& data) {
 enum : int { kFloat = 5126, kUnsignedInt = 5125, kArrayBuffer = 34962, kElementArrayBuffer = 34963 };
 
 class Packer {
-public:
+  public:
     Json bufferViews = Json::array(), accessors = Json::array();
     std::vector<unsigned char> bytes;
 
@@ -82,19 +83,21 @@ bool WriteGltf(const std::vector<MeshData>& meshes, const std::string& file, std
                            {"COLOR_0", pack.Add(m.colors, 4, "VEC4", kFloat, kArrayBuffer)}};
         const int indices = pack.Add(idx, 1, "SCALAR", kUnsignedInt, kElementArrayBuffer);
         jsonMeshes.push_back(
-            {{"name", m.name}, {"primitives", Json::array({{{"attributes", attributes}, {"indices", indices}, {"mode", 4}}})}});
+            {{"name", m.name},
+             {"primitives", Json::array({{{"attributes", attributes}, {"indices", indices}, {"mode", 4}}})}});
         sceneNodes.push_back(nodes.size());
         nodes.push_back({{"name", m.name}, {"mesh", jsonMeshes.size() - 1}});
     }
-    Json doc = {{"asset", {{"version", "2.0"}, {"generator", "candygen"}}},
-                {"scene", 0},
-                {"scenes", Json::array({{{"nodes", sceneNodes}}})},
-                {"nodes", nodes},
-                {"meshes", jsonMeshes},
-                {"accessors", pack.accessors},
-                {"bufferViews", pack.bufferViews},
-                {"buffers", Json::array({{{"byteLength", pack.bytes.size()},
-                                          {"uri", "data:application/octet-stream;base64," + Base64(pack.bytes)}}})}};
+    Json doc = {
+        {"asset", {{"version", "2.0"}, {"generator", "candygen"}}},
+        {"scene", 0},
+        {"scenes", Json::array({{{"nodes", sceneNodes}}})},
+        {"nodes", nodes},
+        {"meshes", jsonMeshes},
+        {"accessors", pack.accessors},
+        {"bufferViews", pack.bufferViews},
+        {"buffers", Json::array({{{"byteLength", pack.bytes.size()},
+                                  {"uri", "data:application/octet-stream;base64," + Base64(pack.bytes)}}})}};
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << doc.dump();
     if (!out) {

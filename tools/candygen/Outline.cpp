@@ -65,7 +65,8 @@ std::vector<Primitive> ReadPrimitives(const Json& doc) {
     std::vector<Primitive> prims;
     if (doc.contains("polygon")) {
         const Json& poly = doc["polygon"];
-        if (!poly.is_array() || poly.size() < 3) throw std::runtime_error("polygon: expected at least 3 points");
+        if (!poly.is_array() || poly.size() < 3)
+            throw std::runtime_error("polygon: expected at least 3 points");
         for (size_t i = 0; i < poly.size(); ++i) {
             Primitive p;
             p.from = ReadPoint(poly[i], "polygon");
@@ -81,7 +82,8 @@ std::vector<Primitive> ReadPrimitives(const Json& doc) {
     for (const Json& s : doc["segments"]) {
         Primitive p;
         p.from = cur;
-        if (!s.is_object() || s.size() != 1) throw std::runtime_error("segment: expected one of line, arc, cubic");
+        if (!s.is_object() || s.size() != 1)
+            throw std::runtime_error("segment: expected one of line, arc, cubic");
         if (s.contains("line")) {
             p.to = ReadPoint(s["line"], "line");
         } else if (s.contains("cubic")) {
@@ -109,7 +111,8 @@ std::vector<Primitive> ReadPrimitives(const Json& doc) {
         prims.push_back(p);
         cur = p.to;
     }
-    if (Length(cur - start) > 1e-5) throw std::runtime_error("the outline does not return to its start point");
+    if (Length(cur - start) > 1e-5)
+        throw std::runtime_error("the outline does not return to its start point");
     if (prims.empty() || (prims.size() == 1 && prims[0].kind != Primitive::Arc))
         throw std::runtime_error("the outline needs at least two segments, or one full arc");
     prims.back().to = start;  // closes exactly, whatever rounding the arcs left
@@ -153,7 +156,8 @@ bool SelfIntersects(const Polygon& p) {
 
 }  // namespace
 
-bool LoadOutline(const std::string& file, double spacing, double maxRadius, Outline& out, std::string& error) {
+bool LoadOutline(const std::string& file, double spacing, double maxRadius, Outline& out,
+                 std::string& error) {
     try {
         std::ifstream in(file);
         if (!in) throw std::runtime_error("cannot open the file");

@@ -12,7 +12,9 @@ bool InTriangle(P2 p, P2 a, P2 b, P2 c) {
     return Cross(b - a, p - a) >= eps && Cross(c - b, p - b) >= eps && Cross(a - c, p - c) >= eps;
 }
 
-bool Same(P2 a, P2 b) { return std::abs(a.x - b.x) < 1e-12 && std::abs(a.y - b.y) < 1e-12; }
+bool Same(P2 a, P2 b) {
+    return std::abs(a.x - b.x) < 1e-12 && std::abs(a.y - b.y) < 1e-12;
+}
 
 }  // namespace
 

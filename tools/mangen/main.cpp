@@ -60,14 +60,16 @@ std::string Page() {
          ".TP\n\\fI/usr/share/dalgona/content/\\fR\n"
          "The game's content, read only: found at \\fI../share/dalgona/content\\fR beside the binary.\n"
          ".PP\n"
-         "With \\fB\\-\\-data\\-dir\\fR \\fIDIR\\fR the store, the cache and the log go under \\fIDIR\\fR instead.\n";
+         "With \\fB\\-\\-data\\-dir\\fR \\fIDIR\\fR the store, the cache and the log go under \\fIDIR\\fR "
+         "instead.\n";
     p += ".SH ENVIRONMENT\n"
          ".TP\n.B DALGONA_CONTENT_DIR\n"
          "The content folder, when \\fB\\-\\-content\\fR is not given.\n"
          ".TP\n.B XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME\n"
          "Where the folders under FILES go.\n"
          ".TP\n.B SDL_VIDEODRIVER, SDL_AUDIODRIVER\n"
-         "SDL's choice of video and sound driver (\\fBoffscreen\\fR and \\fBdummy\\fR run without display or sound card).\n";
+         "SDL's choice of video and sound driver (\\fBoffscreen\\fR and \\fBdummy\\fR run without display or "
+         "sound card).\n";
     p += ".SH EXIT STATUS\n"
          "0 after a normal end; 2 for a command\\-line mistake, a missing content folder or a scene that\n"
          "does not load, each reported in one line on standard error; 1 when the window cannot open.\n";

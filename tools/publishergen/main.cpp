@@ -38,7 +38,8 @@ struct Canvas {
     void Gradient(Rgb top, Rgb bottom) {
         for (int y = 0; y < kHeight; ++y) {
             float t = float(y) / (kHeight - 1);
-            Rgb c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t};
+            Rgb c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                  top.b + (bottom.b - top.b) * t};
             for (int x = 0; x < kWidth; ++x) Put(x, y, c);
         }
     }
@@ -76,7 +77,9 @@ struct App {
 
 void SugarGlide(Canvas& c, float t) {
     c.Gradient({0.99f, 0.80f, 0.86f}, {0.80f, 0.90f, 1.0f});
-    for (int i = 0; i < 3; ++i) c.Wave(120 + i * 18, 6, 140 - i * 20, 2 * kPi * t * (i + 1) + i, {0.95f - i * 0.1f, 0.6f + i * 0.1f, 0.75f});
+    for (int i = 0; i < 3; ++i)
+        c.Wave(120 + i * 18, 6, 140 - i * 20, 2 * kPi * t * (i + 1) + i,
+               {0.95f - i * 0.1f, 0.6f + i * 0.1f, 0.75f});
     float x = 40 + 240 * t, y = 70 + 25 * std::sin(2 * kPi * t * 2);
     c.Disc(x, y, 14, {1, 1, 1});
     c.Box(x - 26, y - 3, x + 26, y + 3, {0.45f, 0.35f, 0.75f});
@@ -90,11 +93,13 @@ void LanternKoi(Canvas& c, float t) {
         float cx = 160 + 80 * std::cos(a), cy = 90 + 45 * std::sin(a);
         for (int s = 5; s >= 0; --s) {
             float b = a - s * 0.12f;
-            c.Disc(160 + 80 * std::cos(b), 90 + 45 * std::sin(b), 11 - s * 1.4f, {1.0f, 0.45f + 0.05f * s, 0.1f});
+            c.Disc(160 + 80 * std::cos(b), 90 + 45 * std::sin(b), 11 - s * 1.4f,
+                   {1.0f, 0.45f + 0.05f * s, 0.1f});
         }
         c.Disc(cx, cy, 3, {1, 1, 0.9f});
     }
-    for (int i = 0; i < 5; ++i) c.Disc(30 + i * 65, 25 + 8 * std::sin(2 * kPi * t + i), 6, {1.0f, 0.85f, 0.4f});
+    for (int i = 0; i < 5; ++i)
+        c.Disc(30 + i * 65, 25 + 8 * std::sin(2 * kPi * t + i), 6, {1.0f, 0.85f, 0.4f});
 }
 
 void PaperFerry(Canvas& c, float t) {
@@ -132,11 +137,16 @@ void PebbleChef(Canvas& c, float t) {
 
 const std::vector<App>& Apps() {
     static const std::vector<App> apps = {
-        {"glide", "sugarglide", "", "sugarglide.mp4", "Sugar Glide", "Ride the candy winds over seven pastel seas.", SugarGlide},
-        {"koi", "lanternkoi", "", "lanternkoi.mp4", "Lantern Koi", "Guide glowing fish through a night-time pond.", LanternKoi},
-        {"ferry", "paperferry", "", "paperferry.mp4", "Paper Ferry", "Fold a boat and carry travellers across the bay.", PaperFerry},
-        {"tower", "mosstower", "", "mosstower.mp4", "Moss Tower", "Stack mossy stones as high as the sky allows.", MossTower},
-        {"chef", "pebblechef", "", "pebblechef.mp4", "Pebble Chef", "Flip pebble pancakes for a queue of hungry crabs.", PebbleChef},
+        {"glide", "sugarglide", "", "sugarglide.mp4", "Sugar Glide",
+         "Ride the candy winds over seven pastel seas.", SugarGlide},
+        {"koi", "lanternkoi", "", "lanternkoi.mp4", "Lantern Koi",
+         "Guide glowing fish through a night-time pond.", LanternKoi},
+        {"ferry", "paperferry", "", "paperferry.mp4", "Paper Ferry",
+         "Fold a boat and carry travellers across the bay.", PaperFerry},
+        {"tower", "mosstower", "", "mosstower.mp4", "Moss Tower",
+         "Stack mossy stones as high as the sky allows.", MossTower},
+        {"chef", "pebblechef", "", "pebblechef.mp4", "Pebble Chef",
+         "Flip pebble pancakes for a queue of hungry crabs.", PebbleChef},
     };
     return apps;
 }
@@ -148,10 +158,19 @@ bool Encode(const App& app, const std::string& path) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::vector<std::string> args = {"ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24",
-                                     "-s", std::to_string(kWidth) + "x" + std::to_string(kHeight), "-r",
-                                     std::to_string(kFps), "-i", "-", "-an", "-c:v", "libx264", "-preset", "veryfast",
-                                     "-crf", "26", "-pix_fmt", "yuv420p", "-movflags", "+faststart", path};
+    std::vector<std::string> args = {"ffmpeg",     "-v",
+                                     "error",      "-y",
+                                     "-f",         "rawvideo",
+                                     "-pix_fmt",   "rgb24",
+                                     "-s",         std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                     "-r",         std::to_string(kFps),
+                                     "-i",         "-",
+                                     "-an",        "-c:v",
+                                     "libx264",    "-preset",
+                                     "veryfast",   "-crf",
+                                     "26",         "-pix_fmt",
+                                     "yuv420p",    "-movflags",
+                                     "+faststart", path};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -160,7 +179,8 @@ bool Encode(const App& app, const std::string& path) {
     posix_spawn_file_actions_destroy(&actions);
     close(fds[0]);
     if (rc != 0) {
-        std::fprintf(stderr, "publishergen: cannot start ffmpeg (%s); tools/setup.sh installs it\n", std::strerror(rc));
+        std::fprintf(stderr, "publishergen: cannot start ffmpeg (%s); tools/setup.sh installs it\n",
+                     std::strerror(rc));
         close(fds[1]);
         return false;
     }
@@ -206,8 +226,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < apps.size(); ++i) {
         if (i == 3) catalogue << "normal\t\n";
         const App& a = apps[i];
-        catalogue << a.label << '\t' << a.package << '\t' << a.storeLink << '\t' << "com.quillmoor." << a.package
-                  << "\t\t" << a.video << '\t' << a.title << '\t' << a.contents << '\n';
+        catalogue << a.label << '\t' << a.package << '\t' << a.storeLink << '\t' << "com.quillmoor."
+                  << a.package << "\t\t" << a.video << '\t' << a.title << '\t' << a.contents << '\n';
     }
     catalogue.close();
     for (const App& a : apps)

@@ -15,7 +15,8 @@ struct OnePole {
 };
 
 // A burst of band-limited noise with an exponential decay.
-void AddNoiseBurst(Signal& s, Noise& noise, double start, double tau, double gain, double lowCut, double highCut) {
+void AddNoiseBurst(Signal& s, Noise& noise, double start, double tau, double gain, double lowCut,
+                   double highCut) {
     OnePole hp(lowCut), lp(highCut);
     const long first = std::lround(start * kRate);
     const long count = std::lround(tau * 8 * kRate);
@@ -152,16 +153,17 @@ Signal MakeMusic() {
     const int chords[4][4] = {{48, 64, 67, 71}, {45, 60, 64, 67}, {41, 57, 60, 64}, {43, 59, 62, 64}};
     for (int c = 0; c < 4; ++c) {
         const double at = c * 8 * kBeat;
-        for (int v = 0; v < 4; ++v) AddPad(s, at, NoteHz(chords[c][v]), 8 * kBeat, v == 0 ? 0.22 : 0.13, 0.9, 1.2);
+        for (int v = 0; v < 4; ++v)
+            AddPad(s, at, NoteHz(chords[c][v]), 8 * kBeat, v == 0 ? 0.22 : 0.13, 0.9, 1.2);
         for (int bar = 0; bar < 2; ++bar)
             AddPluck(s, at + bar * 4 * kBeat, NoteHz(chords[c][0]), 3.5 * kBeat, 0.22, -0.4);
     }
     // the melody stays on the major pentatonic and the chord tones, so nothing clashes with the pad
     const Note melody[] = {
-        {0, 76, 1},    {1, 79, 1},    {2, 74, 1.5},  {3.5, 72, 0.5}, {4, 76, 2},    {6.5, 67, 0.5}, {7, 72, 1},
-        {8, 72, 1},    {9, 76, 1},    {10, 79, 1.5}, {11.5, 76, 0.5}, {12, 74, 2},  {14.5, 72, 0.5}, {15, 69, 1},
-        {16, 69, 1},   {17, 72, 1},   {18, 77, 1.5}, {19.5, 76, 0.5}, {20, 72, 2},  {22.5, 69, 0.5}, {23, 72, 1},
-        {24, 74, 1},   {25, 79, 1},   {26, 76, 1.5}, {27.5, 74, 0.5}, {28, 71, 2},  {30.5, 74, 0.5}, {31, 67, 1},
+        {0, 76, 1},  {1, 79, 1},  {2, 74, 1.5},  {3.5, 72, 0.5},  {4, 76, 2},  {6.5, 67, 0.5},  {7, 72, 1},
+        {8, 72, 1},  {9, 76, 1},  {10, 79, 1.5}, {11.5, 76, 0.5}, {12, 74, 2}, {14.5, 72, 0.5}, {15, 69, 1},
+        {16, 69, 1}, {17, 72, 1}, {18, 77, 1.5}, {19.5, 76, 0.5}, {20, 72, 2}, {22.5, 69, 0.5}, {23, 72, 1},
+        {24, 74, 1}, {25, 79, 1}, {26, 76, 1.5}, {27.5, 74, 0.5}, {28, 71, 2}, {30.5, 74, 0.5}, {31, 67, 1},
     };
     for (const Note& n : melody) {
         const double at = n.beat * kBeat;
@@ -194,10 +196,10 @@ Signal MakeDance() {
                 for (int v = 0; v < 3; ++v) AddPluck(s, beat, NoteHz(chords[bar][v]), 0.4 * kBeat, 0.12, 0.2);
         }
     }
-    const Note tune[] = {{0, 79, 0.5},  {0.5, 76, 0.5}, {1, 79, 1},    {2.5, 81, 0.5}, {3, 79, 1},
-                         {4, 76, 0.5},  {4.5, 72, 0.5}, {5, 76, 1},    {6.5, 74, 0.5}, {7, 72, 1},
-                         {8, 77, 0.5},  {8.5, 76, 0.5}, {9, 77, 1},    {10.5, 79, 0.5}, {11, 81, 1},
-                         {12, 79, 0.5}, {12.5, 74, 0.5}, {13, 71, 1},  {14.5, 74, 0.5}, {15, 79, 1}};
+    const Note tune[] = {{0, 79, 0.5},  {0.5, 76, 0.5},  {1, 79, 1},  {2.5, 81, 0.5},  {3, 79, 1},
+                         {4, 76, 0.5},  {4.5, 72, 0.5},  {5, 76, 1},  {6.5, 74, 0.5},  {7, 72, 1},
+                         {8, 77, 0.5},  {8.5, 76, 0.5},  {9, 77, 1},  {10.5, 79, 0.5}, {11, 81, 1},
+                         {12, 79, 0.5}, {12.5, 74, 0.5}, {13, 71, 1}, {14.5, 74, 0.5}, {15, 79, 1}};
     for (const Note& n : tune) AddBell(s, n.beat * kBeat, NoteHz(n.midi), n.beats * kBeat + 0.3, 0.2);
     LowPassAll(s, 9000);
     s.RemoveDc();

@@ -59,7 +59,9 @@ double Noise::Next() {
     return double(state) / 2147483648.0 - 1.0;
 }
 
-double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double NoteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 void AddPluck(Signal& s, double start, double hz, double seconds, double gain, double brightness) {
     const long first = std::lround(start * kRate);
@@ -88,7 +90,8 @@ void AddBell(Signal& s, double start, double hz, double seconds, double gain) {
     for (long k = 0; k < count; ++k) {
         const double t = double(k) / kRate;
         double v = 0;
-        for (int p = 0; p < 4; ++p) v += amps[p] * std::exp(-t * decays[p]) * std::sin(2 * kPi * hz * ratios[p] * t);
+        for (int p = 0; p < 4; ++p)
+            v += amps[p] * std::exp(-t * decays[p]) * std::sin(2 * kPi * hz * ratios[p] * t);
         const double env = std::min(1.0, t / 0.006) * std::min(1.0, double(count - k) / (0.03 * kRate));
         s.Add(first + k, gain * env * v);
     }

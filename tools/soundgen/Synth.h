@@ -9,7 +9,7 @@ constexpr int kRate = 44100;
 /// A mono float signal. Loops render circularly: whatever runs past the end comes back in at the
 /// start, so the seam of a loop carries the same sound as the rest of it.
 class Signal {
-public:
+  public:
     Signal(double seconds, bool circular);
     int size() const { return int(samples.size()); }
     double seconds() const { return double(samples.size()) / kRate; }
@@ -28,11 +28,11 @@ public:
 
 /// Deterministic white noise in -1..1, so every build writes the same files.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state(seed ? seed : 1) {}
     double Next();
 
-private:
+  private:
     uint32_t state;
 };
 

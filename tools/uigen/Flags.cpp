@@ -21,10 +21,10 @@ std::string Trim(const std::string& s) {
 // Flag colours by name, so the descriptions read like a flag's own description.
 const std::map<std::string, std::string>& Palette() {
     static const std::map<std::string, std::string> p = {
-        {"red", "#D52B1E"},    {"darkred", "#A51931"}, {"maroon", "#8D1B3D"}, {"white", "#FFFFFF"},
-        {"black", "#000000"},  {"blue", "#0039A6"},    {"navy", "#012169"},   {"sky", "#6CACE4"},
+        {"red", "#D52B1E"},    {"darkred", "#A51931"},   {"maroon", "#8D1B3D"}, {"white", "#FFFFFF"},
+        {"black", "#000000"},  {"blue", "#0039A6"},      {"navy", "#012169"},   {"sky", "#6CACE4"},
         {"green", "#009A44"},  {"darkgreen", "#006233"}, {"yellow", "#FCD116"}, {"gold", "#FFC72C"},
-        {"orange", "#FF8200"}, {"saffron", "#FF9933"}, {"teal", "#00778B"},
+        {"orange", "#FF8200"}, {"saffron", "#FF9933"},   {"teal", "#00778B"},
     };
     return p;
 }
@@ -35,7 +35,7 @@ bool LookupColor(const std::string& token, Rgba& out) {
 }
 
 class StepReader {
-public:
+  public:
     StepReader(const std::vector<std::string>& step, const std::string& where) : step(step), where(where) {}
     bool Color(size_t i, Rgba& out) {
         if (!Has(i)) return false;
@@ -61,7 +61,7 @@ public:
     const std::vector<std::string>& step;
     std::string where, error;
 
-private:
+  private:
     bool Has(size_t i) { return i < step.size() || Fail("'" + step[0] + "' lacks an argument"); }
 };
 
@@ -104,8 +104,10 @@ bool Step(StepReader& r, Image& img, const int frame[4], int& x, int& y, int& w,
     };
     if (op == "h" || op == "v") return Stripes(r, op == "h", img, x, y, w, h);
     if (op == "box") {
-        if (!(r.Count(5) && r.Number(1, a) && r.Number(2, b) && r.Number(3, d) && r.Number(4, e))) return false;
-        if (!(a >= 0 && b >= 0 && d <= 1 && e <= 1 && a < d && b < e)) return r.Fail("'box' must lie inside the flag");
+        if (!(r.Count(5) && r.Number(1, a) && r.Number(2, b) && r.Number(3, d) && r.Number(4, e)))
+            return false;
+        if (!(a >= 0 && b >= 0 && d <= 1 && e <= 1 && a < d && b < e))
+            return r.Fail("'box' must lie inside the flag");
         x = frame[0] + int(std::lround(a * frame[2]));
         y = frame[1] + int(std::lround(b * frame[3]));
         w = int(std::lround((d - a) * frame[2]));
@@ -114,30 +116,33 @@ bool Step(StepReader& r, Image& img, const int frame[4], int& x, int& y, int& w,
     }
     if (op == "line") {
         double f = 0;
-        return r.Count(7) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) && r.Number(5, e) &&
-               r.Number(6, f) && fill(shapes::Segment(aspect, a, b, d, e, f));
+        return r.Count(7) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) &&
+               r.Number(5, e) && r.Number(6, f) && fill(shapes::Segment(aspect, a, b, d, e, f));
     }
     if (op == "halfdisc") {
         double angle = 0;
-        if (!(r.Count(6) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) && r.Number(5, angle)))
+        if (!(r.Count(6) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) &&
+              r.Number(5, angle)))
             return false;
         // The half whose outward normal points at `angle` degrees clockwise from straight up.
-        const double nx = std::sin(angle * 3.14159265358979 / 180), ny = -std::cos(angle * 3.14159265358979 / 180);
+        const double nx = std::sin(angle * 3.14159265358979 / 180),
+                     ny = -std::cos(angle * 3.14159265358979 / 180);
         Inside disc = shapes::Disc(aspect, a, b, d);
-        return fill([=](double u, double v) { return disc(u, v) && (u - a) * aspect * nx + (v - b) * ny >= 0; });
+        return fill(
+            [=](double u, double v) { return disc(u, v) && (u - a) * aspect * nx + (v - b) * ny >= 0; });
     }
     if (op == "rect")
-        return r.Count(6) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) && r.Number(5, e) &&
-               fill(shapes::Rect(a, b, d, e));
+        return r.Count(6) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) &&
+               r.Number(5, e) && fill(shapes::Rect(a, b, d, e));
     if (op == "disc")
         return r.Count(5) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) &&
                fill(shapes::Disc(aspect, a, b, d));
     if (op == "ring")
-        return r.Count(6) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) && r.Number(5, e) &&
-               fill(shapes::Ring(aspect, a, b, d, e));
+        return r.Count(6) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) &&
+               r.Number(5, e) && fill(shapes::Ring(aspect, a, b, d, e));
     if (op == "crescent")
-        return r.Count(6) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) && r.Number(5, e) &&
-               fill(shapes::Crescent(aspect, a, b, d, e));
+        return r.Count(6) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d) &&
+               r.Number(5, e) && fill(shapes::Crescent(aspect, a, b, d, e));
     if (op == "star") {
         double points = 5;
         if (r.size() != 5 && r.size() != 6) return r.Fail("'star' takes 4 or 5 arguments");
@@ -146,18 +151,24 @@ bool Step(StepReader& r, Image& img, const int frame[4], int& x, int& y, int& w,
                fill(shapes::Star(aspect, a, b, d, int(points)));
     }
     if (op == "cross") {
-        if (!(r.Count(5) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d))) return false;
+        if (!(r.Count(5) && r.Color(1, c) && r.Number(2, a) && r.Number(3, b) && r.Number(4, d)))
+            return false;
         const double half = d / 2;
-        Inside across = shapes::Rect(0, b - half, 1, b + half), along = shapes::Rect(a - half / aspect, 0, a + half / aspect, 1);
+        Inside across = shapes::Rect(0, b - half, 1, b + half),
+               along = shapes::Rect(a - half / aspect, 0, a + half / aspect, 1);
         return fill([=](double u, double v) { return across(u, v) || along(u, v); });
     }
-    if (op == "saltire") return r.Count(3) && r.Color(1, c) && r.Number(2, a) && fill(shapes::Saltire(aspect, a));
+    if (op == "saltire")
+        return r.Count(3) && r.Color(1, c) && r.Number(2, a) && fill(shapes::Saltire(aspect, a));
     if (op == "diag")
-        return r.Count(3) && r.Color(1, c) && r.Number(2, a) && fill(shapes::Segment(aspect, -0.1, 1.1, 1.1, -0.1, a));
+        return r.Count(3) && r.Color(1, c) && r.Number(2, a) &&
+               fill(shapes::Segment(aspect, -0.1, 1.1, 1.1, -0.1, a));
     if (op == "tri")
-        return r.Count(3) && r.Color(1, c) && r.Number(2, a) && fill(shapes::Polygon({{0, 0}, {a, 0.5}, {0, 1}}));
+        return r.Count(3) && r.Color(1, c) && r.Number(2, a) &&
+               fill(shapes::Polygon({{0, 0}, {a, 0.5}, {0, 1}}));
     if (op == "poly") {
-        if (r.size() < 8 || r.size() % 2 != 0) return r.Fail("'poly' takes a colour and at least three points");
+        if (r.size() < 8 || r.size() % 2 != 0)
+            return r.Fail("'poly' takes a colour and at least three points");
         std::vector<std::pair<double, double>> pts;
         for (size_t i = 2; i + 1 < r.size(); i += 2) {
             if (!r.Number(i, a) || !r.Number(i + 1, b)) return false;
@@ -210,8 +221,8 @@ bool ReadFlagSpecs(const std::string& file, std::vector<FlagSpec>& out, std::str
     return true;
 }
 
-bool DrawFlag(const FlagSpec& spec, const std::string& file, Image& target, int x, int y, int width, int height,
-              std::string& error) {
+bool DrawFlag(const FlagSpec& spec, const std::string& file, Image& target, int x, int y, int width,
+              int height, std::string& error) {
     const int frame[4] = {x, y, width, height};
     int fx = x, fy = y, fw = width, fh = height;
     for (const auto& step : spec.steps) {

@@ -13,12 +13,12 @@ struct FlagSpec {
     int line = 0;
 };
 
-/// Reads a flag description file: one flag a line, "Country = step; step; ...", a line starting with "#" is a comment.
-/// False with "file:line: what" on the first fault.
+/// Reads a flag description file: one flag a line, "Country = step; step; ...", a line starting with "#" is a
+/// comment. False with "file:line: what" on the first fault.
 bool ReadFlagSpecs(const std::string& file, std::vector<FlagSpec>& out, std::string& error);
 
 /// Draws a flag into a width x height image; false with "file:line: what" on a bad step.
-bool DrawFlag(const FlagSpec& spec, const std::string& file, Image& target, int x, int y, int width, int height,
-              std::string& error);
+bool DrawFlag(const FlagSpec& spec, const std::string& file, Image& target, int x, int y, int width,
+              int height, std::string& error);
 
 }  // namespace uigen

@@ -28,14 +28,14 @@ void Speaker(Image& img, int x, int y, int n) {
 /// The seated player from the front, in an outfit's body and trim colours.
 void Outfit(Image& img, int x, int y, int n, Rgba body, Rgba trim) {
     img.Fill(x, y, n, n, s::RoundRect(1, 0.04, 0.04, 0.96, 0.96, 0.12), Hex("#F3E6D3"));
-    img.Fill(x, y, n, n, s::RoundRect(1, 0.3, 0.38, 0.7, 0.8, 0.08), body);      // jacket
-    img.Fill(x, y, n, n, s::Segment(1, 0.33, 0.45, 0.2, 0.72, 0.12), body);      // arms
+    img.Fill(x, y, n, n, s::RoundRect(1, 0.3, 0.38, 0.7, 0.8, 0.08), body);  // jacket
+    img.Fill(x, y, n, n, s::Segment(1, 0.33, 0.45, 0.2, 0.72, 0.12), body);  // arms
     img.Fill(x, y, n, n, s::Segment(1, 0.67, 0.45, 0.8, 0.72, 0.12), body);
-    img.Fill(x, y, n, n, s::Rect(0.47, 0.38, 0.53, 0.8), trim);                 // zip stripe
-    img.Fill(x, y, n, n, s::Segment(1, 0.3, 0.52, 0.3, 0.78, 0.035), trim);     // side stripes
+    img.Fill(x, y, n, n, s::Rect(0.47, 0.38, 0.53, 0.8), trim);              // zip stripe
+    img.Fill(x, y, n, n, s::Segment(1, 0.3, 0.52, 0.3, 0.78, 0.035), trim);  // side stripes
     img.Fill(x, y, n, n, s::Segment(1, 0.7, 0.52, 0.7, 0.78, 0.035), trim);
-    img.Fill(x, y, n, n, s::Rect(0.36, 0.8, 0.64, 0.88), Hex("#6B4A33"));       // stool
-    img.Fill(x, y, n, n, s::Disc(1, 0.5, 0.27, 0.13), Hex("#E3B48F"));          // head
+    img.Fill(x, y, n, n, s::Rect(0.36, 0.8, 0.64, 0.88), Hex("#6B4A33"));  // stool
+    img.Fill(x, y, n, n, s::Disc(1, 0.5, 0.27, 0.13), Hex("#E3B48F"));     // head
     img.Fill(x, y, n, n, s::Minus(s::Disc(1, 0.5, 0.25, 0.14), s::Rect(0, 0.24, 1, 1)), Hex("#3A2A22"));
     img.Fill(x, y, n, n, s::RoundRect(1, 0.55, 0.44, 0.66, 0.52, 0.02), kWhite);  // number patch
 }
@@ -56,8 +56,10 @@ bool DrawIcon(const std::string& name, Image& img, int x, int y, int n) {
         return true;
     }
     if (name == "NetworkA") {  // a picture: a frame holding two hills under a sun
-        img.Fill(x, y, n, n, s::Minus(s::Rect(0.14, 0.22, 0.86, 0.78), s::Rect(0.2, 0.28, 0.8, 0.72)), kWhite);
-        img.Fill(x, y, n, n, s::Polygon({{0.22, 0.7}, {0.42, 0.44}, {0.56, 0.6}, {0.64, 0.52}, {0.78, 0.7}}), kWhite);
+        img.Fill(x, y, n, n, s::Minus(s::Rect(0.14, 0.22, 0.86, 0.78), s::Rect(0.2, 0.28, 0.8, 0.72)),
+                 kWhite);
+        img.Fill(x, y, n, n, s::Polygon({{0.22, 0.7}, {0.42, 0.44}, {0.56, 0.6}, {0.64, 0.52}, {0.78, 0.7}}),
+                 kWhite);
         img.Fill(x, y, n, n, s::Disc(1, 0.66, 0.38, 0.06), kWhite);
         return true;
     }
@@ -79,7 +81,8 @@ bool DrawIcon(const std::string& name, Image& img, int x, int y, int n) {
         return true;
     }
     if (name == "StarBorder") {
-        img.Fill(x, y, n, n, s::Minus(s::Star(1, 0.5, 0.53, 0.48, 5), s::Star(1, 0.5, 0.53, 0.38, 5)), kWhite);
+        img.Fill(x, y, n, n, s::Minus(s::Star(1, 0.5, 0.53, 0.48, 5), s::Star(1, 0.5, 0.53, 0.38, 5)),
+                 kWhite);
         return true;
     }
     if (name == "Close") {

@@ -1,11 +1,11 @@
 #include "Image.h"
 
+#include <stb_image.h>
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-#include <stb_image.h>
-#include <stb_image_write.h>
 
 namespace uigen {
 
@@ -14,7 +14,9 @@ bool ParseHex(const std::string& text, Rgba& out) {
     if (text[0] != '#') return false;
     for (size_t i = 1; i < text.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-    auto byte = [&](size_t at) { return float(std::strtol(text.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    auto byte = [&](size_t at) {
+        return float(std::strtol(text.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+    };
     out = {byte(1), byte(3), byte(5), text.size() == 9 ? byte(7) : 1.0f};
     return true;
 }
@@ -35,7 +37,8 @@ void Image::Fill(int x0, int y0, int w, int h, const Inside& inside, Rgba c) {
             if (hits == 0) continue;
             const float a = c.a * float(hits) / (kSamples * kSamples);
             Rgba& d = px[size_t(y) * width + x];
-            d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a), a + d.a * (1 - a)};
+            d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a),
+                 a + d.a * (1 - a)};
         }
 }
 
@@ -65,7 +68,8 @@ bool Image::ReadPng(const std::string& file, int width, int height, Image& out, 
                 for (int sx = x0; sx < x1; ++sx) {
                     const unsigned char* p = data + (size_t(sy) * w + sx) * 4;
                     const float a = p[3] / 255.0f;
-                    sum.r += p[0] / 255.0f * a, sum.g += p[1] / 255.0f * a, sum.b += p[2] / 255.0f * a, sum.a += a;
+                    sum.r += p[0] / 255.0f * a, sum.g += p[1] / 255.0f * a, sum.b += p[2] / 255.0f * a,
+                        sum.a += a;
                 }
             const float count = float((x1 - x0) * (y1 - y0));
             out.px[size_t(y) * out.width + x] = {sum.r / count, sum.g / count, sum.b / count, sum.a / count};
@@ -80,7 +84,8 @@ bool Image::WritePng(const std::string& file, std::string& error) const {
         const Rgba& p = px[i];
         const float inv = p.a > 1e-6f ? 1.0f / p.a : 0.0f;
         const float c[4] = {p.r * inv, p.g * inv, p.b * inv, p.a};
-        for (int k = 0; k < 4; ++k) out[i * 4 + k] = (unsigned char)std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255);
+        for (int k = 0; k < 4; ++k)
+            out[i * 4 + k] = (unsigned char)std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255);
     }
     if (!stbi_write_png(file.c_str(), width, height, 4, out.data(), width * 4)) {
         error = file + ": cannot write the PNG";

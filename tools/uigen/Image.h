@@ -18,7 +18,7 @@ using Inside = std::function<bool(double x, double y)>;
 
 /// An RGBA image drawn in layers with "over", each layer's edge antialiased by 4x4 samples per pixel.
 class Image {
-public:
+  public:
     Image(int width, int height);
     const int width, height;
 
@@ -32,7 +32,7 @@ public:
     /// Writes the image as a PNG; false with the reason on failure.
     bool WritePng(const std::string& file, std::string& error) const;
 
-private:
+  private:
     std::vector<Rgba> px;  // premultiplied
 };
 

@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Flags.h"
 #include "Icons.h"
@@ -55,8 +54,9 @@ bool BuildFlags(const std::string& specFile, const std::string& dir, int& count,
 /// Icons and previews drawn here, then NAME=PNG pictures scaled in, all in 128-pixel cells.
 bool BuildGameAtlas(const std::vector<std::pair<std::string, std::string>>& packed, const std::string& dir,
                     std::string& error) {
-    const std::vector<std::string> drawn = {"SoundOn", "SoundOff", "NetworkA", "NetworkB", "NetworkC", "Star",
-                                            "StarBorder", "Close", "Dot", "00", "01"};
+    const std::vector<std::string> drawn = {"SoundOn",  "SoundOff", "NetworkA",   "NetworkB",
+                                            "NetworkC", "Star",     "StarBorder", "Close",
+                                            "Dot",      "00",       "01"};
     constexpr int kSize = 128, kGap = 2, kColumns = 8;
     const int total = int(drawn.size() + packed.size());
     uigen::Image image(kColumns * (kSize + kGap), ((total + kColumns - 1) / kColumns) * (kSize + kGap));
@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uigen: %s\n", error.c_str());
         return 1;
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("uigen: %d flags and %zu game sprites in %.0f ms\n", flags, packed.size() + 11, ms);
     return 0;
 }

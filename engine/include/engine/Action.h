@@ -11,7 +11,7 @@ namespace eng {
 /// once that object is destroyed. Invoking an empty action does nothing.
 template <class... Args>
 class Action {
-public:
+  public:
     using Function = std::function<void(Args...)>;
 
     Action() = default;
@@ -64,7 +64,7 @@ public:
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-private:
+  private:
     struct Subscriber {
         Function function;
         ObjectId owner;

@@ -10,7 +10,7 @@ struct Keyframe {
 /// A keyed float curve sampled by time: cubic Hermite between keys, held flat outside them.
 /// A curve without keys is the identity (linear progress).
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys) : keys(std::move(keys)) {}
     std::vector<Keyframe> keys;

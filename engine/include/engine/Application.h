@@ -12,7 +12,7 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 
 /// Application-wide services: quitting, frame pacing settings, the app's folders, reachability, URLs.
 class Application {
-public:
+  public:
     /// Asks the app to quit at the end of the frame; wantsToQuit may refuse. Returns whether it will quit.
     static bool Quit();
     /// True once a quit was requested and not refused; the front end ends its loop on it.
@@ -46,9 +46,11 @@ public:
     static std::string XdgStateHome();
     /// Puts the data and cache folders under one folder (the command line's --data-dir); empty undoes it.
     static void SetDataDirectory(const std::string& dir);
-    /// The app's cache folder (XDG cache + "/" + productFolder()), created on demand; empty if it cannot be created.
+    /// The app's cache folder (XDG cache + "/" + productFolder()), created on demand; empty if it cannot be
+    /// created.
     static std::string temporaryCachePath();
-    /// The app's data folder (XDG data + "/" + productFolder()), created on demand; empty if it cannot be created.
+    /// The app's data folder (XDG data + "/" + productFolder()), created on demand; empty if it cannot be
+    /// created.
     static std::string persistentDataPath();
     /// The app's state folder, where its log goes (XDG state + "/dalgona"; "state" under --data-dir),
     /// created on demand; empty if it cannot be created.
@@ -70,7 +72,8 @@ public:
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
     /// Called for every URL OpenURL is asked to open: the URL (as handed to the opener when it was
     /// accepted), whether it was opened, and why not; an empty function stops the reports.
-    static void SetUrlWatcher(std::function<void(const std::string& url, bool opened, const std::string& reason)> watcher);
+    static void SetUrlWatcher(
+        std::function<void(const std::string& url, bool opened, const std::string& reason)> watcher);
     /// Percent-encodes text as UTF-8 for a URL query value: letters, digits and "-_.~" stay, a space
     /// becomes "+", every other byte %XX.
     static std::string EscapeURL(std::string_view text);
@@ -79,7 +82,7 @@ public:
     /// Forgets the recorded URLs.
     static void ClearOpenedUrls() { openedUrls.clear(); }
 
-private:
+  private:
     static inline bool quitRequested = false;
     static inline std::vector<std::string> openedUrls;
 };

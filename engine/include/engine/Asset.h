@@ -13,7 +13,7 @@ namespace eng {
 /// Something loaded from the content folder by path and shared between users. Renderers that only
 /// see a raw pointer (UI batches) use weak_from_this() to notice when the asset has died.
 class Asset : public std::enable_shared_from_this<Asset> {
-public:
+  public:
     virtual ~Asset() = default;
     /// Path under the content folder, as scenes name it.
     std::string path;
@@ -22,7 +22,7 @@ public:
 /// The content folder and the cache of loaded assets. An asset type T provides
 /// `static std::shared_ptr<T> LoadAsset(const std::string& fullPath, std::string& error)`.
 class Assets {
-public:
+  public:
     static void SetContentRoot(const std::string& dir);
     static const std::string& ContentRoot();
     static std::string FullPath(const std::string& contentPath);
@@ -78,7 +78,7 @@ public:
         Failures().clear();
     }
 
-private:
+  private:
     using Key = std::pair<std::type_index, std::string>;
     static std::map<Key, std::shared_ptr<Asset>>& Cache();
     static std::map<Key, std::string>& Failures();

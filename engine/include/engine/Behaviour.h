@@ -27,7 +27,7 @@ namespace eng {
 /// Routines started on a behaviour stop when its object stops being active in the hierarchy or the
 /// behaviour is destroyed; disabling the behaviour alone does not stop them.
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return isEnabled; }
     void SetEnabled(bool value);
     /// Active in the hierarchy, enabled, and not destroyed.
@@ -51,10 +51,10 @@ public:
 
     DALGONA_COMPONENT(Behaviour, Component)
 
-protected:
+  protected:
     Behaviour() : Component(true) {}
 
-private:
+  private:
     friend class SceneBuilder;
     friend class World;
     friend class GameObject;

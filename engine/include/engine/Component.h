@@ -10,15 +10,17 @@ class Transform;
 struct TypeInfo;
 
 /// Declares a component's reflection hooks; place it in the class body.
-#define DALGONA_COMPONENT(Type, BaseType)                         \
-public:                                                           \
-    using Base = BaseType;                                        \
-    static const ::eng::TypeInfo& StaticType();                   \
-    const ::eng::TypeInfo& GetType() const override { return StaticType(); }
+#define DALGONA_COMPONENT(Type, BaseType)             \
+  public:                                             \
+    using Base = BaseType;                            \
+    static const ::eng::TypeInfo& StaticType();       \
+    const ::eng::TypeInfo& GetType() const override { \
+        return StaticType();                          \
+    }
 
 /// Something attached to a game object. Its scene-set fields are described once through reflection.
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return owner; }
@@ -35,13 +37,13 @@ public:
     /// dynamic_cast that fails is the slowest answer).
     bool isBehaviour() const { return behaviourKind; }
 
-protected:
+  protected:
     Component() = default;
     explicit Component(bool behaviour) : behaviourKind(behaviour) {}
     /// Once the component is on its object: added to it, or built with it from data.
     virtual void OnAttached() {}
 
-private:
+  private:
     friend class SceneBuilder;
     friend class GameObject;
     friend class World;

@@ -7,7 +7,7 @@ namespace eng {
 /// Finds the folder of the game's built-in content at run time, so that one binary runs from the
 /// build tree, from an installed prefix or from wherever a player unpacked it.
 class ContentFolder {
-public:
+  public:
     /// One place the content may be, and why it is looked at.
     struct Candidate {
         std::string path;

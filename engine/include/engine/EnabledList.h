@@ -11,7 +11,7 @@ namespace eng {
 /// one freed without its OnDisable reads empty instead of dangling.
 template <class T>
 class EnabledList {
-public:
+  public:
     const std::vector<Ref<T>>& All() const { return list; }
     /// From the component's OnEnable: appended (once).
     void Add(T* component) {
@@ -23,7 +23,7 @@ public:
         std::erase_if(list, [component](const Ref<T>& r) { return !r || r.Get() == component; });
     }
 
-private:
+  private:
     std::vector<Ref<T>> list;
 };
 

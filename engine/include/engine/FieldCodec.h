@@ -1,12 +1,10 @@
 #pragma once
 #include <cfloat>
 #include <cstdint>
-#include <limits>
-#include <type_traits>
-#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,19 +23,20 @@ class Transform;
 
 /// What a field reader needs from the scene builder.
 class BuildContext {
-public:
+  public:
     virtual ~BuildContext() = default;
     /// Queues a reference for resolution once the whole hierarchy exists. The assign function gets the
     /// object the reference names (a game object, or a live object for references out of a clone)
     /// and returns an error text, empty on success.
-    virtual void DeferReference(const Json& value, std::function<std::string(GameObject*, Object*)> assign) = 0;
+    virtual void DeferReference(const Json& value,
+                                std::function<std::string(GameObject*, Object*)> assign) = 0;
     /// The asset a cloning saver handed over in place of a path (assets made in code have none).
     virtual std::shared_ptr<Asset> LiveAsset(const Json& value) { return nullptr; }
 };
 
 /// What a field writer needs from the saver.
 class SaveContext {
-public:
+  public:
     virtual ~SaveContext() = default;
     /// Writes a reference to a live object (null for none) into out.
     virtual void WriteReference(const Object* target, Json& out) = 0;
@@ -91,8 +90,9 @@ template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static constexpr bool isReference = false;
     static void Read(M& dst, const Json& j, BuildContext&) {
-        constexpr int64_t max = std::numeric_limits<M>::max() > uint64_t(INT64_MAX) ? INT64_MAX
-                                                                                    : int64_t(std::numeric_limits<M>::max());
+        constexpr int64_t max = std::numeric_limits<M>::max() > uint64_t(INT64_MAX)
+                                    ? INT64_MAX
+                                    : int64_t(std::numeric_limits<M>::max());
         dst = M(codec::ReadInteger(j, int64_t(std::numeric_limits<M>::min()), max));
     }
     static void Write(const M& v, Json& out, SaveContext&) {
@@ -109,7 +109,8 @@ struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
     static void Read(M& dst, const Json& j, BuildContext&) {
         // Enumerators are small and never negative here; anything else is a mistake in the file.
         using U = std::underlying_type_t<M>;
-        const int64_t max = std::numeric_limits<U>::max() > INT32_MAX ? INT32_MAX : int64_t(std::numeric_limits<U>::max());
+        const int64_t max =
+            std::numeric_limits<U>::max() > INT32_MAX ? INT32_MAX : int64_t(std::numeric_limits<U>::max());
         dst = M(codec::ReadInteger(j, 0, max < 1024 ? max : 1024));
     }
     static void Write(const M& v, Json& out, SaveContext&) { codec::WriteInteger(out, int64_t(v)); }
@@ -118,7 +119,9 @@ struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static constexpr bool isReference = false;
-    static void Read(M& dst, const Json& j, BuildContext&) { dst = M(codec::ReadNumber(j, std::numeric_limits<M>::max())); }
+    static void Read(M& dst, const Json& j, BuildContext&) {
+        dst = M(codec::ReadNumber(j, std::numeric_limits<M>::max()));
+    }
     static void Write(const M& v, Json& out, SaveContext&) { codec::WriteNumber(out, double(v)); }
 };
 

@@ -6,7 +6,7 @@ namespace eng {
 /// One world's frame timing. Scaled time stops while the time scale is 0; real time runs on.
 /// Time's static calls read the current world's clock.
 class FrameClock {
-public:
+  public:
     /// Longest frame step a world accepts; a longer pause (a debugger, a drag) is clamped.
     static constexpr double maximumDeltaTime = 0.1;
 
@@ -19,7 +19,7 @@ public:
     /// Advances one frame by a real-time step (the back end's clock or its fixed step).
     void Advance(double realStep);
 
-private:
+  private:
     double scale = 1;
 };
 

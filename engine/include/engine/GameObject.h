@@ -15,7 +15,7 @@ class World;
 /// A node of the scene: name, active flag, layer, one transform, ordered components and children.
 /// It owns its components and children.
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject", bool rect = false);
     ~GameObject() override;
 
@@ -95,7 +95,7 @@ public:
     /// Path of names from the root ("Root/Child").
     std::string Path() const;
 
-private:
+  private:
     friend class Transform;
     friend class World;
     friend class SceneBuilder;

@@ -9,7 +9,7 @@ namespace eng {
 /// InputView and World::Scope), as of its current frame. Back ends and tests feed it through the
 /// Inject calls before a frame, which need a current world; with none current, reads see nothing.
 class Input {
-public:
+  public:
     static bool GetMouseButtonDown(int button = 0) { return View().GetMouseButtonDown(button); }
     static bool GetMouseButton(int button = 0) { return View().GetMouseButton(button); }
     static bool GetMouseButtonUp(int button = 0) { return View().GetMouseButtonUp(button); }
@@ -26,7 +26,7 @@ public:
     static void InjectKeyUp(KeyCode k) { Target().InjectKeyUp(k); }
     static void Reset() { Target().Reset(); }
 
-private:
+  private:
     static const InputView& View();
     static InputView& Target();
 };

@@ -9,7 +9,7 @@ enum class KeyCode { None, Escape, Space, Return, F11, Count };
 /// One world's view of the primary pointer (mouse button 0 or the first touch) and the keys, as of
 /// its current frame. Back ends and tests feed it before a frame; the world clears the edges after.
 class InputView {
-public:
+  public:
     bool GetMouseButtonDown(int button = 0) const { return button == 0 && down; }
     bool GetMouseButton(int button = 0) const { return button == 0 && held; }
     bool GetMouseButtonUp(int button = 0) const { return button == 0 && up; }
@@ -29,7 +29,7 @@ public:
     /// Nothing held, the pointer at the origin.
     void Reset() { *this = InputView(); }
 
-private:
+  private:
     bool down = false, held = false, up = false;
     glm::vec2 position{0, 0};
     std::array<bool, size_t(KeyCode::Count)> keysDown{}, keysHeld{};

@@ -10,7 +10,7 @@ enum class LogLevel { Info, Warning, Error };
 
 /// The engine's logger: stderr, an optional log file, and a capture used by tests.
 class Log {
-public:
+  public:
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -43,7 +43,7 @@ struct LogLine {
 /// Collects every log line written while it lives; nests, so tests can capture inside a capture.
 /// Lines written on other threads are collected too; Lines() is for when those writers are done.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -56,7 +56,7 @@ public:
     size_t Count(std::string_view text) const;
     void Clear();
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> lines;
     LogCapture* previous;

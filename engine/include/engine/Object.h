@@ -16,7 +16,7 @@ struct ObjectId {
 
 /// Base of game objects and components: owns a slot in the object table so weak handles can find it.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -32,7 +32,7 @@ public:
     /// Engine use (destruction): from now on handles read empty.
     void MarkDead();
 
-private:
+  private:
     ObjectId id;
     bool alive = true;
 };
@@ -41,7 +41,7 @@ private:
 /// are for a reference that must be set (debug builds assert it); TryGet() is for one that may not.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
@@ -67,7 +67,7 @@ public:
     void Reset() { id = {}; }
     ObjectId Id() const { return id; }
 
-private:
+  private:
     ObjectId id;
 };
 

@@ -18,10 +18,11 @@ struct PrefEntry {
 
 /// The persistent key-value store of 32-bit integers, 32-bit floats and UTF-8 strings.
 /// Every Set is its own committed, durable SQLite transaction, so a crash keeps every value whose
-/// Set returned; inside a WriteGroup the writes are committed together when the group ends. Reads come from memory, so a value another process writes is seen after the next Open.
-/// Until Open is called (and again after Close) the store lives in memory only.
+/// Set returned; inside a WriteGroup the writes are committed together when the group ends. Reads come from
+/// memory, so a value another process writes is seen after the next Open. Until Open is called (and again
+/// after Close) the store lives in memory only.
 class PlayerPrefs {
-public:
+  public:
     /// Opens (creating folders and file as needed) the database at dbPath and makes it the store.
     /// A file that is not a readable store is logged, renamed to <dbPath>.corrupt-YYYYMMDD-HHMMSS
     /// (with its -wal and -shm files) and replaced by an empty store. Returns false when the file
@@ -60,7 +61,7 @@ public:
     /// ends: values that change together reach the disk with one flush instead of one each (each flush
     /// costs milliseconds), and a crash keeps all of them or none. Reads see every write at once.
     class WriteGroup {
-    public:
+      public:
         WriteGroup();
         ~WriteGroup();
         WriteGroup(const WriteGroup&) = delete;

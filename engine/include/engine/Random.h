@@ -6,7 +6,7 @@ namespace eng {
 
 /// The engine's random generator (xoshiro128**), seedable for reproducible runs.
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
     /// Integer in [minInclusive, maxExclusive); returns min when the range is empty.
     static int Range(int minInclusive, int maxExclusive);

@@ -10,7 +10,7 @@ namespace eng {
 /// layout, its z is free.
 class RectTransform : public Transform {
     DALGONA_COMPONENT(RectTransform, Transform)
-public:
+  public:
     RectTransform() { isRect = true; }
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

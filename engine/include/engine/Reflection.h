@@ -65,7 +65,7 @@ struct TypeInfo {
 /// The default of a field is the value its member initializer gives it.
 template <class T>
 class Fields {
-public:
+  public:
     explicit Fields(TypeInfo& info) : info(info) {}
     template <class M>
     Fields& Field(const char* name, M T::*member);
@@ -75,16 +75,18 @@ public:
     template <class A>
     Fields& Method(const char* name, void (T::*method)(A));
 
-private:
+  private:
     TypeInfo& info;
 };
 
 template <class T>
-concept Described = requires(Fields<T>& f) { T::Describe(f); };
+concept Described = requires(Fields<T>& f) {
+    T::Describe(f);
+};
 
 /// Component types known by name to the scene loader.
 class TypeRegistry {
-public:
+  public:
     static void Register(const TypeInfo& type);
     template <class T>
     static void Add() {
@@ -124,10 +126,10 @@ const TypeInfo& RecordType() {
 }
 
 /// Defines T::StaticType in one source file.
-#define DALGONA_DEFINE_COMPONENT(Type)                                           \
-    const ::eng::TypeInfo& Type::StaticType() {                                  \
+#define DALGONA_DEFINE_COMPONENT(Type)                                             \
+    const ::eng::TypeInfo& Type::StaticType() {                                    \
         static const ::eng::TypeInfo info = ::eng::MakeComponentType<Type>(#Type); \
-        return info;                                                             \
+        return info;                                                               \
     }
 
 }  // namespace eng
@@ -159,8 +161,9 @@ void WriteRecord(const TypeInfo& type, const void* src, Json& out, SaveContext& 
 
 template <class T>
 Fields<T>& Fields<T>::Method(const char* name, void (T::*method)()) {
-    info.methods.push_back({name, MethodArgument::Kind::None,
-                            [method](void* object, const MethodArgument&) { (static_cast<T*>(object)->*method)(); }});
+    info.methods.push_back({name, MethodArgument::Kind::None, [method](void* object, const MethodArgument&) {
+                                (static_cast<T*>(object)->*method)();
+                            }});
     return *this;
 }
 
@@ -170,7 +173,7 @@ Fields<T>& Fields<T>::Method(const char* name, void (T::*method)(A)) {
     using Value = std::decay_t<A>;
     static_assert(std::is_arithmetic_v<Value> || std::is_same_v<Value, std::string>,
                   "authored calls pass a bool, a number or a string");
-    constexpr MethodArgument::Kind kind = std::is_same_v<Value, bool> ? MethodArgument::Kind::Boolean
+    constexpr MethodArgument::Kind kind = std::is_same_v<Value, bool>   ? MethodArgument::Kind::Boolean
                                           : std::is_arithmetic_v<Value> ? MethodArgument::Kind::Number
                                                                         : MethodArgument::Kind::String;
     info.methods.push_back({name, kind, [method](void* object, const MethodArgument& a) {
@@ -186,8 +189,7 @@ Fields<T>& Fields<T>::Method(const char* name, void (T::*method)(A)) {
 
 /// A plain record field: a JSON object of its described fields.
 template <class R>
-    requires(Described<R> && !std::is_base_of_v<Component, R>)
-struct FieldCodec<R, void> {
+requires(Described<R> && !std::is_base_of_v<Component, R>) struct FieldCodec<R, void> {
     static constexpr bool isReference = false;
     static void Read(R& dst, const Json& j, BuildContext& ctx) { ReadRecord(RecordType<R>(), &dst, j, ctx); }
     static void Write(const R& r, Json& out, SaveContext& ctx) { WriteRecord(RecordType<R>(), &r, out, ctx); }

@@ -12,7 +12,7 @@ class RoutineScheduler;
 /// Recycles coroutine frames by size class so that starting routines in steady play does not
 /// reach the global allocator.
 class RoutineFramePool {
-public:
+  public:
     static void* Allocate(std::size_t size);
     static void Free(void* p, std::size_t size);
     /// Frames handed out by the global allocator so far (each size class grows once, then recycles).
@@ -21,10 +21,12 @@ public:
 
 /// A routine not yet started (or, after StartRoutine, a spent shell). Move-only.
 class Routine {
-public:
+  public:
     struct promise_type {
         int32_t slot = -1;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -54,7 +56,7 @@ public:
     struct Awaiter;
     Awaiter operator co_await() &&;
 
-private:
+  private:
     Handle handle;
 };
 
@@ -81,7 +83,9 @@ struct RoutineHandle::Awaiter {
     void await_suspend(std::coroutine_handle<>) const;
     void await_resume() const noexcept {}
 };
-inline RoutineHandle::Awaiter RoutineHandle::operator co_await() const { return Awaiter{*this}; }
+inline RoutineHandle::Awaiter RoutineHandle::operator co_await() const {
+    return Awaiter{*this};
+}
 
 struct Routine::Awaiter {
     Routine child;
@@ -90,7 +94,9 @@ struct Routine::Awaiter {
     bool await_suspend(std::coroutine_handle<> awaiting);
     void await_resume() const noexcept {}
 };
-inline Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this), {}}; }
+inline Routine::Awaiter Routine::operator co_await() && {
+    return Awaiter{std::move(*this), {}};
+}
 
 /// Resume on the next frame.
 struct NextFrame {
@@ -102,7 +108,7 @@ struct NextFrame {
 /// Describes a wait of N seconds of scaled time. Shared freely: the scheduler keeps each waiting
 /// routine's resume moment, the object holds only the duration.
 class WaitForSeconds {
-public:
+  public:
     explicit WaitForSeconds(float seconds) : seconds(seconds) {}
     float Seconds() const { return seconds; }
     struct Awaiter {
@@ -114,24 +120,24 @@ public:
     };
     Awaiter operator co_await() const { return {seconds, false}; }
 
-private:
+  private:
     float seconds;
 };
 
 /// Like WaitForSeconds, in unscaled time that runs on while the time scale is 0.
 class WaitForSecondsRealtime {
-public:
+  public:
     explicit WaitForSecondsRealtime(float seconds) : seconds(seconds) {}
     float Seconds() const { return seconds; }
     WaitForSeconds::Awaiter operator co_await() const { return {seconds, true}; }
 
-private:
+  private:
     float seconds;
 };
 
 /// Something finished in the background (a web request, a video preparation): polled once a frame.
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     virtual bool IsDone() const = 0;
     struct Awaiter {

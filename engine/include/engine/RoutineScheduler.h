@@ -14,7 +14,7 @@ class FrameClock;
 /// over once a frame, after the Updates, timed by the world's clock. A wait yielded in one frame is
 /// never over before the next frame.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const FrameClock& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -37,12 +37,13 @@ public:
 
     // Used by the awaiters of the running routine.
     enum class Wait : uint8_t { None, Frame, Scaled, Real, Routine, Async };
-    void SetWait(Wait kind, double seconds = 0, RoutineHandle target = {}, const AsyncOperation* op = nullptr);
+    void SetWait(Wait kind, double seconds = 0, RoutineHandle target = {},
+                 const AsyncOperation* op = nullptr);
     RoutineHandle Current() const;
     /// Waits for a routine the running one started by awaiting it; stopping the parent stops it too.
     void SetWaitForChild(RoutineHandle child);
 
-private:
+  private:
     struct Slot {
         Routine::Handle handle;
         Behaviour* owner = nullptr;

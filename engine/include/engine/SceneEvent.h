@@ -19,7 +19,8 @@ struct PersistentCall {
     /// Makes the call; a target that is gone or lacks the component is skipped.
     void Invoke() const;
     /// Why the component, method and argument do not make a call (empty when they do).
-    static std::string Check(const std::string& component, const std::string& method, const MethodArgument& argument);
+    static std::string Check(const std::string& component, const std::string& method,
+                             const MethodArgument& argument);
     /// Reads the calls of an event field: [{"target": "Path", "component": "Type", "method": "Name",
     /// "argument": value}]; "component" and "argument" may be left out.
     static void ReadList(std::vector<PersistentCall>& dst, const Json& j, BuildContext& ctx);
@@ -31,7 +32,7 @@ struct PersistentCall {
 /// authored calls only.
 template <class... Args>
 class SceneEvent : public Action<Args...> {
-public:
+  public:
     using Action<Args...>::Action;
 
     std::vector<PersistentCall> persistentCalls;

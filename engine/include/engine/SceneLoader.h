@@ -13,7 +13,7 @@ class Transform;
 
 /// A template object: its authored data, loaded from a JSON file under the content folder.
 class TemplateAsset : public Asset {
-public:
+  public:
     TemplateAsset();
     ~TemplateAsset() override;
     /// One object, in the scene file's object format.
@@ -23,7 +23,7 @@ public:
     /// A template made from data in code (tests, generated content).
     static std::shared_ptr<TemplateAsset> FromData(Json data, const std::string& path = "<code>");
 
-private:
+  private:
     // Behind a pointer so that headers holding template fields need not parse the JSON library.
     std::unique_ptr<Json> data;
 };
@@ -34,7 +34,7 @@ private:
 /// also list "include": [SCENE_PATH, ...]: those files' objects come first, each file resolving its own
 /// references (the app-level objects shared by a publisher's games live in such a file).
 class SceneLoader {
-public:
+  public:
     /// Reads and parses a JSON file (comments allowed); false with the reason on failure.
     static bool ReadJsonFile(const std::string& fullPath, Json& out, std::string& error);
     /// Unloads the current scene (keeping survivors) and loads a scene file by content path or file

@@ -4,7 +4,7 @@ namespace eng {
 
 /// The window (or the headless run's virtual screen) in pixels, set by the back end.
 class Screen {
-public:
+  public:
     static int width() { return w; }
     static int height() { return h; }
     static float dpi() { return dpiValue; }
@@ -17,7 +17,7 @@ public:
     static int scaleFactor() { return scale; }
     static void SetScaleFactor(int s) { scale = s > 0 ? s : 1; }
 
-private:
+  private:
     static inline int w = 1080;
     static inline int h = 1920;
     static inline float dpiValue = 96.0f;

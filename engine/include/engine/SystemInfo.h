@@ -10,7 +10,7 @@ namespace eng {
 
 /// What the app may know about, or ask of, the device it runs on.
 class SystemInfo {
-public:
+  public:
     /// The machine's product name from the firmware tables, or "Desktop" when it reports none.
     static std::string deviceModel();
     /// The kernel's name, release and machine, as in "Linux 6.1.0-18-amd64 x86_64".

@@ -8,7 +8,7 @@ namespace eng {
 /// Frame timing of the current world (see FrameClock and World::Scope). With no world current the
 /// calls read a clock that stands at zero.
 class Time {
-public:
+  public:
     static float deltaTime() { return float(Clock().deltaTime); }
     static float unscaledDeltaTime() { return float(Clock().unscaledDeltaTime); }
     static float time() { return float(Clock().time); }
@@ -23,7 +23,7 @@ public:
     /// Longest frame step a world accepts; a longer pause (a debugger, a drag) is clamped.
     static constexpr double maximumDeltaTime = FrameClock::maximumDeltaTime;
 
-private:
+  private:
     static const FrameClock& Clock();
 };
 

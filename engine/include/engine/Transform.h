@@ -20,7 +20,7 @@ Vec3 QuatToEuler(const Quat& q);
 /// from the parent chain on demand. The world is left-handed: +X right, +Y up, +Z forward.
 class Transform : public Component {
     DALGONA_COMPONENT(Transform, Component)
-public:
+  public:
     /// For a UI rectangle, x and y come from its layout (anchors, anchored position, parent size).
     Vec3 localPosition() const;
     void SetLocalPosition(const Vec3& p);
@@ -76,7 +76,7 @@ public:
 
     void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
-private:
+  private:
     /// The local-to-world map as a linear part and a translation, composed from the root down.
     void WorldAffine(glm::mat3& linear, Vec3& translation) const;
     /// CachedWorldAffine; true when the result is kept.
@@ -92,7 +92,7 @@ private:
     mutable Vec3 keptTranslation{0};
     mutable bool worldKept = false;
 
-protected:
+  protected:
     friend class SceneBuilder;
     bool isRect = false;
     Vec3 localPos{0.0f};

@@ -7,9 +7,9 @@
 #include "engine/EnabledList.h"
 #include "engine/FrameClock.h"
 #include "engine/GameObject.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/InputView.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace eng {
 
@@ -20,7 +20,7 @@ class Canvas;
 
 /// Something the frame loop runs besides components (physics, audio, UI events).
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     /// Before Start and Update: physics steps, input routing.
     virtual void PreUpdate() {}
@@ -34,17 +34,17 @@ public:
 /// name no world (Time, Input, GameObject::Create, scene loading) go to the current world, which a
 /// World::Scope sets. Destroying a world destroys every object it holds.
 class World {
-public:
+  public:
     /// Makes a world current while it lives. Scopes nest and must end in the reverse order they
     /// began. The world's own frames, lifecycle callbacks and teardown open one themselves.
     class Scope {
-    public:
+      public:
         explicit Scope(World& world);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-    private:
+      private:
         friend class World;
         World* world;
         Scope* outer;
@@ -116,7 +116,7 @@ public:
     void DestroyObject(GameObject* object);
     void DestroyComponent(Component* component);
 
-private:
+  private:
     /// Marks a subtree as held by a world (null: detached).
     static void Adopt(GameObject* o, World* world);
     /// Appends the active and enabled behaviours of a subtree in scene order.

@@ -4,6 +4,8 @@
 namespace eng {
 
 /// Registers the animation components with the scene loader.
-void RegisterAnimTypes() { TypeRegistry::Add<Animator>(); }
+void RegisterAnimTypes() {
+    TypeRegistry::Add<Animator>();
+}
 
 }  // namespace eng

@@ -35,7 +35,8 @@ Quat AnimationClip::Track::SampleRotation(float time) const {
     return glm::normalize(glm::slerp(rotations[i], rotations[i + 1], f));
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std::string& label, std::string& error) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std::string& label,
+                                                       std::string& error) {
     auto fail = [&](const std::string& where, const std::string& why) {
         error = label + ": " + where + (where.empty() ? "" : ": ") + why;
         return nullptr;
@@ -56,7 +57,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
         if (!j["loop"].is_boolean()) return fail("loop", "expected a boolean");
         clip->loop = j["loop"].get<bool>();
     }
-    if (!j.contains("tracks") || !j["tracks"].is_array()) return fail("tracks", "expected an array of tracks");
+    if (!j.contains("tracks") || !j["tracks"].is_array())
+        return fail("tracks", "expected an array of tracks");
     float lastKey = 0;
     const Json& tracks = j["tracks"];
     for (size_t ti = 0; ti < tracks.size(); ++ti) {
@@ -64,13 +66,19 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
         const Json& tj = tracks[ti];
         if (!tj.is_object()) return fail(where, "expected an object");
         Track t;
-        if (!tj.contains("path") || !tj["path"].is_string()) return fail(where + ".path", "expected a string");
+        if (!tj.contains("path") || !tj["path"].is_string())
+            return fail(where + ".path", "expected a string");
         t.path = tj["path"].get<std::string>();
         const std::string prop = tj.value("property", std::string());
-        if (prop == "position") t.property = AnimationProperty::Position;
-        else if (prop == "rotation") t.property = AnimationProperty::Rotation;
-        else if (prop == "scale") t.property = AnimationProperty::Scale;
-        else return fail(where + ".property", "expected \"position\", \"rotation\" or \"scale\", got '" + prop + "'");
+        if (prop == "position")
+            t.property = AnimationProperty::Position;
+        else if (prop == "rotation")
+            t.property = AnimationProperty::Rotation;
+        else if (prop == "scale")
+            t.property = AnimationProperty::Scale;
+        else
+            return fail(where + ".property",
+                        "expected \"position\", \"rotation\" or \"scale\", got '" + prop + "'");
         if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty())
             return fail(where + ".keys", "expected a non-empty array of [t, x, y, z]");
         for (size_t ki = 0; ki < tj["keys"].size(); ++ki) {
@@ -85,7 +93,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
                 return fail(where + ".keys[" + std::to_string(ki) + "]", "keys must be in time order");
             t.times.push_back(v[0]);
             t.values.emplace_back(v[1], v[2], v[3]);
-            if (t.property == AnimationProperty::Rotation) t.rotations.push_back(EulerToQuat({v[1], v[2], v[3]}));
+            if (t.property == AnimationProperty::Rotation)
+                t.rotations.push_back(EulerToQuat({v[1], v[2], v[3]}));
         }
         lastKey = std::max(lastKey, t.times.back());
         clip->tracks.push_back(std::move(t));

@@ -41,7 +41,8 @@ void Animator::Rebind() {
                              track.path + ")");
             } else {
                 for (size_t c = 0; c < channels.size(); ++c)
-                    if (channels[c].target.Get() == target && channels[c].property == track.property) index = int(c);
+                    if (channels[c].target.Get() == target && channels[c].property == track.property)
+                        index = int(c);
                 if (index < 0) {
                     index = int(channels.size());
                     Channel ch;
@@ -55,7 +56,9 @@ void Animator::Rebind() {
     }
 }
 
-void Animator::Awake() { EnsureBound(); }
+void Animator::Awake() {
+    EnsureBound();
+}
 
 void Animator::OnEnable() {
     // The hierarchy may have changed while the animator was away; binding happens here, not per frame.
@@ -136,7 +139,9 @@ float Animator::NormalizedTime(int state, float time) const {
     return clip && clip->length > 0 ? time / clip->length : 1.0f;
 }
 
-float Animator::GetCurrentNormalizedTime() const { return bound && current >= 0 ? NormalizedTime(current, currentTime) : 0; }
+float Animator::GetCurrentNormalizedTime() const {
+    return bound && current >= 0 ? NormalizedTime(current, currentTime) : 0;
+}
 
 void Animator::StartTransition(int to, float duration) {
     if (duration <= 0) {
@@ -172,14 +177,17 @@ void Animator::Sample(int state, float time, bool intoB) {
     if (!st.clip) return;
     const AnimationClip& clip = *st.clip;
     float t = time;
-    if (clip.length > 0) t = st.loop ? std::fmod(std::max(time, 0.0f), clip.length) : std::clamp(time, 0.0f, clip.length);
+    if (clip.length > 0)
+        t = st.loop ? std::fmod(std::max(time, 0.0f), clip.length) : std::clamp(time, 0.0f, clip.length);
     const std::vector<int>& map = stateChannels[size_t(state)];
     for (size_t i = 0; i < clip.tracks.size() && i < map.size(); ++i) {
         if (map[i] < 0) continue;
         Channel& ch = channels[size_t(map[i])];
         const AnimationClip::Track& track = clip.tracks[i];
-        if (track.property == AnimationProperty::Rotation) (intoB ? ch.qb : ch.qa) = track.SampleRotation(t);
-        else (intoB ? ch.b : ch.a) = track.SampleVector(t);
+        if (track.property == AnimationProperty::Rotation)
+            (intoB ? ch.qb : ch.qa) = track.SampleRotation(t);
+        else
+            (intoB ? ch.b : ch.a) = track.SampleVector(t);
         (intoB ? ch.hasB : ch.hasA) = true;
     }
 }
@@ -202,12 +210,15 @@ void Animator::ApplyPose() {
             const Quat to = ch.hasB ? ch.qb : (next >= 0 ? t->localRotation() : ch.qa);
             t->SetLocalRotation(next >= 0 ? glm::normalize(glm::slerp(from, to, w)) : from);
         } else {
-            const Vec3 cur = ch.property == AnimationProperty::Position ? t->localPosition() : t->localScale();
+            const Vec3 cur =
+                ch.property == AnimationProperty::Position ? t->localPosition() : t->localScale();
             const Vec3 from = ch.hasA ? ch.a : cur;
             const Vec3 to = ch.hasB ? ch.b : (next >= 0 ? cur : ch.a);
             const Vec3 v = next >= 0 ? glm::mix(from, to, w) : from;
-            if (ch.property == AnimationProperty::Position) t->SetLocalPosition(v);
-            else t->SetLocalScale(v);
+            if (ch.property == AnimationProperty::Position)
+                t->SetLocalPosition(v);
+            else
+                t->SetLocalScale(v);
         }
     }
 }

@@ -148,10 +148,11 @@ const KeyReader<Top> kControllerKeys[] = {
     {"states", true,
      [](const Json& v, Top&, AnimatorController& c) -> std::string {
          if (!v.is_array() || v.empty()) return "expected a non-empty array of states";
-         return ReadList<State>(v, "states", kStateKeys, c, [](State&& st, AnimatorController& c) -> std::string {
-             c.states.push_back(std::move(st));
-             return {};
-         });
+         return ReadList<State>(v, "states", kStateKeys, c,
+                                [](State&& st, AnimatorController& c) -> std::string {
+                                    c.states.push_back(std::move(st));
+                                    return {};
+                                });
      }},
     {"defaultState", false,
      [](const Json& v, Top&, AnimatorController& c) -> std::string {
@@ -162,13 +163,15 @@ const KeyReader<Top> kControllerKeys[] = {
     {"transitions", false,
      [](const Json& v, Top&, AnimatorController& c) -> std::string {
          if (!v.is_array()) return "expected an array";
-         return ReadList<Transition>(
-             v, "transitions", kTransitionKeys, c, [](Transition&& t, AnimatorController& c) -> std::string {
-                 if (t.trigger < 0 && t.exitTime < 0) return "needs a trigger or an exitTime";
-                 if (t.trigger < 0 && t.from < 0) return "an exit-time transition needs a \"from\" state";
-                 c.transitions.push_back(t);
-                 return {};
-             });
+         return ReadList<Transition>(v, "transitions", kTransitionKeys, c,
+                                     [](Transition&& t, AnimatorController& c) -> std::string {
+                                         if (t.trigger < 0 && t.exitTime < 0)
+                                             return "needs a trigger or an exitTime";
+                                         if (t.trigger < 0 && t.from < 0)
+                                             return "an exit-time transition needs a \"from\" state";
+                                         c.transitions.push_back(t);
+                                         return {};
+                                     });
      }},
 };
 
@@ -189,7 +192,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
     return c;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::string& fullPath, std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::string& fullPath,
+                                                                  std::string& error) {
     Json j;
     if (!SceneLoader::ReadJsonFile(fullPath, j, error)) return nullptr;
     return FromJson(j, fullPath, error);

@@ -15,7 +15,9 @@ std::unique_ptr<AudioDevice>& Current() {
 float Audio::masterVolume = 1.0f;
 bool Audio::sourcesPaused = false;
 
-AudioDevice& Audio::Device() { return *Current(); }
+AudioDevice& Audio::Device() {
+    return *Current();
+}
 
 AudioDevice& Audio::UseDevice(std::unique_ptr<AudioDevice> device) {
     auto& current = Current();

@@ -37,8 +37,8 @@ std::shared_ptr<AudioClip> DecodeWav(const uint8_t* bytes, size_t size, const st
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                                        spec.freq);
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                        spec.channels, spec.freq);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         error = label + ": unsupported WAV sample format (" + SDL_GetError() + ")";
@@ -53,7 +53,8 @@ std::shared_ptr<AudioClip> DecodeWav(const uint8_t* bytes, size_t size, const st
         SDL_FreeWAV(buffer);
         return AudioClip::Create(label, std::move(samples), spec.channels, spec.freq);
     }
-    std::unique_ptr<uint8_t[]> work(new uint8_t[size_t(length) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1)]);
+    std::unique_ptr<uint8_t[]> work(
+        new uint8_t[size_t(length) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1)]);
     std::memcpy(work.get(), buffer, length);
     SDL_FreeWAV(buffer);
     cvt.buf = work.get();

@@ -10,7 +10,9 @@ namespace eng {
 
 DALGONA_DEFINE_COMPONENT(AudioSource)
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+float AudioSource::EffectiveVolume() const {
+    return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 PlayRequest AudioSource::Request(float volumeScale, int loops) const {
     PlayRequest r;
@@ -98,13 +100,17 @@ bool AudioSource::isPlaying() const {
     return false;
 }
 
-float AudioSource::time() const { return main.valid() ? Audio::Device().Position(main) : 0.0f; }
+float AudioSource::time() const {
+    return main.valid() ? Audio::Device().Position(main) : 0.0f;
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::LateUpdate() {
     const float v = EffectiveVolume();

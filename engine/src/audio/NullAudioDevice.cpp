@@ -10,34 +10,50 @@ namespace eng {
 namespace {
 const char* KindName(AudioCall::Kind kind) {
     switch (kind) {
-        case AudioCall::Kind::Play: return "play";
-        case AudioCall::Kind::Stop: return "stop";
-        case AudioCall::Kind::SetVolume: return "volume";
-        case AudioCall::Kind::Pause: return "pause";
-        case AudioCall::Kind::Resume: return "resume";
-        case AudioCall::Kind::PauseAll: return "pause all";
-        case AudioCall::Kind::ResumeAll: return "resume all";
-        case AudioCall::Kind::MasterVolume: return "master volume";
+        case AudioCall::Kind::Play:
+            return "play";
+        case AudioCall::Kind::Stop:
+            return "stop";
+        case AudioCall::Kind::SetVolume:
+            return "volume";
+        case AudioCall::Kind::Pause:
+            return "pause";
+        case AudioCall::Kind::Resume:
+            return "resume";
+        case AudioCall::Kind::PauseAll:
+            return "pause all";
+        case AudioCall::Kind::ResumeAll:
+            return "resume all";
+        case AudioCall::Kind::MasterVolume:
+            return "master volume";
     }
     return "?";
 }
-const char* GroupName(AudioGroup g) { return g == AudioGroup::Pool ? "pool" : "sources"; }
+const char* GroupName(AudioGroup g) {
+    return g == AudioGroup::Pool ? "pool" : "sources";
+}
 }  // namespace
 
 std::string AudioCall::ToString() const {
     char buf[256];
     switch (kind) {
         case Kind::Play:
-            std::snprintf(buf, sizeof buf, "play %.*s ch %d vol %.2f/%.2f loops %d rate %.2f %s", int(clip.size()),
-                          clip.data(), channel, left, right, loops, rate, GroupName(group));
+            std::snprintf(buf, sizeof buf, "play %.*s ch %d vol %.2f/%.2f loops %d rate %.2f %s",
+                          int(clip.size()), clip.data(), channel, left, right, loops, rate, GroupName(group));
             break;
         case Kind::SetVolume:
             std::snprintf(buf, sizeof buf, "volume ch %d %.2f/%.2f", channel, left, right);
             break;
         case Kind::PauseAll:
-        case Kind::ResumeAll: std::snprintf(buf, sizeof buf, "%s %s", KindName(kind), GroupName(group)); break;
-        case Kind::MasterVolume: std::snprintf(buf, sizeof buf, "master volume %.2f", left); break;
-        default: std::snprintf(buf, sizeof buf, "%s ch %d", KindName(kind), channel); break;
+        case Kind::ResumeAll:
+            std::snprintf(buf, sizeof buf, "%s %s", KindName(kind), GroupName(group));
+            break;
+        case Kind::MasterVolume:
+            std::snprintf(buf, sizeof buf, "master volume %.2f", left);
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "%s ch %d", KindName(kind), channel);
+            break;
     }
     return buf;
 }
@@ -155,7 +171,9 @@ void NullAudioDevice::SetMasterVolume(float volume) {
     masterVolume = volume;
 }
 
-bool NullAudioDevice::IsActive(Voice voice) { return Find(voice) != nullptr; }
+bool NullAudioDevice::IsActive(Voice voice) {
+    return Find(voice) != nullptr;
+}
 
 bool NullAudioDevice::IsPaused(Voice voice) {
     Channel* c = Find(voice);

@@ -11,7 +11,8 @@ namespace eng {
 namespace {
 // Sound paths name files inside the content folder; anything that could leave it is refused.
 bool InsideContent(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find('\\') != std::string::npos) return false;
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find('\\') != std::string::npos)
+        return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
@@ -33,8 +34,8 @@ std::vector<SoundPool::Stream> SoundPool::streams;
 void SoundPool::Make(int maxStreams) {
     if (made) Release();
     if (maxStreams < 1) {
-        Log::Warning("SoundPool: a pool needs at least one stream; making one. (" + std::to_string(maxStreams) +
-                     ")");
+        Log::Warning("SoundPool: a pool needs at least one stream; making one. (" +
+                     std::to_string(maxStreams) + ")");
         maxStreams = 1;
     }
     streams.assign(size_t(maxStreams), Stream{});
@@ -84,11 +85,12 @@ int SoundPool::Play(int soundId, float leftVolume, float rightVolume, int priori
         }
     if (!slot) {
         for (Stream& s : streams)
-            if (!slot || s.priority < slot->priority || (s.priority == slot->priority && s.started < slot->started))
+            if (!slot || s.priority < slot->priority ||
+                (s.priority == slot->priority && s.started < slot->started))
                 slot = &s;
         if (slot->priority > priority) {
-            Log::Warning("SoundPool: every stream is taken by a higher priority; sound " + std::to_string(soundId) +
-                         " was not played");
+            Log::Warning("SoundPool: every stream is taken by a higher priority; sound " +
+                         std::to_string(soundId) + " was not played");
             return 0;
         }
         device.Stop(slot->voice);

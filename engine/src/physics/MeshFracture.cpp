@@ -168,7 +168,9 @@ void RemoveHoles(const Polygon& poly, std::vector<Path>& out, int depth = 0) {
         for (const Polygon& piece : Intersect(subject, *half)) RemoveHoles(piece, out, depth + 1);
 }
 
-double Cross(const D2& a, const D2& b, const D2& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+double Cross(const D2& a, const D2& b, const D2& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 bool InTriangle(const D2& p, const D2& a, const D2& b, const D2& c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
@@ -226,7 +228,8 @@ struct MeshBuilder {
             vol += glm::dot(D3(m.positions[m.indices[i]]),
                             glm::cross(D3(m.positions[m.indices[i + 1]]), D3(m.positions[m.indices[i + 2]])));
         if (vol < 0) {
-            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+                std::swap(m.indices[i + 1], m.indices[i + 2]);
             for (Vec3& n : m.normals) n = -n;
         }
         m.name = name;
@@ -319,7 +322,8 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
         }
     std::vector<D2> seeds;
     for (int attempt = 0; int(seeds.size()) < count && attempt < count * 1000; ++attempt) {
-        const D2 s(double(x0) + double(x1 - x0) * Random::value(), double(y0) + double(y1 - y0) * Random::value());
+        const D2 s(double(x0) + double(x1 - x0) * Random::value(),
+                   double(y0) + double(y1 - y0) * Random::value());
         if (!InsideFootprint(footprint, IntPoint(ClipperLib::cInt(s.x), ClipperLib::cInt(s.y)))) continue;
         if (std::find(seeds.begin(), seeds.end(), s) != seeds.end()) continue;
         seeds.push_back(s);
@@ -329,8 +333,10 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
     const D2 uvMin = f.ToPlane(IntPoint(x0, y0));
     const D2 uvSize = glm::max(f.ToPlane(IntPoint(x1, y1)) - uvMin, D2(1e-9));
     const double w = double(x1 - x0) + 1, h = double(y1 - y0) + 1;
-    const std::vector<D2> box{{double(x0) - w, double(y0) - h}, {double(x1) + w, double(y0) - h},
-                              {double(x1) + w, double(y1) + h}, {double(x0) - w, double(y1) + h}};
+    const std::vector<D2> box{{double(x0) - w, double(y0) - h},
+                              {double(x1) + w, double(y0) - h},
+                              {double(x1) + w, double(y1) + h},
+                              {double(x0) - w, double(y1) + h}};
     int index = 0;
     for (size_t i = 0; i < seeds.size(); ++i) {
         std::vector<D2> cell = box;
@@ -338,7 +344,9 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
             if (j != i) cell = ClipHalfPlane(cell, (seeds[i] + seeds[j]) * 0.5, seeds[j] - seeds[i]);
         if (cell.size() < 3) continue;
         Path clip;
-        for (const D2& p : cell) clip.push_back(IntPoint(ClipperLib::cInt(std::llround(p.x)), ClipperLib::cInt(std::llround(p.y))));
+        for (const D2& p : cell)
+            clip.push_back(
+                IntPoint(ClipperLib::cInt(std::llround(p.x)), ClipperLib::cInt(std::llround(p.y))));
         std::vector<Path> simple;
         for (const Polygon& piece : Intersect(footprint, clip)) RemoveHoles(piece, simple);
         for (Path& outline : simple) {
@@ -378,10 +386,12 @@ void ClipPolyhedron(std::vector<Face>& faces, const D3& n, double d) {
         D3 c(0);
         for (const D3& p : cut) c += p;
         c /= double(cut.size());
-        const D3 t = glm::normalize(std::abs(n.x) < 0.9 ? glm::cross(n, D3(1, 0, 0)) : glm::cross(n, D3(0, 1, 0)));
+        const D3 t =
+            glm::normalize(std::abs(n.x) < 0.9 ? glm::cross(n, D3(1, 0, 0)) : glm::cross(n, D3(0, 1, 0)));
         const D3 s = glm::cross(n, t);
         std::sort(cut.begin(), cut.end(), [&](const D3& a, const D3& b) {
-            return std::atan2(glm::dot(a - c, s), glm::dot(a - c, t)) < std::atan2(glm::dot(b - c, s), glm::dot(b - c, t));
+            return std::atan2(glm::dot(a - c, s), glm::dot(a - c, t)) <
+                   std::atan2(glm::dot(b - c, s), glm::dot(b - c, t));
         });
         Face cap;
         for (const D3& p : cut)
@@ -449,7 +459,7 @@ std::vector<std::shared_ptr<Mesh>> FractureHull(const Mesh& mesh, int count) {
             const bool reverse = glm::dot(n, face[0] - seeds[i]) < 0;
             if (reverse) n = -n;
             const int major = std::abs(n.x) > std::abs(n.y) ? (std::abs(n.x) > std::abs(n.z) ? 0 : 2)
-                                                             : (std::abs(n.y) > std::abs(n.z) ? 1 : 2);
+                                                            : (std::abs(n.y) > std::abs(n.z) ? 1 : 2);
             const uint32_t first = uint32_t(b.mesh->positions.size());
             for (const D3& p : face) {
                 const D3 q = (p - lo) / boxSize;
@@ -466,7 +476,8 @@ std::vector<std::shared_ptr<Mesh>> FractureHull(const Mesh& mesh, int count) {
 
 }  // namespace
 
-std::vector<std::shared_ptr<Mesh>> MeshFracture::FractureMesh(const Mesh& mesh, const VoronoiSettings& settings) {
+std::vector<std::shared_ptr<Mesh>> MeshFracture::FractureMesh(const Mesh& mesh,
+                                                              const VoronoiSettings& settings) {
     const int count = std::clamp(settings.fragmentCount, 1, kMaxFragments);
     if (mesh.positions.size() < 3 || mesh.indices.size() < 3) return {};
     Flat flat;

@@ -17,7 +17,8 @@ bool OnLayers(const Collider* c, int layerMask) {
 }
 
 // Bullet pads shapes with a margin; two shapes touch when their cores come closer than both margins.
-bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                   const btTransform& tb) {
     btGjkEpaSolver2::sResults r;
     if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), r)) return true;
     return r.distance < a->getMargin() + b->getMargin();
@@ -54,7 +55,8 @@ bool Listed(Collider* c, Collider** results, int count) {
     return false;
 }
 
-int Overlap(const btConvexShape& query, const btTransform& queryT, Collider** results, int capacity, int layerMask) {
+int Overlap(const btConvexShape& query, const btTransform& queryT, Collider** results, int capacity,
+            int layerMask) {
     PhysicsWorld* physics = PhysicsWorld::Current();
     if (!physics || !results || capacity <= 0) return 0;
     btVector3 qlo, qhi;
@@ -67,7 +69,8 @@ int Overlap(const btConvexShape& query, const btTransform& queryT, Collider** re
         btVector3 lo, hi;
         shape->getAabb(obj->getWorldTransform(), lo, hi);
         if (!TestAabbAgainstAabb2(lo, hi, qlo, qhi)) continue;
-        const int children = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 1;
+        const int children =
+            shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 1;
         for (int k = 0; k < children && count < capacity; ++k) {
             const btCollisionShape* part = shape;
             btTransform t = obj->getWorldTransform();
@@ -104,9 +107,11 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
         m_collisionFilterGroup = int(btBroadphaseProxy::AllFilter);
         m_collisionFilterMask = int(btBroadphaseProxy::AllFilter);
     }
-    void Fill(RaycastHit& hit, Collider* c, const btCollisionWorld::LocalRayResult& r, bool normalInWorld) const {
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    void Fill(RaycastHit& hit, Collider* c, const btCollisionWorld::LocalRayResult& r,
+              bool normalInWorld) const {
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hit.point = ToGlm(from.lerp(to, r.m_hitFraction));
         hit.normal = glm::normalize(ToGlm(n));
         hit.distance = r.m_hitFraction * length;
@@ -131,10 +136,12 @@ struct AllHits final : RayQuery {
 struct NearestHit final : RayQuery {
     RaycastHit* hit;
     bool found = false;
-    NearestHit(const Vec3& o, const Vec3& d, float len, int mask, RaycastHit* out) : RayQuery(o, d, len, mask), hit(out) {}
+    NearestHit(const Vec3& o, const Vec3& d, float len, int mask, RaycastHit* out)
+        : RayQuery(o, d, len, mask), hit(out) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         Collider* c = HitCollider(r);
-        if (!c || !OnLayers(c, layerMask) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        if (!c || !OnLayers(c, layerMask) || r.m_hitFraction > m_closestHitFraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         found = true;
@@ -176,7 +183,8 @@ int Physics::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, RaycastH
     return cb.count;
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask) {
     PhysicsWorld* physics = PhysicsWorld::Current();
     Vec3 dir;
     if (!physics || !RayDirection(direction, maxDistance, dir)) return false;

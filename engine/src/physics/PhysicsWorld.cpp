@@ -53,7 +53,9 @@ PhysicsWorld* PhysicsWorld::Find(const World& w) {
     return nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return World::HasCurrent() ? Find(World::Current()) : nullptr; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return World::HasCurrent() ? Find(World::Current()) : nullptr;
+}
 
 PhysicsWorld& PhysicsWorld::Acquire(World& w) {
     PhysicsWorld* p = Find(w);
@@ -132,7 +134,8 @@ void PhysicsWorld::BuildBody(Rigidbody* rb, const std::vector<Collider*>& collid
 
     rb->compound = std::make_unique<btCompoundShape>(false, int(colliders.size()));
     for (Collider* c : colliders) {
-        rb->compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->offset - com)), c->shape.get());
+        rb->compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->offset - com)),
+                                    c->shape.get());
         c->attachedBody = rb;
     }
     rb->body = std::make_unique<btRigidBody>(0.0f, nullptr, rb->compound.get());
@@ -182,8 +185,9 @@ void PhysicsWorld::Refresh(GameObject* object) {
             parts.push_back(c);
         } else {
             if (!c->CanMove() && !rb->isKinematic)
-                Log::Warning("MeshCollider: a non-convex mesh cannot move with a dynamic body; it stays static. (" +
-                             object->Path() + ")");
+                Log::Warning(
+                    "MeshCollider: a non-convex mesh cannot move with a dynamic body; it stays static. (" +
+                    object->Path() + ")");
             AddStandalone(c);
         }
     }

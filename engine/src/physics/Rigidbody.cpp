@@ -65,7 +65,8 @@ void Rigidbody::ApplySettings() {
         }
         appliedGravity = !useGravity;  // entering the world resets Bullet's gravity
         if (inWorld)
-            physics->Dynamics().addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            physics->Dynamics().addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter,
+                                             btBroadphaseProxy::AllFilter);
     }
     if (appliedGravity != useGravity) {
         appliedGravity = useGravity;
@@ -83,7 +84,9 @@ void Rigidbody::ApplySettings() {
     }
 }
 
-Vec3 Rigidbody::velocity() const { return body ? ToGlm(body->getLinearVelocity()) : pendingVelocity; }
+Vec3 Rigidbody::velocity() const {
+    return body ? ToGlm(body->getLinearVelocity()) : pendingVelocity;
+}
 
 void Rigidbody::SetVelocity(const Vec3& v) {
     if (!body) {
@@ -96,7 +99,9 @@ void Rigidbody::SetVelocity(const Vec3& v) {
     body->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return body ? ToGlm(body->getAngularVelocity()) : pendingAngular; }
+Vec3 Rigidbody::angularVelocity() const {
+    return body ? ToGlm(body->getAngularVelocity()) : pendingAngular;
+}
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
     if (!body) {
@@ -128,16 +133,24 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     }
     ApplySettings();  // a body made dynamic this frame takes the push with its mass, not as kinematic
     switch (mode) {
-        case ForceMode::Force: body->applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: body->applyCentralForce(ToBt(force * m)); break;
-        case ForceMode::Impulse: body->setLinearVelocity(body->getLinearVelocity() + ToBt(force / m)); break;
-        case ForceMode::VelocityChange: body->setLinearVelocity(body->getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            body->applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body->applyCentralForce(ToBt(force * m));
+            break;
+        case ForceMode::Impulse:
+            body->setLinearVelocity(body->getLinearVelocity() + ToBt(force / m));
+            break;
+        case ForceMode::VelocityChange:
+            body->setLinearVelocity(body->getLinearVelocity() + ToBt(force));
+            break;
     }
     body->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const Vec3& position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, const Vec3& position, float radius,
+                                  float upwardsModifier, ForceMode mode) {
     const Vec3 centre = worldCenterOfMass();
     const Vec3 from = position - Vec3(0, upwardsModifier, 0);
     const float distance = glm::length(centre - position);
@@ -161,6 +174,8 @@ void Rigidbody::WakeUp() {
     if (body) body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return body && !body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return body && !body->isActive();
+}
 
 }  // namespace eng

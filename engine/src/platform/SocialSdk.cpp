@@ -14,7 +14,9 @@ std::unique_ptr<SocialSdk>& Slot() {
 }
 }  // namespace
 
-SocialSdk& SocialSdk::Current() { return *Slot(); }
+SocialSdk& SocialSdk::Current() {
+    return *Slot();
+}
 
 void SocialSdk::SetCurrent(std::unique_ptr<SocialSdk> sdk) {
     Slot() = sdk ? std::move(sdk) : std::make_unique<DesktopSocialSdk>();

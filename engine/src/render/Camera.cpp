@@ -5,16 +5,20 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
-#include "engine/World.h"
 #include "engine/Screen.h"
+#include "engine/World.h"
 
 namespace eng {
 
 DALGONA_DEFINE_COMPONENT(Camera)
 
-void Camera::OnEnable() { gameObject()->world()->Cameras().Add(this); }
+void Camera::OnEnable() {
+    gameObject()->world()->Cameras().Add(this);
+}
 
-void Camera::OnDisable() { gameObject()->world()->Cameras().Remove(this); }
+void Camera::OnDisable() {
+    gameObject()->world()->Cameras().Remove(this);
+}
 
 Camera* Camera::main() {
     Camera* best = nullptr;
@@ -116,7 +120,8 @@ glm::mat4 Camera::projectionMatrix() const {
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();
-    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1), t->position()) * glm::mat4_cast(t->rotation());
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1), t->position()) * glm::mat4_cast(t->rotation());
     // Our camera looks along its +Z; OpenGL's looks along -Z, so flip Z after leaving the world.
     return glm::scale(glm::mat4(1), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }

@@ -33,9 +33,12 @@ bool SafeFileExists(const std::string& file, void* folder) {
     return fs::is_regular_file(resolved, ec);
 }
 
-std::string NoExpansion(const std::string& file, void*) { return file; }
+std::string NoExpansion(const std::string& file, void*) {
+    return file;
+}
 
-bool SafeReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* folder) {
+bool SafeReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& file,
+                       void* folder) {
     fs::path resolved;
     if (!InsideFolder(file, *static_cast<std::string*>(folder), resolved)) {
         if (err) *err += "refusing to read '" + file + "' outside the model's folder\n";
@@ -105,7 +108,8 @@ struct AccessorView {
     uint32_t Index(size_t element) const {
         const unsigned char* p = data + element * stride;
         switch (componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[0];
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return p[0];
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 uint16_t v;
                 std::memcpy(&v, p, 2);
@@ -122,8 +126,8 @@ struct AccessorView {
 
 /// Whether the accessor's elements lie inside its view and the view inside its buffer. Every sum and
 /// product is checked: offsets and counts come from the file and would otherwise wrap around.
-bool FitsInView(const tinygltf::BufferView& bv, const tinygltf::Accessor& a, size_t stride, size_t elementSize,
-                size_t bufferSize) {
+bool FitsInView(const tinygltf::BufferView& bv, const tinygltf::Accessor& a, size_t stride,
+                size_t elementSize, size_t bufferSize) {
     size_t viewEnd = 0, start = 0, span = 0, end = 0;
     if (__builtin_add_overflow(bv.byteOffset, bv.byteLength, &viewEnd) || viewEnd > bufferSize) return false;
     if (__builtin_add_overflow(bv.byteOffset, a.byteOffset, &start)) return false;
@@ -209,8 +213,10 @@ bool PrimitiveTriangles(const tinygltf::Model& m, const tinygltf::Primitive& p, 
     } else if (p.mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
         for (size_t i = 2; i < raw.size(); ++i) {
             // Every other strip triangle is listed the other way round to keep one winding.
-            if (i % 2 == 0) out.insert(out.end(), {raw[i - 2], raw[i - 1], raw[i]});
-            else out.insert(out.end(), {raw[i - 1], raw[i - 2], raw[i]});
+            if (i % 2 == 0)
+                out.insert(out.end(), {raw[i - 2], raw[i - 1], raw[i]});
+            else
+                out.insert(out.end(), {raw[i - 1], raw[i - 2], raw[i]});
         }
     } else if (p.mode == TINYGLTF_MODE_TRIANGLE_FAN) {
         for (size_t i = 2; i < raw.size(); ++i) out.insert(out.end(), {raw[0], raw[i - 1], raw[i]});
@@ -270,7 +276,8 @@ std::shared_ptr<Mesh> GltfReader::ReadMesh(int meshIndex, std::string& error) co
     std::vector<Vec3> localNormals;
     for (size_t pi = 0; pi < src.primitives.size(); ++pi) {
         const tinygltf::Primitive& p = src.primitives[pi];
-        const std::string where = filePath + ": mesh '" + mesh->name + "' primitive " + std::to_string(pi) + ": ";
+        const std::string where =
+            filePath + ": mesh '" + mesh->name + "' primitive " + std::to_string(pi) + ": ";
         if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
             p.mode != TINYGLTF_MODE_TRIANGLE_FAN) {
             Log::Warning(where + "points and lines are not drawn; skipped");
@@ -299,7 +306,8 @@ std::shared_ptr<Mesh> GltfReader::ReadMesh(int meshIndex, std::string& error) co
             return nullptr;
         }
         const size_t base = mesh->positions.size();
-        for (size_t i = 0; i < pos.count; ++i) mesh->positions.emplace_back(pos.Get(i, 0), pos.Get(i, 1), -pos.Get(i, 2));
+        for (size_t i = 0; i < pos.count; ++i)
+            mesh->positions.emplace_back(pos.Get(i, 0), pos.Get(i, 1), -pos.Get(i, 2));
         // Reversed winding: the mirror of Z turns glTF's counter-clockwise fronts clockwise.
         for (size_t i = 0; i + 2 < triangles.size(); i += 3)
             mesh->indices.insert(mesh->indices.end(),
@@ -312,14 +320,16 @@ std::shared_ptr<Mesh> GltfReader::ReadMesh(int meshIndex, std::string& error) co
                 error = where + (why.empty() ? "NORMAL does not match POSITION" : why);
                 return nullptr;
             }
-            for (size_t i = 0; i < v.count; ++i) mesh->normals.emplace_back(v.Get(i, 0), v.Get(i, 1), -v.Get(i, 2));
+            for (size_t i = 0; i < v.count; ++i)
+                mesh->normals.emplace_back(v.Get(i, 0), v.Get(i, 1), -v.Get(i, 2));
         } else {
             mesh->normals.resize(mesh->positions.size(), Vec3(0));
             // Face normals of this primitive alone, so authored normals of others stay as they are.
             for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
                 const uint32_t a = uint32_t(base + triangles[i]), b = uint32_t(base + triangles[i + 2]),
                                c = uint32_t(base + triangles[i + 1]);
-                const Vec3 n = glm::cross(mesh->positions[b] - mesh->positions[a], mesh->positions[c] - mesh->positions[a]);
+                const Vec3 n = glm::cross(mesh->positions[b] - mesh->positions[a],
+                                          mesh->positions[c] - mesh->positions[a]);
                 mesh->normals[a] += n;
                 mesh->normals[b] += n;
                 mesh->normals[c] += n;
@@ -354,7 +364,8 @@ std::shared_ptr<Mesh> GltfReader::ReadMesh(int meshIndex, std::string& error) co
                 return nullptr;
             }
             for (size_t i = 0; i < v.count; ++i)
-                mesh->colors.emplace_back(v.Get(i, 0), v.Get(i, 1), v.Get(i, 2), v.components == 4 ? v.Get(i, 3) : 1.0f);
+                mesh->colors.emplace_back(v.Get(i, 0), v.Get(i, 1), v.Get(i, 2),
+                                          v.components == 4 ? v.Get(i, 3) : 1.0f);
             anyColor = true;
         } else {
             mesh->colors.resize(mesh->positions.size(), Vec4(1));

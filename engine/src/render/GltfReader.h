@@ -16,7 +16,7 @@ namespace eng {
 /// rotations become (-x, -y, z, w), and every triangle's winding is reversed so that front faces
 /// stay front faces after the mirror.
 class GltfReader {
-public:
+  public:
     /// Parses the file; false with a reason naming the file. Buffers may only come from data: URIs
     /// or files in the glTF's own folder (or below it); images are not decoded.
     bool Open(const std::string& fullPath, std::string& error);
@@ -31,7 +31,7 @@ public:
     /// normals computed where a primitive has none, bounds computed. Null with a reason on error.
     std::shared_ptr<Mesh> ReadMesh(int meshIndex, std::string& error) const;
 
-private:
+  private:
     tinygltf::Model gltf;
     std::string filePath;
     std::string folder;

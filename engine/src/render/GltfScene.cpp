@@ -67,7 +67,8 @@ struct Builder {
 
     void Build(int nodeIndex, Transform* parent) {
         const tinygltf::Node& n = model.nodes[size_t(nodeIndex)];
-        GameObject* o = GameObject::Create(n.name.empty() ? "node" + std::to_string(nodeIndex) : n.name, parent);
+        GameObject* o =
+            GameObject::Create(n.name.empty() ? "node" + std::to_string(nodeIndex) : n.name, parent);
         const Placement p = NodePlacement(n);
         o->transform()->SetLocalPosition(p.position);
         o->transform()->SetLocalRotation(p.rotation);

@@ -7,9 +7,13 @@ namespace eng {
 
 DALGONA_DEFINE_COMPONENT(Light)
 
-void Light::OnEnable() { gameObject()->world()->Lights().Add(this); }
+void Light::OnEnable() {
+    gameObject()->world()->Lights().Add(this);
+}
 
-void Light::OnDisable() { gameObject()->world()->Lights().Remove(this); }
+void Light::OnDisable() {
+    gameObject()->world()->Lights().Remove(this);
+}
 
 void Light::activeLights(std::vector<Light*>& out) {
     out.clear();

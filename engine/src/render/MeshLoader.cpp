@@ -7,8 +7,10 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& fullPath, std::string& 
     // "file.gltf#Name" picks one mesh by name (or by number); a bare file path its first mesh.
     // The selector starts after the file's extension, so folders and mesh names may hold '#'.
     size_t hash = fullPath.find(".gltf#");
-    if (hash != std::string::npos) hash += 5;
-    else if ((hash = fullPath.find(".glb#")) != std::string::npos) hash += 4;
+    if (hash != std::string::npos)
+        hash += 5;
+    else if ((hash = fullPath.find(".glb#")) != std::string::npos)
+        hash += 4;
     const std::string file = fullPath.substr(0, hash);
     const std::string selector = hash == std::string::npos ? std::string() : fullPath.substr(hash + 1);
     GltfReader reader;

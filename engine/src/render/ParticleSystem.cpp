@@ -17,7 +17,9 @@ namespace {
 constexpr float kGravity = 9.81f;
 }
 
-void ParticleSystem::Awake() { EnsureCapacity(); }
+void ParticleSystem::Awake() {
+    EnsureCapacity();
+}
 
 void ParticleSystem::OnDisable() {
     if (World::HasCurrent()) World::Current().Renderables().Remove(this);
@@ -33,7 +35,9 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::EnsureCapacity() {
     const size_t capacity = size_t(std::max(main.maxParticles, 0));
@@ -56,7 +60,9 @@ void ParticleSystem::Stop() {
     emitting = false;
 }
 
-void ParticleSystem::Clear() { count = 0; }
+void ParticleSystem::Clear() {
+    count = 0;
+}
 
 void ParticleSystem::Emit(int n) {
     EnsureCapacity();
@@ -100,8 +106,9 @@ void ParticleSystem::EmitOne() {
             break;
         }
         case ParticleShapeType::Box:
-            position = Vec3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) *
-                       shape.boxSize;
+            position =
+                Vec3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) *
+                shape.boxSize;
             direction = Vec3(0, 0, 1);
             break;
     }
@@ -136,7 +143,8 @@ void ParticleSystem::Simulate(float dt) {
     emitRotation = t->rotation();
 
     Vec3 gravity(0, -kGravity * main.gravityModifier, 0);
-    if (main.simulationSpace == ParticleSimulationSpace::Local) gravity = glm::inverse(emitRotation) * gravity;
+    if (main.simulationSpace == ParticleSimulationSpace::Local)
+        gravity = glm::inverse(emitRotation) * gravity;
     for (int i = 0; i < count;) {
         Particle& p = pool[size_t(i)];
         p.age += dt;
@@ -147,9 +155,9 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
         const float life = p.age / p.lifetime;
-        p.color = colorOverLifetime.enabled
-                      ? p.startColor * glm::mix(colorOverLifetime.startColor, colorOverLifetime.endColor, life)
-                      : p.startColor;
+        p.color = colorOverLifetime.enabled ? p.startColor * glm::mix(colorOverLifetime.startColor,
+                                                                      colorOverLifetime.endColor, life)
+                                            : p.startColor;
         p.size = sizeOverLifetime.enabled ? p.startSize * sizeOverLifetime.size.Evaluate(life) : p.startSize;
         ++i;
     }

@@ -16,7 +16,8 @@ glm::vec3 SrgbToLinear(const glm::vec3& c) {
 
 glm::vec3 RenderView::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const float aspect = pixelRect.w > 0 ? pixelRect.z / pixelRect.w : 1.0f;
-    return Camera::ViewportToWorld(viewport, fieldOfView, orthographic, orthographicSize, aspect, eye, rotation);
+    return Camera::ViewportToWorld(viewport, fieldOfView, orthographic, orthographicSize, aspect, eye,
+                                   rotation);
 }
 
 void RenderList::Clear() {

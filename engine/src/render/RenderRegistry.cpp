@@ -67,7 +67,9 @@ void Fill(RenderItem& item, const MeshRenderer& renderer, const std::shared_ptr<
 
 }  // namespace
 
-void RenderRegistry::Add(MeshRenderer* renderer) { renderers.push_back(renderer); }
+void RenderRegistry::Add(MeshRenderer* renderer) {
+    renderers.push_back(renderer);
+}
 
 void RenderRegistry::Add(ParticleSystem* system) {
     Remove(system);
@@ -150,8 +152,8 @@ void RenderRegistry::ExtractViews(RenderList& out) {
     }
     Light::activeLights(lights);
     for (const Light* l : lights)
-        out.lights.push_back({l->type, l->transform()->rotation(), l->color, l->intensity, l->shadows,
-                              l->shadowStrength});
+        out.lights.push_back(
+            {l->type, l->transform()->rotation(), l->color, l->intensity, l->shadows, l->shadowStrength});
 }
 
 void RenderRegistry::ExtractUi(RenderList& out) {

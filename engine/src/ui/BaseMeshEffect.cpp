@@ -7,7 +7,9 @@ namespace eng {
 
 DALGONA_DEFINE_COMPONENT(BaseMeshEffect)
 
-Graphic* BaseMeshEffect::graphic() const { return GetComponent<Graphic>(); }
+Graphic* BaseMeshEffect::graphic() const {
+    return GetComponent<Graphic>();
+}
 
 void BaseMeshEffect::OnEnable() {
     if (Graphic* g = graphic()) g->SetVerticesDirty();

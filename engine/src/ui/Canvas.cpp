@@ -55,9 +55,13 @@ void Canvas::Awake() {
     UpdateLayout();
 }
 
-void Canvas::OnEnable() { gameObject()->world()->Canvases().Add(this); }
+void Canvas::OnEnable() {
+    gameObject()->world()->Canvases().Add(this);
+}
 
-void Canvas::OnDisable() { gameObject()->world()->Canvases().Remove(this); }
+void Canvas::OnDisable() {
+    gameObject()->world()->Canvases().Remove(this);
+}
 
 void Canvas::rootCanvases(std::vector<Canvas*>& out) {
     out.clear();
@@ -138,7 +142,8 @@ glm::mat4 Canvas::CameraPlaneMatrix(const glm::vec3& cameraPosition, const glm::
                                     float verticalFovDegrees) const {
     // World units per pixel on a plane that exactly fills the view at planeDistance.
     const float screenH = float(std::max(1, Screen::height()));
-    const float unitsPerPixel = 2.0f * planeDistance * std::tan(glm::radians(verticalFovDegrees) * 0.5f) / screenH;
+    const float unitsPerPixel =
+        2.0f * planeDistance * std::tan(glm::radians(verticalFovDegrees) * 0.5f) / screenH;
     const RectTransform* rt = rectTransform();
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
     const glm::vec2 screen(float(Screen::width()), screenH);
@@ -155,7 +160,8 @@ glm::mat4 Canvas::CameraPlaneMatrix(const glm::vec3& cameraPosition, const glm::
 glm::mat4 Canvas::CanvasLocalMatrix(const Transform* t, const Transform* canvasTransform) {
     glm::mat4 m(1.0f);
     for (const Transform* x = t; x && x != canvasTransform; x = x->parent()) {
-        const glm::mat4 local = glm::translate(glm::mat4(1), x->localPosition()) * glm::mat4_cast(x->localRotation()) *
+        const glm::mat4 local = glm::translate(glm::mat4(1), x->localPosition()) *
+                                glm::mat4_cast(x->localRotation()) *
                                 glm::scale(glm::mat4(1), x->localScale());
         m = local * m;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "UiTraversal.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
-#include "UiTraversal.h"
 
 namespace eng {
 
@@ -55,7 +55,9 @@ void Execute(GameObject* o, F&& call) {
 }
 }  // namespace
 
-EventSystem* EventSystem::current() { return currentSystem.Get(); }
+EventSystem* EventSystem::current() {
+    return currentSystem.Get();
+}
 
 EventSystem* EventSystem::Ensure() {
     if (EventSystem* es = current()) return es;
@@ -86,7 +88,8 @@ void EventSystem::CollectCanvases(std::vector<Canvas*>& out) {
     for (Canvas* c : out) c->UpdateLayout();
 }
 
-void EventSystem::RaycastCanvas(Canvas* canvas, const glm::vec2& screenPosition, std::vector<RaycastResult>& out) {
+void EventSystem::RaycastCanvas(Canvas* canvas, const glm::vec2& screenPosition,
+                                std::vector<RaycastResult>& out) {
     const glm::vec2 p = canvas->ScreenToCanvas(screenPosition);
     GameObject* root = canvas->gameObject();
     int& depth = raycastDepth;
@@ -117,7 +120,8 @@ void EventSystem::RaycastCanvas(Canvas* canvas, const glm::vec2& screenPosition,
             out.push_back(r);
         }
         const glm::vec4 inner = ui_detail::ApplyMask(o, m, canvas, clip);
-        for (size_t i = 0; i < o->Children().size(); ++i) self(self, o->Children()[i].get(), m, groups, inner);
+        for (size_t i = 0; i < o->Children().size(); ++i)
+            self(self, o->Children()[i].get(), m, groups, inner);
     };
     visit(visit, root, glm::mat4(1), ui_detail::GroupState{}, screen);
 }
@@ -128,7 +132,8 @@ void EventSystem::RaycastAll(const glm::vec2& screenPosition, std::vector<Raycas
     raycastDepth = 0;
     for (Canvas* c : canvases) RaycastCanvas(c, screenPosition, out);
     // Depth already follows draw order across canvases, so the last drawn is the nearest.
-    std::sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
 }
 
 void EventSystem::UpdateHover(GameObject* hovered) {
@@ -179,7 +184,8 @@ void EventSystem::ProcessPointer() {
         GameObject* under = hits.empty() ? nullptr : hits.front().gameObject.Get();
         GameObject* click = clickTarget.Get();
         if (click && pointerData.eligibleForClick && HandlerObject<IPointerClickHandler>(under) == click)
-            Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(pointerData); });
+            Execute<IPointerClickHandler>(click,
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(pointerData); });
         pointerData.pointerPress.Reset();
         pointerData.eligibleForClick = false;
         clickTarget.Reset();

@@ -31,9 +31,15 @@ FT_Library Library() {
     return lib;
 }
 
-FT_Face FtFace(void* f) { return static_cast<FT_Face>(f); }
-hb_font_t* HbFont(void* f) { return static_cast<hb_font_t*>(f); }
-hb_buffer_t* HbBuffer(void* b) { return static_cast<hb_buffer_t*>(b); }
+FT_Face FtFace(void* f) {
+    return static_cast<FT_Face>(f);
+}
+hb_font_t* HbFont(void* f) {
+    return static_cast<hb_font_t*>(f);
+}
+hb_buffer_t* HbBuffer(void* b) {
+    return static_cast<hb_buffer_t*>(b);
+}
 
 // Glyphs load unhinted-bitmap-free, the same way for measuring, shaping and rasterising.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
@@ -44,9 +50,9 @@ constexpr size_t kMaxFaces = 24;
 // HarfBuzz can place them on it.
 bool Attaches(char32_t ch) {
     const hb_unicode_general_category_t c = hb_unicode_general_category(hb_unicode_funcs_get_default(), ch);
-    return c == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || c == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
-           c == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || ch == 0x200C || ch == 0x200D ||
-           (ch >= 0xFE00 && ch <= 0xFE0F);
+    return c == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           c == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || c == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           ch == 0x200C || ch == 0x200D || (ch >= 0xFE00 && ch <= 0xFE0F);
 }
 
 // fontconfig's configuration and the list of installed fonts: several milliseconds of reading and
@@ -138,7 +144,9 @@ std::shared_ptr<Font> Font::FromFile(const std::string& path, std::string& error
     return font;
 }
 
-void Font::PrepareSystemFonts() { SystemFonts(); }
+void Font::PrepareSystemFonts() {
+    SystemFonts();
+}
 
 std::shared_ptr<Font> Font::FromName(const std::string& name, std::string& error) {
     FcConfig* config = SystemFonts();
@@ -154,7 +162,8 @@ std::shared_ptr<Font> Font::FromName(const std::string& name, std::string& error
         if (FcFontSet* fs = FcFontList(config, pat, os)) {
             for (int i = 0; i < fs->nfont && path.empty(); ++i) {
                 FcChar8* file = nullptr;
-                if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &file) == FcResultMatch) path = (const char*)file;
+                if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                    path = (const char*)file;
             }
             FcFontSetDestroy(fs);
         }
@@ -175,7 +184,8 @@ std::shared_ptr<Font> Font::FromName(const std::string& name, std::string& error
                 for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
                     if (SameName(reinterpret_cast<const char*>(fam), name)) same = true;
                 FcChar8* file = nullptr;
-                if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = (const char*)file;
+                if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+                    path = (const char*)file;
                 FcPatternDestroy(match);
             }
             FcPatternDestroy(pat);
@@ -214,7 +224,8 @@ std::shared_ptr<Font> Font::LoadAsset(const std::string& fullPath, std::string& 
     }
     const std::string name = std::filesystem::path(fullPath).filename().string();
     auto font = FromName(name, error);
-    if (!font) error = "Font: \"" + name + "\" is neither a font file under " + fullPath + " nor an installed font";
+    if (!font)
+        error = "Font: \"" + name + "\" is neither a font file under " + fullPath + " nor an installed font";
     return font;
 }
 
@@ -258,9 +269,15 @@ bool Font::SetSize(int face, int size) {
     return true;
 }
 
-float Font::LineHeight(int size) { return SetSize(0, size) ? float(FtFace(faces[0].ft)->size->metrics.height) / 64.0f : 0.0f; }
-float Font::Ascent(int size) { return SetSize(0, size) ? float(FtFace(faces[0].ft)->size->metrics.ascender) / 64.0f : 0.0f; }
-float Font::Descent(int size) { return SetSize(0, size) ? float(FtFace(faces[0].ft)->size->metrics.descender) / 64.0f : 0.0f; }
+float Font::LineHeight(int size) {
+    return SetSize(0, size) ? float(FtFace(faces[0].ft)->size->metrics.height) / 64.0f : 0.0f;
+}
+float Font::Ascent(int size) {
+    return SetSize(0, size) ? float(FtFace(faces[0].ft)->size->metrics.ascender) / 64.0f : 0.0f;
+}
+float Font::Descent(int size) {
+    return SetSize(0, size) ? float(FtFace(faces[0].ft)->size->metrics.descender) / 64.0f : 0.0f;
+}
 
 int Font::FindFallback(char32_t ch) {
     if (faces.size() >= kMaxFaces) return -1;
@@ -283,14 +300,17 @@ int Font::FindFallback(char32_t ch) {
             FcCharSet* has = nullptr;
             FcChar8* path = nullptr;
             int index = 0;
-            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, ch) ||
+            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+                !FcCharSetHasChar(has, ch) ||
                 FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
                 continue;
             FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
             const std::string file = reinterpret_cast<const char*>(path);
             for (size_t k = 0; k < faces.size() && found < 0; ++k)
-                if (faces[k].file == file && FT_Get_Char_Index(FtFace(faces[k].ft), FT_ULong(ch)) != 0) found = int(k);
-            if (found >= 0 || std::find(refusedFallbacks.begin(), refusedFallbacks.end(), file) != refusedFallbacks.end())
+                if (faces[k].file == file && FT_Get_Char_Index(FtFace(faces[k].ft), FT_ULong(ch)) != 0)
+                    found = int(k);
+            if (found >= 0 ||
+                std::find(refusedFallbacks.begin(), refusedFallbacks.end(), file) != refusedFallbacks.end())
                 continue;
             FT_Face f = nullptr;
             if (FT_New_Face(Library(), file.c_str(), FT_Long(index), &f) == 0 && f && FT_IS_SCALABLE(f) &&
@@ -453,7 +473,8 @@ void Font::RequestCharactersInTexture(const std::vector<char32_t>& codePoints, i
     for (char32_t ch : codePoints) {
         if (ch == U'\n' || ch == U'\r') continue;
         const int face = FaceFor(ch);
-        shapedScratch.push_back({FT_Get_Char_Index(FtFace(faces[size_t(face)].ft), FT_ULong(ch)), uint16_t(face)});
+        shapedScratch.push_back(
+            {FT_Get_Char_Index(FtFace(faces[size_t(face)].ft), FT_ULong(ch)), uint16_t(face)});
     }
     RequestGlyphs(shapedScratch, size, s);
 }
@@ -513,8 +534,8 @@ bool Font::GetGlyphInfo(const ShapedGlyph& glyph, CharacterInfo& info, int size,
     return true;
 }
 
-void Font::ShapeRun(const std::vector<char32_t>& text, size_t begin, size_t end, size_t runBegin, size_t runEnd,
-                    int face, int size, FontStyle s, std::vector<ShapedGlyph>& out) {
+void Font::ShapeRun(const std::vector<char32_t>& text, size_t begin, size_t end, size_t runBegin,
+                    size_t runEnd, int face, int size, FontStyle s, std::vector<ShapedGlyph>& out) {
     if (!SetSize(face, size)) return;
     if (!buffer) buffer = hb_buffer_create();
     hb_buffer_t* buf = HbBuffer(buffer);
@@ -566,7 +587,8 @@ void Font::Shape(const std::vector<char32_t>& text, size_t begin, size_t end, in
     bool rtl = false;
     for (size_t i = begin; i < end; ++i) {
         const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), text[i]);
-        if (script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN) continue;
+        if (script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN)
+            continue;
         rtl = hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL;
         break;
     }

@@ -21,11 +21,17 @@ Texture* Graphic::WhiteTexture() {
     return white;
 }
 
-Texture* Graphic::mainTexture() const { return WhiteTexture(); }
+Texture* Graphic::mainTexture() const {
+    return WhiteTexture();
+}
 
-RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->rectTransform() : nullptr; }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject() ? gameObject()->rectTransform() : nullptr;
+}
 
-Canvas* Graphic::canvas() const { return Canvas::FindRootCanvas(gameObject()); }
+Canvas* Graphic::canvas() const {
+    return Canvas::FindRootCanvas(gameObject());
+}
 
 void Graphic::SetMaterialDirty() {
     verticesDirty = true;
@@ -36,7 +42,9 @@ int Graphic::RegisterDirtyMaterialCallback(std::function<void()> callback, const
     return materialDirtyAction.Add(std::move(callback), owner);
 }
 
-void Graphic::UnregisterDirtyMaterialCallback(int token) { materialDirtyAction.Remove(token); }
+void Graphic::UnregisterDirtyMaterialCallback(int token) {
+    materialDirtyAction.Remove(token);
+}
 
 bool Graphic::EffectsChanged() const {
     for (auto& c : gameObject()->Components()) {
@@ -51,8 +59,8 @@ bool Graphic::UpdateGeometry() {
     const RectTransform* rt = rectTransform();
     const glm::vec2 size = rt ? rt->RectSize() : glm::vec2(0.0f);
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
-    if (!verticesDirty && color == builtColor && size == builtSize && pivot == builtPivot && !SettingsChanged() &&
-        !EffectsChanged())
+    if (!verticesDirty && color == builtColor && size == builtSize && pivot == builtPivot &&
+        !SettingsChanged() && !EffectsChanged())
         return false;
     builtColor = color;
     builtSize = size;
@@ -80,8 +88,8 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
     AddQuad(vh, mn, mn + rt->RectSize(), ToColor32(color), {0, 0}, {1, 1});
 }
 
-void Graphic::AddQuad(VertexHelper& vh, const glm::vec2& mn, const glm::vec2& mx, Color32 c, const glm::vec2& uvMin,
-                      const glm::vec2& uvMax) {
+void Graphic::AddQuad(VertexHelper& vh, const glm::vec2& mn, const glm::vec2& mx, Color32 c,
+                      const glm::vec2& uvMin, const glm::vec2& uvMax) {
     const UIVertex q[4] = {
         {{mn.x, mx.y, 0}, c, {uvMin.x, uvMin.y}},
         {{mx.x, mx.y, 0}, c, {uvMax.x, uvMin.y}},

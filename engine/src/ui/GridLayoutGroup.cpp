@@ -32,8 +32,10 @@ void GridLayoutGroup::SetLayout() {
         columns = (count + rows - 1) / rows;
     } else {
         // As many cells as fit across (or down, for a vertical start axis); at least one.
-        const int fitX = step.x > 0 ? std::max(1, int(std::floor((innerW + spacing.x + 0.001f) / step.x))) : 1;
-        const int fitY = step.y > 0 ? std::max(1, int(std::floor((innerH + spacing.y + 0.001f) / step.y))) : 1;
+        const int fitX =
+            step.x > 0 ? std::max(1, int(std::floor((innerW + spacing.x + 0.001f) / step.x))) : 1;
+        const int fitY =
+            step.y > 0 ? std::max(1, int(std::floor((innerH + spacing.y + 0.001f) / step.y))) : 1;
         if (startAxis == Axis::Horizontal) {
             columns = std::min(fitX, count);
             rows = (count + columns - 1) / columns;
@@ -45,8 +47,10 @@ void GridLayoutGroup::SetLayout() {
     const int cornerX = int(startCorner) % 2;  // 0 from the left, 1 from the right
     const int cornerY = int(startCorner) / 2;  // 0 from the top, 1 from the bottom
     int cellsX = columns, cellsY = rows;
-    if (startAxis == Axis::Horizontal) cellsX = std::min(columns, count);
-    else cellsY = std::min(rows, count);
+    if (startAxis == Axis::Horizontal)
+        cellsX = std::min(columns, count);
+    else
+        cellsY = std::min(rows, count);
     const glm::vec2 required(float(cellsX) * cellSize.x + float(cellsX - 1) * spacing.x,
                              float(cellsY) * cellSize.y + float(cellsY - 1) * spacing.y);
     // The block of cells sits inside the padding according to childAlignment.
@@ -73,7 +77,8 @@ void GridLayoutGroup::SetLayout() {
         const float down = startY + float(y) * step.y;
         child->anchorMin = child->anchorMax = {0.0f, 1.0f};
         child->sizeDelta = cellSize;
-        child->anchoredPosition = {left + cellSize.x * child->pivot.x, -(down + cellSize.y * (1.0f - child->pivot.y))};
+        child->anchoredPosition = {left + cellSize.x * child->pivot.x,
+                                   -(down + cellSize.y * (1.0f - child->pivot.y))};
         ++i;
     }
 }

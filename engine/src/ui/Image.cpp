@@ -18,12 +18,16 @@ Texture* Image::mainTexture() const {
 }
 
 Image::Settings Image::Current() const {
-    return {sprite.get(), type, fillMethod, fillOrigin, std::clamp(fillAmount, 0.0f, 1.0f),
+    return {sprite.get(),  type,       fillMethod,    fillOrigin, std::clamp(fillAmount, 0.0f, 1.0f),
             fillClockwise, fillCenter, preserveAspect};
 }
 
-bool Image::SettingsChanged() const { return !(Current() == built); }
-void Image::CaptureSettings() { built = Current(); }
+bool Image::SettingsChanged() const {
+    return !(Current() == built);
+}
+void Image::CaptureSettings() {
+    built = Current();
+}
 
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
@@ -41,9 +45,15 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     glm::vec2 mx = mn + rt->RectSize();
     const Color32 c = ToColor32(color);
     switch (sprite ? type : (type == Type::Sliced ? Type::Simple : type)) {
-        case Type::Simple: PopulateSimple(vh, mn, mx, c); break;
-        case Type::Sliced: PopulateSliced(vh, mn, mx, c); break;
-        case Type::Filled: PopulateFilled(vh, mn, mx, c); break;
+        case Type::Simple:
+            PopulateSimple(vh, mn, mx, c);
+            break;
+        case Type::Sliced:
+            PopulateSliced(vh, mn, mx, c);
+            break;
+        case Type::Filled:
+            PopulateFilled(vh, mn, mx, c);
+            break;
     }
 }
 
@@ -53,8 +63,10 @@ void Image::FitAspect(glm::vec2& mn, glm::vec2& mx) const {
     if (size.x <= 0 || size.y <= 0) return;
     const float spriteAspect = sprite->rect.z / sprite->rect.w;
     glm::vec2 fitted = size;
-    if (size.x / size.y > spriteAspect) fitted.x = size.y * spriteAspect;
-    else fitted.y = size.x / spriteAspect;
+    if (size.x / size.y > spriteAspect)
+        fitted.x = size.y * spriteAspect;
+    else
+        fitted.y = size.x / spriteAspect;
     // Shrink towards the pivot, as a rectangle resized around its pivot would.
     const glm::vec2 pivot = rectTransform()->pivot;
     mn += (size - fitted) * pivot;

@@ -7,9 +7,13 @@ namespace eng {
 
 DALGONA_DEFINE_COMPONENT(RawImage)
 
-Texture* RawImage::mainTexture() const { return texture ? texture.get() : WhiteTexture(); }
+Texture* RawImage::mainTexture() const {
+    return texture ? texture.get() : WhiteTexture();
+}
 
-bool RawImage::SettingsChanged() const { return texture.get() != builtTexture || uvRect != builtUv; }
+bool RawImage::SettingsChanged() const {
+    return texture.get() != builtTexture || uvRect != builtUv;
+}
 
 void RawImage::CaptureSettings() {
     builtTexture = texture.get();

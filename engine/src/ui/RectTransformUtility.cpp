@@ -16,7 +16,8 @@ bool RectTransformUtility::GetScreenCorners(const RectTransform* rect, glm::vec2
     const glm::mat4 m = Canvas::CanvasLocalMatrix(rect, canvas->rectTransform());
     const glm::vec2 mn = rect->RectMin(), sz = rect->RectSize();
     const glm::vec2 local[4] = {mn, {mn.x, mn.y + sz.y}, mn + sz, {mn.x + sz.x, mn.y}};
-    for (int i = 0; i < 4; ++i) out[i] = canvas->CanvasToScreen(glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f)));
+    for (int i = 0; i < 4; ++i)
+        out[i] = canvas->CanvasToScreen(glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f)));
     return true;
 }
 
@@ -37,7 +38,8 @@ glm::vec2 RectTransformUtility::GetScreenCenter(const RectTransform* rect) {
     return (c[0] + c[2]) * 0.5f;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const glm::vec2& screenPoint,
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect,
+                                                              const glm::vec2& screenPoint,
                                                               glm::vec2& localPoint) {
     if (!rect || !rect->gameObject()) return false;
     Canvas* canvas = Canvas::FindRootCanvas(rect->gameObject());
@@ -50,7 +52,8 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
     return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const glm::vec2& screenPoint) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect,
+                                                        const glm::vec2& screenPoint) {
     glm::vec2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
     const glm::vec2 mn = rect->RectMin(), sz = rect->RectSize();

@@ -31,10 +31,18 @@ void Selectable::ApplyState(bool instant) {
     if (transition != Transition::ColorTint || !g) return;
     glm::vec4 target = colors.normalColor;
     switch (state) {
-        case SelectionState::Normal: target = colors.normalColor; break;
-        case SelectionState::Highlighted: target = colors.highlightedColor; break;
-        case SelectionState::Pressed: target = colors.pressedColor; break;
-        case SelectionState::Disabled: target = colors.disabledColor; break;
+        case SelectionState::Normal:
+            target = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            target = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            target = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            target = colors.disabledColor;
+            break;
     }
     target *= colors.colorMultiplier;
     target = glm::clamp(target, glm::vec4(0.0f), glm::vec4(1.0f));
@@ -70,9 +78,17 @@ void Selectable::Update() {
     }
 }
 
-void Selectable::OnPointerDown(const PointerEventData&) { pointerDown = true; }
-void Selectable::OnPointerUp(const PointerEventData&) { pointerDown = false; }
-void Selectable::OnPointerEnter(const PointerEventData&) { pointerInside = true; }
-void Selectable::OnPointerExit(const PointerEventData&) { pointerInside = false; }
+void Selectable::OnPointerDown(const PointerEventData&) {
+    pointerDown = true;
+}
+void Selectable::OnPointerUp(const PointerEventData&) {
+    pointerDown = false;
+}
+void Selectable::OnPointerEnter(const PointerEventData&) {
+    pointerInside = true;
+}
+void Selectable::OnPointerExit(const PointerEventData&) {
+    pointerInside = false;
+}
 
 }  // namespace eng

@@ -51,7 +51,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadAsset(const std::string& fullPath,
             throw std::runtime_error("\"texture\" must name the atlas image");
         const std::string texturePath = j["texture"].get<std::string>();
         if (!SafeRelative(texturePath))
-            throw std::runtime_error("\"texture\" must be a path inside the atlas's folder, got \"" + texturePath + "\"");
+            throw std::runtime_error("\"texture\" must be a path inside the atlas's folder, got \"" +
+                                     texturePath + "\"");
         const std::string dir = std::filesystem::path(fullPath).parent_path().string();
         auto atlas = std::make_shared<SpriteAtlas>();
         atlas->texture = Assets::Load<Texture>(dir + "/" + texturePath, &why);
@@ -72,9 +73,11 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadAsset(const std::string& fullPath,
                 if (s->rect.x < 0 || s->rect.y < 0 || s->rect.z <= 0 || s->rect.w <= 0 ||
                     s->rect.x + s->rect.z > float(atlas->texture->width) ||
                     s->rect.y + s->rect.w > float(atlas->texture->height))
-                    throw std::runtime_error("rect lies outside the " + std::to_string(atlas->texture->width) + "x" +
+                    throw std::runtime_error("rect lies outside the " +
+                                             std::to_string(atlas->texture->width) + "x" +
                                              std::to_string(atlas->texture->height) + " image");
-                if (e.contains("border")) s->border = ReadVec4(e["border"], "a border [left, bottom, right, top]");
+                if (e.contains("border"))
+                    s->border = ReadVec4(e["border"], "a border [left, bottom, right, top]");
                 if (e.contains("pivot")) {
                     float p[2];
                     codec::ReadNumbers(e["pivot"], p, 2, "a pivot [x, y]");

@@ -15,10 +15,14 @@ namespace eng {
 DALGONA_DEFINE_COMPONENT(Text)
 
 namespace {
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0xA0 || c == U'\r'; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0xA0 || c == U'\r';
+}
 }  // namespace
 
-Texture* Text::mainTexture() const { return font ? font->texture.get() : WhiteTexture(); }
+Texture* Text::mainTexture() const {
+    return font ? font->texture.get() : WhiteTexture();
+}
 
 float Text::PixelsPerUnit() const {
     const Canvas* c = canvas();
@@ -26,11 +30,14 @@ float Text::PixelsPerUnit() const {
 }
 
 Text::Settings Text::Current() const {
-    return {font.get(), fontSize, fontStyle, alignment, lineSpacing, resizeTextForBestFit, resizeTextMinSize,
-            resizeTextMaxSize, horizontalOverflow, verticalOverflow, PixelsPerUnit()};
+    return {font.get(),           fontSize,          fontStyle,         alignment,          lineSpacing,
+            resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize, horizontalOverflow, verticalOverflow,
+            PixelsPerUnit()};
 }
 
-bool Text::SettingsChanged() const { return text != builtText || !(Current() == built); }
+bool Text::SettingsChanged() const {
+    return text != builtText || !(Current() == built);
+}
 
 void Text::CaptureSettings() {
     built = Current();
@@ -56,7 +63,9 @@ void Text::OnEnable() {
     Subscribe();
 }
 
-void Text::OnDisable() { Unsubscribe(); }
+void Text::OnDisable() {
+    Unsubscribe();
+}
 
 void Text::OnFontRebuilt() {
     // Character info fetched before the rebuild is stale: rebuild, and let mesh effects that sample
@@ -129,7 +138,8 @@ bool Text::Fits(int pixelSize, float ppu, const glm::vec2& size) {
     const float maxWidth = size.x * ppu;
     const float widest = LayoutLines(pixelSize, maxWidth, horizontalOverflow == HorizontalWrapMode::Wrap);
     const float lh = font->LineHeight(pixelSize) * lineSpacing;
-    const float blockHeight = float(lineScratch.size() - 1) * lh + font->Ascent(pixelSize) - font->Descent(pixelSize);
+    const float blockHeight =
+        float(lineScratch.size() - 1) * lh + font->Ascent(pixelSize) - font->Descent(pixelSize);
     return widest <= maxWidth + 0.5f && blockHeight <= size.y * ppu + 0.5f;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/ui/UiDrawList.h"
 
+#include "UiTraversal.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "UiTraversal.h"
 
 namespace eng {
 
@@ -53,7 +53,8 @@ void UiDrawList::Collect() {
                 g->UpdateGeometry();
                 const glm::vec4 tint = g->tintColor * glm::vec4(1, 1, 1, groups.alpha);
                 const VertexHelper& mesh = g->mesh();
-                if (tint.w <= 0.0f || mesh.currentIndexCount() == 0 || clip.z <= 0.0f || clip.w <= 0.0f) continue;
+                if (tint.w <= 0.0f || mesh.currentIndexCount() == 0 || clip.z <= 0.0f || clip.w <= 0.0f)
+                    continue;
                 const uint32_t base = uint32_t(vertices.size());
                 glm::vec2 lo(1e30f), hi(-1e30f);
                 for (const UIVertex& v : mesh.Vertices()) {
@@ -83,7 +84,8 @@ void UiDrawList::Collect() {
                 }
             }
             const glm::vec4 inner = ui_detail::ApplyMask(o, m, c, clip);
-            for (size_t i = 0; i < o->Children().size(); ++i) self(self, o->Children()[i].get(), m, groups, inner);
+            for (size_t i = 0; i < o->Children().size(); ++i)
+                self(self, o->Children()[i].get(), m, groups, inner);
         };
         visit(visit, root, glm::mat4(1), ui_detail::GroupState{}, screen);
     }

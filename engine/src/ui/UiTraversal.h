@@ -1,8 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <algorithm>
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -58,12 +57,14 @@ inline bool InsideClip(const glm::vec4& clip, const glm::vec2& p) {
 /// The clip rectangle, in screen pixels, for what lies below the object: the inherited one, narrowed
 /// to the object's rectangle (its bounding box on screen) when it has an enabled mask. m is the
 /// object's matrix in the canvas.
-inline glm::vec4 ApplyMask(const GameObject* o, const glm::mat4& m, const Canvas* canvas, const glm::vec4& clip) {
+inline glm::vec4 ApplyMask(const GameObject* o, const glm::mat4& m, const Canvas* canvas,
+                           const glm::vec4& clip) {
     const RectTransform* rt = o->rectTransform();
     if (!rt) return clip;
     bool masked = false;
     for (auto& c : o->Components())
-        if (auto* mask = dynamic_cast<RectMask2D*>(c.get()); mask && mask->IsAlive() && mask->enabled()) masked = true;
+        if (auto* mask = dynamic_cast<RectMask2D*>(c.get()); mask && mask->IsAlive() && mask->enabled())
+            masked = true;
     if (!masked) return clip;
     const glm::vec2 mn = rt->RectMin(), sz = rt->RectSize();
     glm::vec2 lo(1e30f), hi(-1e30f);

@@ -12,7 +12,9 @@ Color32 ToColor32(const glm::vec4& c) {
     return {ch(c.x), ch(c.y), ch(c.z), ch(c.w)};
 }
 
-glm::vec4 ToColor(Color32 c) { return glm::vec4(c) / 255.0f; }
+glm::vec4 ToColor(Color32 c) {
+    return glm::vec4(c) / 255.0f;
+}
 
 void VertexHelper::Clear() {
     vertices.clear();

@@ -153,7 +153,8 @@ void VideoDecoder::Decode() {
     std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
     const double timeBase = av_q2d(video->time_base);
     double loopOffset = 0, lastPts = 0, frameStep = 1.0 / 30.0;
-    if (video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0) frameStep = 1.0 / av_q2d(video->avg_frame_rate);
+    if (video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0)
+        frameStep = 1.0 / av_q2d(video->avg_frame_rate);
     bool draining = false;
     uint64_t shownThisPass = 0;
     for (;;) {
@@ -178,12 +179,13 @@ void VideoDecoder::Decode() {
             if (rc == AVERROR_EOF) break;
             if (rc < 0) return Fail(AvError(rc));
             if (!scaler) {
-                scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), outWidth, outHeight,
-                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), outWidth,
+                                        outHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
                 if (!scaler) return Fail("cannot convert the picture format");
             }
             int64_t stamp = frame->best_effort_timestamp;
-            double pts = stamp == AV_NOPTS_VALUE ? lastPts - loopOffset + frameStep : double(stamp) * timeBase;
+            double pts =
+                stamp == AV_NOPTS_VALUE ? lastPts - loopOffset + frameStep : double(stamp) * timeBase;
             lastPts = loopOffset + pts;
             gotAny = true;
             ++shownThisPass;

@@ -13,7 +13,7 @@ namespace eng {
 /// Decodes one video file on its own thread into a small ring of RGBA frames, looping when asked.
 /// The main thread takes frames with TakeDue; nothing else is shared.
 class VideoDecoder {
-public:
+  public:
     /// Frames decoded ahead at most.
     static constexpr int kQueueSize = 3;
 
@@ -23,7 +23,8 @@ public:
     ~VideoDecoder();
 
     /// Swaps the newest frame due at `clock` (seconds) into pixels and returns true; drops older due
-    /// frames. A clock of minus infinity takes the first frame queued, whatever its time. Returns false when none is due. The swapped-out buffer becomes the slot's next storage.
+    /// frames. A clock of minus infinity takes the first frame queued, whatever its time. Returns false when
+    /// none is due. The swapped-out buffer becomes the slot's next storage.
     bool TakeDue(double clock, std::vector<uint8_t>& pixels, int& width, int& height, double& pts);
     /// The file could not be opened or decoded; the reason is in error().
     bool Failed() const { return failed.load(std::memory_order_acquire); }
@@ -36,7 +37,7 @@ public:
     /// Frames decoded so far.
     uint64_t FramesDecoded() const { return decoded.load(std::memory_order_relaxed); }
 
-private:
+  private:
     struct Slot {
         std::vector<uint8_t> pixels;
         double pts = 0;

@@ -65,11 +65,17 @@ void VideoPlayer::Play() {
     playing = true;
 }
 
-void VideoPlayer::Pause() { playing = false; }
+void VideoPlayer::Pause() {
+    playing = false;
+}
 
-double VideoPlayer::decodeCpuSeconds() const { return decoder ? decoder->ThreadCpuSeconds() : 0.0; }
+double VideoPlayer::decodeCpuSeconds() const {
+    return decoder ? decoder->ThreadCpuSeconds() : 0.0;
+}
 
-uint64_t VideoPlayer::framesDecoded() const { return decoder ? decoder->FramesDecoded() : 0; }
+uint64_t VideoPlayer::framesDecoded() const {
+    return decoder ? decoder->FramesDecoded() : 0;
+}
 
 void VideoPlayer::Stop() {
     decoder.reset();
@@ -88,9 +94,13 @@ void VideoPlayer::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void VideoPlayer::OnDisable() { Stop(); }
+void VideoPlayer::OnDisable() {
+    Stop();
+}
 
-void VideoPlayer::OnDestroy() { Stop(); }
+void VideoPlayer::OnDestroy() {
+    Stop();
+}
 
 void VideoPlayer::LateUpdate() {
     if (!decoder) return;
@@ -106,7 +116,9 @@ void VideoPlayer::LateUpdate() {
     if (playing && prepared) clock += double(Time::unscaledDeltaTime()) * double(playbackSpeed);
     int w = 0, h = 0;
     double pts = 0;
-    if (!decoder->TakeDue(prepared ? clock : -std::numeric_limits<double>::infinity(), target->pixels, w, h, pts)) return;
+    if (!decoder->TakeDue(prepared ? clock : -std::numeric_limits<double>::infinity(), target->pixels, w, h,
+                          pts))
+        return;
     target->width = w;
     target->height = h;
     ++target->version;

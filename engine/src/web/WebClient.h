@@ -14,7 +14,7 @@ namespace eng {
 /// The one worker thread that runs every web transfer through libcurl's multi interface, so that no
 /// frame ever waits for the network. Started on the first request, joined at exit.
 class WebClient {
-public:
+  public:
     /// The process's client.
     static WebClient& Instance();
     ~WebClient();
@@ -24,7 +24,7 @@ public:
     /// Drops a transfer still running; it then reads as done with the error "aborted".
     void Cancel(const std::shared_ptr<WebTransfer>& transfer);
 
-private:
+  private:
     WebClient();
     void Run();
     void TakeQueued();

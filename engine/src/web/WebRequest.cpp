@@ -32,9 +32,12 @@ WebRequest::Limits& WebRequest::DefaultLimits() {
 std::size_t WebRequest::DefaultBodyCap(WebContent kind) {
     constexpr std::size_t MiB = 1024 * 1024;
     switch (kind) {
-        case WebContent::Text: return 1 * MiB;
-        case WebContent::Image: return 16 * MiB;
-        case WebContent::Video: return 64 * MiB;
+        case WebContent::Text:
+            return 1 * MiB;
+        case WebContent::Image:
+            return 16 * MiB;
+        case WebContent::Video:
+            return 64 * MiB;
     }
     return 1 * MiB;
 }
@@ -46,7 +49,9 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebContent kind) {
 WebRequest::WebRequest(std::string url, WebContent kind)
     : bodyCap(DefaultBodyCap(kind)), limits(DefaultLimits()), address(std::move(url)) {}
 
-WebRequest::~WebRequest() { Abort(); }
+WebRequest::~WebRequest() {
+    Abort();
+}
 
 void WebRequest::Send() {
     if (transfer) return;
@@ -80,13 +85,21 @@ void WebRequest::Abort() {
     if (transfer && !transfer->done.load(std::memory_order_acquire)) WebClient::Instance().Cancel(transfer);
 }
 
-bool WebRequest::IsDone() const { return transfer && transfer->done.load(std::memory_order_acquire); }
+bool WebRequest::IsDone() const {
+    return transfer && transfer->done.load(std::memory_order_acquire);
+}
 
-const std::string& WebRequest::error() const { return IsDone() ? transfer->error : kNotDone; }
+const std::string& WebRequest::error() const {
+    return IsDone() ? transfer->error : kNotDone;
+}
 
-long WebRequest::responseCode() const { return IsDone() ? transfer->status : 0; }
+long WebRequest::responseCode() const {
+    return IsDone() ? transfer->status : 0;
+}
 
-const std::vector<uint8_t>& WebRequest::bytes() const { return IsDone() ? transfer->body : kNoBytes; }
+const std::vector<uint8_t>& WebRequest::bytes() const {
+    return IsDone() ? transfer->body : kNoBytes;
+}
 
 std::string WebRequest::text() const {
     const auto& b = bytes();

@@ -18,7 +18,8 @@ std::shared_ptr<AnimationClip> Parse(const char* text, std::string& error) {
 TEST(AnimationClip, PositionTrackIsLinearBetweenKeysAndHeldOutside) {
     std::string error;
     auto clip = Parse(R"({"loop": true, "tracks": [{"path": "Arm", "property": "position",
-        "keys": [[0, 0, 0, 0], [1, 2, 0, 0], [2, 2, 4, 0]]}]})", error);
+        "keys": [[0, 0, 0, 0], [1, 2, 0, 0], [2, 2, 4, 0]]}]})",
+                      error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_TRUE(clip->loop);
     EXPECT_FLOAT_EQ(clip->length, 2.0f);  // the last key when no length is given
@@ -26,7 +27,8 @@ TEST(AnimationClip, PositionTrackIsLinearBetweenKeysAndHeldOutside) {
         float time;
         Vec3 expected;
     };
-    const Case cases[] = {{-1, {0, 0, 0}}, {0.5f, {1, 0, 0}}, {1, {2, 0, 0}}, {1.25f, {2, 1, 0}}, {5, {2, 4, 0}}};
+    const Case cases[] = {
+        {-1, {0, 0, 0}}, {0.5f, {1, 0, 0}}, {1, {2, 0, 0}}, {1.25f, {2, 1, 0}}, {5, {2, 4, 0}}};
     for (const Case& c : cases) {
         const Vec3 v = clip->tracks[0].SampleVector(c.time);
         EXPECT_NEAR(glm::distance(v, c.expected), 0, 1e-5f) << "at t=" << c.time;
@@ -36,7 +38,8 @@ TEST(AnimationClip, PositionTrackIsLinearBetweenKeysAndHeldOutside) {
 TEST(AnimationClip, RotationKeysAreEulerDegreesAndSlerped) {
     std::string error;
     auto clip = Parse(R"({"length": 1, "tracks": [{"path": "", "property": "rotation",
-        "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]}]})", error);
+        "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]}]})",
+                      error);
     ASSERT_NE(clip, nullptr) << error;
     for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) {
         const Quat q = clip->tracks[0].SampleRotation(t);
@@ -51,7 +54,8 @@ TEST(AnimationClip, MalformedDataIsReportedWithItsPlace) {
     };
     const Case cases[] = {
         {R"([1, 2])", "a JSON object"},
-        {R"({"tracks": [{"path": "A", "property": "colour", "keys": [[0, 1, 1, 1]]}]})", "tracks[0].property"},
+        {R"({"tracks": [{"path": "A", "property": "colour", "keys": [[0, 1, 1, 1]]}]})",
+         "tracks[0].property"},
         {R"({"tracks": [{"path": "A", "property": "scale", "keys": [[1, 1, 1, 1], [0, 1, 1, 1]]}]})",
          "tracks[0].keys[1]: keys must be in time order"},
         {R"({"tracks": [{"path": "A", "property": "scale", "keys": [[0, 1, 1]]}]})", "tracks[0].keys[0]"},

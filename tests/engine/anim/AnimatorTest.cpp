@@ -33,7 +33,9 @@ const fs::path& ClipDir() {
     return dir;
 }
 
-std::string Clip(const char* name) { return (ClipDir() / name).string(); }
+std::string Clip(const char* name) {
+    return (ClipDir() / name).string();
+}
 
 std::shared_ptr<AnimatorController> ParseController(const std::string& text, std::string& error) {
     return AnimatorController::FromJson(Json::parse(text), "test.controller.json", error);
@@ -41,9 +43,12 @@ std::shared_ptr<AnimatorController> ParseController(const std::string& text, std
 
 std::string ControllerText() {
     return R"({"defaultState": "Idle", "states": [
-        {"name": "Idle", "clip": ")" + Clip("idle.clip.json") + R"("},
-        {"name": "Dance", "clip": ")" + Clip("dance.clip.json") + R"("},
-        {"name": "Attack", "clip": ")" + Clip("attack.clip.json") + R"(", "speed": 1}],
+        {"name": "Idle", "clip": ")" +
+           Clip("idle.clip.json") + R"("},
+        {"name": "Dance", "clip": ")" +
+           Clip("dance.clip.json") + R"("},
+        {"name": "Attack", "clip": ")" +
+           Clip("attack.clip.json") + R"(", "speed": 1}],
       "transitions": [
         {"to": "Dance", "trigger": "Dance", "duration": 0.5},
         {"from": "Idle", "to": "Attack", "trigger": "Attack"},
@@ -156,9 +161,9 @@ TEST(Animator, ControllerLoadsFromASceneFieldPath) {
     const fs::path file = ClipDir() / "worker.controller.json";
     std::ofstream(file) << "// comments are allowed\n" << ControllerText();
     const Json scene = {{"objects", Json::array({{{"name", "Actor"},
-                                                 {"components", Json::array({{{"type", "Animator"},
-                                                                              {"controller", file.string()},
-                                                                              {"speed", 2}}})}}})}};
+                                                  {"components", Json::array({{{"type", "Animator"},
+                                                                               {"controller", file.string()},
+                                                                               {"speed", 2}}})}}})}};
     std::string error;
     ASSERT_TRUE(SceneLoader::AddObjects(scene, "actor", error)) << error;
     auto* a = w.world.Find("Actor")->GetComponent<Animator>();
@@ -183,14 +188,16 @@ TEST(AnimatorController, MalformedControllersAreReportedWithTheirPlace) {
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "Q", "to": "A", "trigger": "T"}]})",
          "transitions[0].from"},
         {R"({"states": [{"name": "A"}], "transitions": [{"to": "A"}]})", "needs a trigger or an exitTime"},
-        {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "exitTime": 1}]})", "needs a \"from\" state"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "exitTime": 1}]})",
+         "needs a \"from\" state"},
         {R"({"states": [{"name": "A"}], "layers": 2})", "test.controller.json: layers: unknown key"},
         {R"({"states": [{"name": "A", "sped": 2}]})", "states[0].sped: unknown key"},
         {R"({"states": ["A"]})", "states[0]: expected an object"},
         {R"({"states": [{"clip": null}]})", "states[0].name: expected a non-empty string"},
         {R"({"states": [{"name": "A", "speed": "fast"}]})", "states[0].speed: expected a number"},
         {R"({"states": [{"name": "A", "loop": 1}]})", "states[0].loop: expected a boolean"},
-        {R"({"states": [{"name": "A"}], "transitions": [{"trigger": "T"}]})", "transitions[0].to: expected the name"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"trigger": "T"}]})",
+         "transitions[0].to: expected the name"},
         {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "trigger": ""}]})",
          "transitions[0].trigger: expected a trigger name"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": -1}]})",

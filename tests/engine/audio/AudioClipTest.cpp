@@ -66,11 +66,12 @@ TEST_P(AudioClipBadFile, LogsAnErrorAndYieldsNull) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "bad.wav"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, AudioClipBadFile,
-    testing::Values(BadFile{"missing", ""}, BadFile{"text", "hello, not a sound"},
-                    BadFile{"truncatedWav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16)},
-                    BadFile{"brokenOgg", std::string("OggS\0\x02\0\0\0\0\0\0\0\0", 14) + std::string(64, 'x')}),
-    [](const testing::TestParamInfo<BadFile>& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Inputs, AudioClipBadFile,
+                         testing::Values(BadFile{"missing", ""}, BadFile{"text", "hello, not a sound"},
+                                         BadFile{"truncatedWav",
+                                                 std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16)},
+                                         BadFile{"brokenOgg", std::string("OggS\0\x02\0\0\0\0\0\0\0\0", 14) +
+                                                                  std::string(64, 'x')}),
+                         [](const testing::TestParamInfo<BadFile>& i) { return std::string(i.param.label); });
 
 }  // namespace

@@ -108,10 +108,18 @@ TEST_P(AudioSourceEnding, StopsThePlayingClip) {
     s->PlayOneShot(f.tick);
     ASSERT_EQ(f.device.ActiveCount(), 2);
     switch (GetParam()) {
-        case Ending::Deactivate: s->gameObject()->SetActive(false); break;
-        case Ending::DestroyObject: Destroy(s->gameObject()); break;
-        case Ending::DestroyComponent: Destroy(s); break;
-        case Ending::Disable: s->SetEnabled(false); break;
+        case Ending::Deactivate:
+            s->gameObject()->SetActive(false);
+            break;
+        case Ending::DestroyObject:
+            Destroy(s->gameObject());
+            break;
+        case Ending::DestroyComponent:
+            Destroy(s);
+            break;
+        case Ending::Disable:
+            s->SetEnabled(false);
+            break;
     }
     EXPECT_EQ(f.device.ActiveCount(), 0);
     f.Frames(1);

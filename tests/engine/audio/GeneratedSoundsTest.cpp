@@ -43,11 +43,12 @@ TEST_P(GeneratedSound, DecodesWithHeadroomAndASeamlessLoop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, GeneratedSound,
-                         testing::Values(Generated{"click", 0.01f, 0.1f, false}, Generated{"prick", 0.02f, 0.2f, false},
-                                         Generated{"crack", 0.3f, 1.5f, false}, Generated{"win", 0.8f, 2.5f, false},
-                                         Generated{"lose", 1.0f, 3.0f, false}, Generated{"music", 15.9f, 16.1f, true},
-                                         Generated{"dance", 4.0f, 12.0f, true}),
-                         [](const testing::TestParamInfo<Generated>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, GeneratedSound,
+    testing::Values(Generated{"click", 0.01f, 0.1f, false}, Generated{"prick", 0.02f, 0.2f, false},
+                    Generated{"crack", 0.3f, 1.5f, false}, Generated{"win", 0.8f, 2.5f, false},
+                    Generated{"lose", 1.0f, 3.0f, false}, Generated{"music", 15.9f, 16.1f, true},
+                    Generated{"dance", 4.0f, 12.0f, true}),
+    [](const testing::TestParamInfo<Generated>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
-#include <vector>
 #include <optional>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -264,8 +264,8 @@ TEST(MixerAudioDevice, DriverOrderLeavesCardDriversOutOnlyWithoutAPlaybackDevice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                          ("dalgona-snd-" + std::to_string(getpid()));
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("dalgona-snd-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         if (!c.devices.empty()) std::filesystem::create_directories(dir);
         for (const char* d : c.devices) std::ofstream(dir / d).put('x');

@@ -17,7 +17,7 @@ namespace coretest {
 
 /// A fresh world, the test component types registered, and an empty lifecycle log.
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     CoreTest() {
         eng::TypeRegistry::Add<LifecycleRecorder>();
         eng::TypeRegistry::Add<Probe>();

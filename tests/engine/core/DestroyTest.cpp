@@ -53,7 +53,8 @@ TEST_F(DestroyTest, DestroyingSiblingsWhileWalkingThemIsSafe) {
         if (!c->IsAlive()) continue;
         ++visited;
         Destroy(c);
-        if (i + 1 < parent->transform()->childCount()) Destroy(parent->transform()->GetChild(i + 1)->gameObject());
+        if (i + 1 < parent->transform()->childCount())
+            Destroy(parent->transform()->GetChild(i + 1)->gameObject());
     }
     EXPECT_EQ(visited, 3);
     EXPECT_EQ(w.world.LiveObjectCount(), 1u);
@@ -91,8 +92,8 @@ TEST_F(DestroyTest, UnloadingTheSceneFromInsideAFrameIsSafe) {
         }
     };
     w.Frames(2);
-    EXPECT_EQ(Take(), (Log{"Keeper.Update", "Old.OnDisable", "Old.OnDestroy", "Older.OnDisable", "Older.OnDestroy",
-                           "Keeper.LateUpdate", "Keeper.Update", "Keeper.LateUpdate"}));
+    EXPECT_EQ(Take(), (Log{"Keeper.Update", "Old.OnDisable", "Old.OnDestroy", "Older.OnDisable",
+                           "Older.OnDestroy", "Keeper.LateUpdate", "Keeper.Update", "Keeper.LateUpdate"}));
     EXPECT_EQ(w.world.LiveObjectCount(), 1u);
     EXPECT_EQ(w.world.Roots().size(), 1u);
 }

@@ -9,7 +9,7 @@ namespace coretest {
 namespace {
 
 class InstantiateTest : public CoreTest {
-protected:
+  protected:
     // Rig {Probe} with children Arm {Probe} and Hand; the rig's probe points at both children and at
     // an object outside the rig.
     InstantiateTest() {
@@ -108,8 +108,10 @@ TEST_F(InstantiateTest, RootCloneStandsWhereTheOriginalStandsChildCloneKeepsLoca
     rig->transform()->SetPosition({10, 0, 0});
     rig->transform()->SetLocalEulerAngles({0, 90, 0});
     GameObject* armClone = Instantiate(arm);
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(armClone->transform()->position(), arm->transform()->position(), 1e-4f)));
-    EXPECT_NEAR(std::abs(glm::dot(armClone->transform()->rotation(), arm->transform()->rotation())), 1.0f, 1e-5f);
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(armClone->transform()->position(), arm->transform()->position(), 1e-4f)));
+    EXPECT_NEAR(std::abs(glm::dot(armClone->transform()->rotation(), arm->transform()->rotation())), 1.0f,
+                1e-5f);
 
     GameObject* under = Instantiate(arm, outside->transform());
     EXPECT_EQ(under->transform()->parent(), outside->transform());

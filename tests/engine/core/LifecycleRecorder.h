@@ -12,7 +12,7 @@ namespace coretest {
 /// Writes "Label.Step" for every lifecycle call into one shared log, and can run a hook per call.
 class LifecycleRecorder : public eng::Behaviour {
     DALGONA_COMPONENT(LifecycleRecorder, eng::Behaviour)
-public:
+  public:
     /// Name used in the log; the object's name when empty.
     std::string label;
     /// Runs after each recorded step with the step's name ("Awake", "Update", ...).
@@ -35,7 +35,7 @@ public:
     void OnDestroy() override { Step("OnDestroy"); }
     void OnApplicationPause(bool paused) override { Step(paused ? "Paused" : "Resumed"); }
 
-private:
+  private:
     void Step(std::string_view step);
 };
 

@@ -17,8 +17,8 @@ using LifecycleTest = CoreTest;
 
 TEST_F(LifecycleTest, SceneRunsAwakeEnableStartUpdateInDepthFirstOrder) {
     Load(kTree);
-    EXPECT_EQ(Take(), (Log{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable", "D.Awake",
-                           "D.OnEnable"}));
+    EXPECT_EQ(Take(), (Log{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable",
+                           "D.Awake", "D.OnEnable"}));
     w.Frames(1);
     EXPECT_EQ(Take(), (Log{"A.Start", "B.Start", "C.Start", "D.Start", "A.Update", "B.Update", "C.Update",
                            "D.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate", "D.LateUpdate"}));
@@ -32,7 +32,8 @@ TEST_F(LifecycleTest, SceneRootsAllExistBeforeTheFirstAwake) {
     LifecycleRecorder::AnyStep() = [&](LifecycleRecorder& r, std::string_view step) {
         if (step == "Awake") lateExists.push_back(World::Current().Find("Late") != nullptr);
     };
-    Load(R"({"objects": [{"name": "Early", "components": [{"type": "LifecycleRecorder"}]}, {"name": "Late"}]})");
+    Load(
+        R"({"objects": [{"name": "Early", "components": [{"type": "LifecycleRecorder"}]}, {"name": "Late"}]})");
     LifecycleRecorder::AnyStep() = nullptr;
     EXPECT_EQ(lateExists, std::vector<bool>{true});
 }
@@ -100,11 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ActivationThroughParents,
     ::testing::Values(
         ActivationCase{"ParentOff", {{'P', false}}, false, {"P.OnDisable", "C.OnDisable"}},
-        ActivationCase{"ParentOffAndOn", {{'P', false}, {'P', true}}, true,
+        ActivationCase{"ParentOffAndOn",
+                       {{'P', false}, {'P', true}},
+                       true,
                        {"P.OnDisable", "C.OnDisable", "P.OnEnable", "C.OnEnable"}},
-        ActivationCase{"ChildOffUnderInactiveParent", {{'P', false}, {'C', false}, {'P', true}}, false,
+        ActivationCase{"ChildOffUnderInactiveParent",
+                       {{'P', false}, {'C', false}, {'P', true}},
+                       false,
                        {"P.OnDisable", "C.OnDisable", "P.OnEnable"}},
-        ActivationCase{"ChildBackOnUnderInactiveParent", {{'C', false}, {'P', false}, {'C', true}}, false,
+        ActivationCase{"ChildBackOnUnderInactiveParent",
+                       {{'C', false}, {'P', false}, {'C', true}},
+                       false,
                        {"C.OnDisable", "P.OnDisable"}},
         ActivationCase{"SameValueTwice", {{'C', true}, {'C', false}, {'C', false}}, false, {"C.OnDisable"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -129,7 +136,8 @@ TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
     w.Frames(1);
     Take();
     w.Frames(1);
-    EXPECT_EQ(Take(), (Log{"Late.Start", "Spawner.Update", "Late.Update", "Spawner.LateUpdate", "Late.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Log{"Late.Start", "Spawner.Update", "Late.Update", "Spawner.LateUpdate", "Late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, StartRunsOnceAndBeforeTheFirstUpdate) {
@@ -180,10 +188,10 @@ TEST_F(LifecycleTest, ActivationNestedDeepInsideCallbacksKeepsOrder) {
         (void)r;
     }
     for (int i = 0; i + 1 < kChain; ++i)
-        chain[size_t(i)]->GetComponent<LifecycleRecorder>()->hook = [next = chain[size_t(i + 1)]](
-                                                                       LifecycleRecorder&, std::string_view step) {
-            if (step == "OnEnable") next->SetActive(true);
-        };
+        chain[size_t(i)]->GetComponent<LifecycleRecorder>()->hook =
+            [next = chain[size_t(i + 1)]](LifecycleRecorder&, std::string_view step) {
+                if (step == "OnEnable") next->SetActive(true);
+            };
     Take();
     chain[0]->SetActive(true);
     Log expected;

@@ -13,7 +13,7 @@ namespace coretest {
 /// A component with one field of each kind scenes and clones carry, to check they arrive intact.
 class Probe : public eng::Behaviour {
     DALGONA_COMPONENT(Probe, eng::Behaviour)
-public:
+  public:
     int count = 0;
     float speed = 1.5f;
     std::string text;

@@ -10,7 +10,7 @@ namespace coretest {
 namespace {
 
 class RoutineTest : public CoreTest {
-protected:
+  protected:
     RoutineTest() : owner(Recorded("Owner")) { Take(); }
     LifecycleRecorder* owner;
 

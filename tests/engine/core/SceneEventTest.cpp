@@ -1,9 +1,8 @@
-#include "engine/SceneEvent.h"
-
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/Button.h"
+#include "engine/SceneEvent.h"
 #include "engine/core/CoreTest.h"
+#include "engine/ui/Button.h"
 
 using namespace eng;
 
@@ -19,7 +18,7 @@ Json ButtonScene(const Json& calls) {
 }
 
 class SceneEventTest : public CoreTest {
-protected:
+  protected:
     Button* Load(const Json& calls) {
         std::string error;
         EXPECT_TRUE(SceneLoader::AddObjects(ButtonScene(calls), "events.json", error)) << error;
@@ -82,10 +81,14 @@ TEST_F(SceneEventTest, BadCallsNameTheFileTheObjectAndTheProblem) {
         const char* fragment;
     };
     const Case cases[] = {
-        {R"([{"target": "Target", "component": "Probe", "method": "Explode"}])", "Probe has no method 'Explode'"},
-        {R"([{"target": "Target", "component": "Nothing", "method": "Bump"}])", "unknown component type 'Nothing'"},
-        {R"([{"target": "Target", "component": "Probe", "method": "Bump", "argument": 1}])", "takes no argument"},
-        {R"([{"target": "Target", "component": "Probe", "method": "AddCount", "argument": "x"}])", "takes a number"},
+        {R"([{"target": "Target", "component": "Probe", "method": "Explode"}])",
+         "Probe has no method 'Explode'"},
+        {R"([{"target": "Target", "component": "Nothing", "method": "Bump"}])",
+         "unknown component type 'Nothing'"},
+        {R"([{"target": "Target", "component": "Probe", "method": "Bump", "argument": 1}])",
+         "takes no argument"},
+        {R"([{"target": "Target", "component": "Probe", "method": "AddCount", "argument": "x"}])",
+         "takes a number"},
         {R"([{"target": "Target", "method": "Destroy"}])", "offers only SetActive"},
         {R"([{"target": "Nowhere", "component": "Probe", "method": "Bump"}])", "Nowhere"},
         {R"([{"method": "Bump"}])", "needs a target and a method"},
@@ -93,7 +96,8 @@ TEST_F(SceneEventTest, BadCallsNameTheFileTheObjectAndTheProblem) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(SceneLoader::AddObjects(ButtonScene(Json::parse(c.calls)), "events.json", error)) << c.calls;
+        EXPECT_FALSE(SceneLoader::AddObjects(ButtonScene(Json::parse(c.calls)), "events.json", error))
+            << c.calls;
         EXPECT_NE(error.find("events.json"), std::string::npos) << error;
         EXPECT_NE(error.find("Press"), std::string::npos) << error;
         EXPECT_NE(error.find("onClick"), std::string::npos) << error;

@@ -21,11 +21,12 @@ namespace {
 
 /// A content folder of its own, with a folder outside it to escape to.
 class LoaderLimits : public coretest::CoreTest {
-protected:
+  protected:
     const fs::path base = fs::temp_directory_path() / ("dalgona_limits_" + std::to_string(::getpid()));
     const fs::path root = base / "content";
     const fs::path outside = base / "outside";
-    testsupport::ContentRootScope content{(fs::create_directories(root), fs::create_directories(outside), root.string())};
+    testsupport::ContentRootScope content{
+        (fs::create_directories(root), fs::create_directories(outside), root.string())};
 
     ~LoaderLimits() override { fs::remove_all(base); }
 
@@ -66,7 +67,8 @@ TEST_F(LoaderLimits, PathsAreKeptInsideTheContentFolder) {
     const Case cases[] = {
         {"Absolute", (outside / "secret.json").string(), "is not a path inside the content folder"},
         {"ClimbsOut", "../outside/secret.json", "is not a path inside the content folder"},
-        {"ClimbsOutAfterAFolder", "templates/../../outside/secret.json", "is not a path inside the content folder"},
+        {"ClimbsOutAfterAFolder", "templates/../../outside/secret.json",
+         "is not a path inside the content folder"},
         {"SymlinkLeadingOut", "link_out.json", "leads outside the content folder"},
         {"SpecialFile", "zero.json", "leads outside the content folder"},
         {"Folder", "folder.json", "is a folder"},
@@ -96,7 +98,8 @@ TEST_F(LoaderLimits, IncludesThatAreNoSceneFileSaySoAndTheCommandLineSceneMustBe
         {"zero.json", "leads outside the content folder"},
     };
     for (const Case& c : cases) {
-        Write(root / "scene.json", Json{{"include", Json::array({c.include})}, {"objects", Json::array()}}.dump());
+        Write(root / "scene.json",
+              Json{{"include", Json::array({c.include})}, {"objects", Json::array()}}.dump());
         const std::string error = Load("scene.json");
         EXPECT_NE(error.find("\"include\""), std::string::npos) << c.include << ": " << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.include << ": " << error;
@@ -134,24 +137,46 @@ TEST_F(LoaderLimits, BadValuesAreErrorsNamingObjectAndField) {
         const char* message;
     };
     const Case cases[] = {
-        {"HugeIndexPath", {{"name", "P"}, {"components", {{{"type", "Probe"}, {"target", "#99999999999999999999"}}}}},
-         "Probe.target", "no object at path"},
-        {"LiveSyntaxAsText", {{"name", "P"}, {"components", {{{"type", "Probe"}, {"target", {{"$live", "x"}}}}}}},
-         "Probe.target", "expected an object path"},
-        {"LiveSyntaxFromAFile", {{"name", "P"}, {"components", {{{"type", "Probe"}, {"target", {{"$live", 1}}}}}}},
-         "Probe.target", "expected an object path"},
-        {"LayerPast64Bits", {{"name", "P"}, {"layer", uint64_t(1) << 63}}, "layer", "expected an integer from"},
-        {"IntPast32Bits", {{"name", "P"}, {"components", {{{"type", "Probe"}, {"count", int64_t(1) << 31}}}}},
-         "Probe.count", "expected an integer from"},
-        {"FloatInfinity", {{"name", "P"}, {"components", {{{"type", "Probe"}, {"speed", 1e300}}}}}, "Probe.speed",
+        {"HugeIndexPath",
+         {{"name", "P"}, {"components", {{{"type", "Probe"}, {"target", "#99999999999999999999"}}}}},
+         "Probe.target",
+         "no object at path"},
+        {"LiveSyntaxAsText",
+         {{"name", "P"}, {"components", {{{"type", "Probe"}, {"target", {{"$live", "x"}}}}}}},
+         "Probe.target",
+         "expected an object path"},
+        {"LiveSyntaxFromAFile",
+         {{"name", "P"}, {"components", {{{"type", "Probe"}, {"target", {{"$live", 1}}}}}}},
+         "Probe.target",
+         "expected an object path"},
+        {"LayerPast64Bits",
+         {{"name", "P"}, {"layer", uint64_t(1) << 63}},
+         "layer",
+         "expected an integer from"},
+        {"IntPast32Bits",
+         {{"name", "P"}, {"components", {{{"type", "Probe"}, {"count", int64_t(1) << 31}}}}},
+         "Probe.count",
+         "expected an integer from"},
+        {"FloatInfinity",
+         {{"name", "P"}, {"components", {{{"type", "Probe"}, {"speed", 1e300}}}}},
+         "Probe.speed",
          "out of range"},
-        {"PositionInfinity", {{"name", "P"}, {"transform", {{"position", {1e300, 0, 0}}}}}, "transform.position",
+        {"PositionInfinity",
+         {{"name", "P"}, {"transform", {{"position", {1e300, 0, 0}}}}},
+         "transform.position",
          "out of range"},
-        {"EnumTooLarge", {{"name", "P"}, {"components", {{{"type", "Camera"}, {"clearFlags", 2147483647}}}}},
-         "Camera.clearFlags", "expected an integer from"},
-        {"EnumNegative", {{"name", "P"}, {"components", {{{"type", "Camera"}, {"clearFlags", -5}}}}},
-         "Camera.clearFlags", "expected an integer from"},
-        {"LineBreakInAName", {{"name", "P\n[error] forged"}, {"layer", "x"}}, "layer", "'P\\n[error] forged'"},
+        {"EnumTooLarge",
+         {{"name", "P"}, {"components", {{{"type", "Camera"}, {"clearFlags", 2147483647}}}}},
+         "Camera.clearFlags",
+         "expected an integer from"},
+        {"EnumNegative",
+         {{"name", "P"}, {"components", {{{"type", "Camera"}, {"clearFlags", -5}}}}},
+         "Camera.clearFlags",
+         "expected an integer from"},
+        {"LineBreakInAName",
+         {{"name", "P\n[error] forged"}, {"layer", "x"}},
+         "layer",
+         "'P\\n[error] forged'"},
         {"NulInAName", {{"name", std::string("P\0cut", 5)}, {"layer", "x"}}, "layer", "'P\\x00cut'"},
     };
     for (const Case& c : cases) {

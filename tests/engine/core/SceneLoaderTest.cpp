@@ -12,7 +12,7 @@ namespace {
 
 // Scene files name templates by content path; the test data folder plays the content folder.
 class SceneLoaderTest : public CoreTest {
-protected:
+  protected:
     SceneLoaderTest() : savedRoot(Assets::ContentRoot()) {
         Assets::SetContentRoot(testsupport::DataPath(""));
         Assets::ClearCache();
@@ -91,7 +91,8 @@ TEST_F(SceneLoaderTest, SavedObjectLoadsBackTheSame) {
     ASSERT_TRUE(SceneLoader::LoadScene(Scene("good.json"), error)) << error;
     const Json saved = SceneLoader::SaveObject(w.world.Find("Stage"));
     std::vector<GameObject*> made;
-    ASSERT_TRUE(SceneLoader::AddObjects(Json{{"objects", Json::array({saved})}}, "<saved>", error, &made)) << error;
+    ASSERT_TRUE(SceneLoader::AddObjects(Json{{"objects", Json::array({saved})}}, "<saved>", error, &made))
+        << error;
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(SceneLoader::SaveObject(made[0]), saved);
     EXPECT_EQ(made[0]->GetComponent<Probe>()->pivot.Get(), made[0]->transform()->Find("Table/Cup"));
@@ -129,16 +130,17 @@ TEST_P(BadSceneTest, FailsWithOneErrorAndLeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSceneTest,
-    ::testing::Values(BadScene{"bad_json.json", "", "", "not valid JSON"},
-                      BadScene{"unknown_component.json", "Root/Child", "components", "unknown component 'Nonexistent'"},
-                      BadScene{"unknown_field.json", "Root", "Probe.colour", "unknown field"},
-                      BadScene{"wrong_type.json", "Other", "Probe.count", "expected an integer"},
-                      BadScene{"wrong_transform.json", "Root", "transform.position", "a 3-vector"},
-                      BadScene{"missing_reference.json", "Root", "Probe.target", "no object at path 'Root/Nobody'"},
-                      BadScene{"bad_reference_index.json", "Root", "Probe.pivot", "no object at path '#x'"},
-                      BadScene{"bad_template.json", "Root/Ghost", "template", "Missing.json"},
-                      BadScene{"looping_template.json", "Root/Loop", "template", "contains itself"},
-                      BadScene{"no_such_file.json", "", "", "cannot be read"}),
+    ::testing::Values(
+        BadScene{"bad_json.json", "", "", "not valid JSON"},
+        BadScene{"unknown_component.json", "Root/Child", "components", "unknown component 'Nonexistent'"},
+        BadScene{"unknown_field.json", "Root", "Probe.colour", "unknown field"},
+        BadScene{"wrong_type.json", "Other", "Probe.count", "expected an integer"},
+        BadScene{"wrong_transform.json", "Root", "transform.position", "a 3-vector"},
+        BadScene{"missing_reference.json", "Root", "Probe.target", "no object at path 'Root/Nobody'"},
+        BadScene{"bad_reference_index.json", "Root", "Probe.pivot", "no object at path '#x'"},
+        BadScene{"bad_template.json", "Root/Ghost", "template", "Missing.json"},
+        BadScene{"looping_template.json", "Root/Loop", "template", "contains itself"},
+        BadScene{"no_such_file.json", "", "", "cannot be read"}),
     [](const auto& info) {
         std::string n = info.param.file;
         n = n.substr(0, n.find('.'));
@@ -156,7 +158,8 @@ TEST_F(SceneLoaderTest, ObjectDataErrorsNameTheirKey) {
         {R"({"objects": [{"name": 3}]})", "field 'name'"},
         {R"({"objects": [{"name": "A", "components": [{"count": 1}]}]})", "needs a \"type\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Transform"}]}]})", "transform"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "#12345G"}]}]})", "Probe.tint"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "#12345G"}]}]})",
+         "Probe.tint"},
         {R"({"objects": [{"name": "A", "rect": {"anchorMin": [0, 0]}}, {"name": "B", "transform": {"size": 1}}]})",
          "object 'B', field 'transform.size'"},
         {R"({"scene": []})", "\"objects\""},

@@ -8,9 +8,15 @@ using namespace eng;
 namespace coretest {
 namespace {
 
-bool Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
-bool Near(const Vec2& a, const Vec2& b, float eps = 1e-4f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
-bool SameRotation(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1 - 1e-5f; }
+bool Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
+bool Near(const Vec2& a, const Vec2& b, float eps = 1e-4f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
+bool SameRotation(const Quat& a, const Quat& b) {
+    return std::abs(glm::dot(a, b)) > 1 - 1e-5f;
+}
 
 TEST(EulerTest, AnglesApplyZThenXThenY) {
     // Z first turns +X to +Y, X then tips +Y to +Z, Y finally swings +Z to +X.
@@ -22,8 +28,9 @@ TEST(EulerTest, AnglesApplyZThenXThenY) {
 }
 
 TEST(EulerTest, AnglesRoundTrip) {
-    const Vec3 angles[] = {{0, 0, 0},    {10, 20, 30},   {45, 200, 300}, {330, 15, 359},
-                           {89.5f, 30, 60}, {270.5f, 10, 20}, {89.9f, 100, 250}, {90, 40, 0},   {270, 0, 0}};
+    const Vec3 angles[] = {{0, 0, 0},         {10, 20, 30},    {45, 200, 300},
+                           {330, 15, 359},    {89.5f, 30, 60}, {270.5f, 10, 20},
+                           {89.9f, 100, 250}, {90, 40, 0},     {270, 0, 0}};
     for (const Vec3& e : angles) {
         const Vec3 back = QuatToEuler(EulerToQuat(e));
         EXPECT_TRUE(SameRotation(EulerToQuat(back), EulerToQuat(e))) << e.x << "," << e.y << "," << e.z;
@@ -33,8 +40,8 @@ TEST(EulerTest, AnglesRoundTrip) {
         }
         const bool gimbal = std::abs(std::fmod(e.x, 180.0f) - 90.0f) < 1e-3f;
         if (!gimbal) {
-            EXPECT_TRUE(Near(back, e, 1e-2f)) << e.x << "," << e.y << "," << e.z << " -> " << back.x << ","
-                                              << back.y << "," << back.z;
+            EXPECT_TRUE(Near(back, e, 1e-2f))
+                << e.x << "," << e.y << "," << e.z << " -> " << back.x << "," << back.y << "," << back.z;
         }
     }
 }
@@ -153,9 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {40, 20}, {0, 0}},
         RectCase{"Moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -5}, {40, 20}, {40, 20}, {10, -5}},
         RectCase{"BottomRightCorner", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {80, 40}, {80, 40}, {95, -45}},
-        RectCase{"TopLeftPivotCentre", {0, 1}, {0, 1}, {0.5f, 0.5f}, {20, -10}, {40, 20}, {40, 20}, {-80, 40}},
+        RectCase{
+            "TopLeftPivotCentre", {0, 1}, {0, 1}, {0.5f, 0.5f}, {20, -10}, {40, 20}, {40, 20}, {-80, 40}},
         RectCase{"Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {180, 90}, {0, 0}},
-        RectCase{"StretchedAcross", {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {-20, 30}, {180, 30}, {-90, 0}}),
+        RectCase{
+            "StretchedAcross", {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {-20, 30}, {180, 30}, {-90, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformTest, OffsetsMoveOneEdgeAndKeepTheOther) {

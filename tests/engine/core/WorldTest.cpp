@@ -49,7 +49,7 @@ Log Take() {
 /// Two worlds alive side by side (a preview beside the game, the next level built early); none is
 /// current unless a test opens a scope.
 class TwoWorlds : public ::testing::Test {
-protected:
+  protected:
     TwoWorlds() {
         eng::Log::SetStderrEnabled(false);
         LifecycleRecorder::Log().clear();

@@ -22,11 +22,14 @@ using Outline = std::vector<Vec2>;  // counter-clockwise in (z, x), the footprin
 
 float OutlineArea(const Outline& o) {
     float a = 0;
-    for (size_t i = 0; i < o.size(); ++i) a += o[i].x * o[(i + 1) % o.size()].y - o[(i + 1) % o.size()].x * o[i].y;
+    for (size_t i = 0; i < o.size(); ++i)
+        a += o[i].x * o[(i + 1) % o.size()].y - o[(i + 1) % o.size()].x * o[i].y;
     return a * 0.5f;
 }
 
-Vec3 At(const Vec2& p, float y) { return Vec3(p.y, y, p.x); }
+Vec3 At(const Vec2& p, float y) {
+    return Vec3(p.y, y, p.x);
+}
 
 // A closed prism along local Y over [y0, y1], capped by fans from `hub` (the outline must be star-shaped
 // around it) or, when `quads` is given, by those convex pieces, whose union is the outline.
@@ -108,7 +111,8 @@ void ExpectClosedOutward(const Mesh& m, const std::string& what) {
     ASSERT_EQ(m.normals.size(), m.positions.size()) << what;
     ASSERT_EQ(m.uvs.size(), m.positions.size()) << what;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                   c = m.positions[m.indices[t + 2]];
         const Vec3 face = glm::cross(b - a, c - a);
         if (glm::length(face) < 1e-9f) continue;
         EXPECT_GT(glm::dot(face, m.normals[m.indices[t]]), 0) << what << ": normal against the winding";
@@ -118,8 +122,9 @@ void ExpectClosedOutward(const Mesh& m, const std::string& what) {
 double Volume(const Mesh& m) {
     double v = 0;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
-        v += glm::dot(glm::dvec3(m.positions[m.indices[t]]),
-                      glm::cross(glm::dvec3(m.positions[m.indices[t + 1]]), glm::dvec3(m.positions[m.indices[t + 2]])));
+        v += glm::dot(
+            glm::dvec3(m.positions[m.indices[t]]),
+            glm::cross(glm::dvec3(m.positions[m.indices[t + 1]]), glm::dvec3(m.positions[m.indices[t + 2]])));
     return v / 6.0;
 }
 
@@ -153,11 +158,12 @@ TEST_P(FlatFractureTest, FragmentsTileTheFootprintAsClosedPrisms) {
     EXPECT_NEAR(sum, area, area * 0.01) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FlatFractureTest,
-                         ::testing::Values(ShapeCase{"star", Star, 0.05f, 5, 1}, ShapeCase{"star", Star, 0.05f, 12, 7},
-                                           ShapeCase{"C", CShape, 0.1f, 5, 3}, ShapeCase{"C", CShape, 0.1f, 9, 11},
-                                           ShapeCase{"C", CShape, 0.1f, 1, 5},
-                                           ShapeCase{"ring", Ring, 0.1f, 1, 4}, ShapeCase{"ring", Ring, 0.1f, 4, 8}));
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FlatFractureTest,
+    ::testing::Values(ShapeCase{"star", Star, 0.05f, 5, 1}, ShapeCase{"star", Star, 0.05f, 12, 7},
+                      ShapeCase{"C", CShape, 0.1f, 5, 3}, ShapeCase{"C", CShape, 0.1f, 9, 11},
+                      ShapeCase{"C", CShape, 0.1f, 1, 5}, ShapeCase{"ring", Ring, 0.1f, 1, 4},
+                      ShapeCase{"ring", Ring, 0.1f, 4, 8}));
 
 TEST(MeshFractureHullTest, ASolidThatIsNotFlatIsCutAsItsHull) {
     Random::InitState(2);

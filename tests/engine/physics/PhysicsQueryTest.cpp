@@ -47,9 +47,10 @@ class OverlapTest : public PhysicsQueryTest, public ::testing::WithParamInterfac
 TEST_P(OverlapTest, FindsTheCollidersInsideTheVolume) {
     const OverlapCase& c = GetParam();
     Collider* found[16] = {};
-    const int n = c.sphere ? Physics::OverlapSphereNonAlloc(c.center, c.halfExtents.x, found, c.capacity, c.layerMask)
-                           : Physics::OverlapBoxNonAlloc(c.center, c.halfExtents, found, c.capacity, c.orientation,
-                                                         c.layerMask);
+    const int n =
+        c.sphere ? Physics::OverlapSphereNonAlloc(c.center, c.halfExtents.x, found, c.capacity, c.layerMask)
+                 : Physics::OverlapBoxNonAlloc(c.center, c.halfExtents, found, c.capacity, c.orientation,
+                                               c.layerMask);
     ASSERT_EQ(n, int(c.expected.size())) << c.what;
     for (int box : c.expected) EXPECT_TRUE(Contains(found, n, box)) << c.what << ": box " << box;
     for (int i = n; i < 16; ++i) EXPECT_EQ(found[i], nullptr) << "wrote past the count";
@@ -59,15 +60,42 @@ const Quat id(1, 0, 0, 0);
 INSTANTIATE_TEST_SUITE_P(
     Volumes, OverlapTest,
     ::testing::Values(
-        OverlapCase{"box over all", false, {3.5f, 0, 0}, {4, 1, 1}, id, Physics::AllLayers, 16, {0, 1, 2, 3, 4, 5, 6, 7}},
+        OverlapCase{"box over all",
+                    false,
+                    {3.5f, 0, 0},
+                    {4, 1, 1},
+                    id,
+                    Physics::AllLayers,
+                    16,
+                    {0, 1, 2, 3, 4, 5, 6, 7}},
         OverlapCase{"layer 3 only", false, {3.5f, 0, 0}, {4, 1, 1}, id, 1 << 3, 16, {1, 3, 5, 7}},
         OverlapCase{"empty mask", false, {3.5f, 0, 0}, {4, 1, 1}, id, 0, 16, {}},
         OverlapCase{"gap between boxes", false, {2.5f, 0, 0}, {0.2f, 1, 1}, id, Physics::AllLayers, 16, {}},
-        OverlapCase{"just touching faces", false, {2.5f, 0, 0}, {0.26f, 0.1f, 0.1f}, id, Physics::AllLayers, 16, {2, 3}},
-        OverlapCase{"long box turned across the row", false, {2, 0, 0}, {3, 0.1f, 0.1f},
-                    glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)), Physics::AllLayers, 16, {2}},
+        OverlapCase{"just touching faces",
+                    false,
+                    {2.5f, 0, 0},
+                    {0.26f, 0.1f, 0.1f},
+                    id,
+                    Physics::AllLayers,
+                    16,
+                    {2, 3}},
+        OverlapCase{"long box turned across the row",
+                    false,
+                    {2, 0, 0},
+                    {3, 0.1f, 0.1f},
+                    glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)),
+                    Physics::AllLayers,
+                    16,
+                    {2}},
         OverlapCase{"sphere on one box", true, {5, 0.6f, 0}, {0.4f, 0, 0}, id, Physics::AllLayers, 16, {5}},
-        OverlapCase{"sphere missing a box corner", true, {5.5f, 0.5f, 0}, {0.3f, 0, 0}, id, Physics::AllLayers, 16, {}}));
+        OverlapCase{"sphere missing a box corner",
+                    true,
+                    {5.5f, 0.5f, 0},
+                    {0.3f, 0, 0},
+                    id,
+                    Physics::AllLayers,
+                    16,
+                    {}}));
 
 TEST_F(PhysicsQueryTest, CapacityLimitsTheCountAndNothingBeyondIsWritten) {
     Collider* found[8] = {};

@@ -1,14 +1,13 @@
-#include "engine/Application.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <unistd.h>
 
+#include "engine/Application.h"
 #include "engine/Asset.h"
 #include "engine/Log.h"
 
@@ -21,7 +20,7 @@ using eng::LogLevel;
 
 // Records what would have been opened instead of starting a browser.
 class ApplicationOpenURLTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetStderrEnabled(false);
         Application::ClearOpenedUrls();
@@ -49,7 +48,8 @@ void PrintTo(const UrlCase& c, std::ostream* os) {
     for (const char* p = c.url; *p; ++p) *os << (*p > 0x20 && *p < 0x7f ? *p : '?');
 }
 
-class ApplicationOpenURLTableTest : public ApplicationOpenURLTest, public ::testing::WithParamInterface<UrlCase> {};
+class ApplicationOpenURLTableTest : public ApplicationOpenURLTest,
+                                    public ::testing::WithParamInterface<UrlCase> {};
 
 TEST_P(ApplicationOpenURLTableTest, OpensOnlyWebAndMailLinks) {
     const UrlCase& c = GetParam();
@@ -65,7 +65,8 @@ TEST_P(ApplicationOpenURLTableTest, OpensOnlyWebAndMailLinks) {
         EXPECT_TRUE(handed.empty());
         EXPECT_TRUE(Application::OpenedUrls().empty());
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused to open URL"));
-        for (auto& line : log.Lines()) EXPECT_EQ(line.text.find('\n'), std::string::npos) << "log line forged";
+        for (auto& line : log.Lines())
+            EXPECT_EQ(line.text.find('\n'), std::string::npos) << "log line forged";
     }
 }
 
@@ -74,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UrlCase{"https://example.com/store/apps/details?id=com.example.game",
                 "https://example.com/store/apps/details?id=com.example.game"},
-        UrlCase{"http://example.com", "http://example.com"},
-        UrlCase{"HTTP://x", "http://x"},
+        UrlCase{"http://example.com", "http://example.com"}, UrlCase{"HTTP://x", "http://x"},
         UrlCase{"HtTpS://Example.com:8443/a#frag", "https://Example.com:8443/a#frag"},
         UrlCase{"http://[::1]:8080/", "http://[::1]:8080/"},
         UrlCase{"mailto:help@example.com?subject=My Game&body=Nice%20game",
@@ -84,12 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"https://example.com/caf\xC3\xA9 \"x\"", "https://example.com/caf%C3%A9%20%22x%22"},
         UrlCase{"javascript:alert(1)", nullptr}, UrlCase{"JavaScript://example.com/%0aalert(1)", nullptr},
         UrlCase{"file:///etc/passwd", nullptr}, UrlCase{"data:text/html,hi", nullptr},
-        UrlCase{"ftp://example.com", nullptr}, UrlCase{"httpx://example.com", nullptr},
-        UrlCase{"", nullptr}, UrlCase{"example.com", nullptr}, UrlCase{":http://x", nullptr},
+        UrlCase{"ftp://example.com", nullptr}, UrlCase{"httpx://example.com", nullptr}, UrlCase{"", nullptr},
+        UrlCase{"example.com", nullptr}, UrlCase{":http://x", nullptr},
         UrlCase{" http://example.com", nullptr}, UrlCase{"-http://example.com", nullptr},
-        UrlCase{"http:example.com", nullptr}, UrlCase{"http://", nullptr}, UrlCase{"http:///etc/passwd", nullptr},
-        UrlCase{"http://a b.com", nullptr}, UrlCase{"http://good.com@evil.com/", nullptr},
-        UrlCase{"http://example.com:80x/", nullptr}, UrlCase{"http://example.com\\@evil.com", nullptr},
+        UrlCase{"http:example.com", nullptr}, UrlCase{"http://", nullptr},
+        UrlCase{"http:///etc/passwd", nullptr}, UrlCase{"http://a b.com", nullptr},
+        UrlCase{"http://good.com@evil.com/", nullptr}, UrlCase{"http://example.com:80x/", nullptr},
+        UrlCase{"http://example.com\\@evil.com", nullptr},
         UrlCase{"http://example.com/\nX-Injected: 1", nullptr}, UrlCase{"http://example.com/\r", nullptr},
         UrlCase{"mailto:a@b.c?body=line\nline", nullptr}, UrlCase{"http://example.com/\x7f", nullptr},
         UrlCase{"mailto:", nullptr}));
@@ -139,7 +140,7 @@ TEST(ApplicationReachability, TheOverrideWins) {
 
 // Environment variables are process-wide: each case restores what it changed.
 class ApplicationFoldersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetStderrEnabled(false);
         root = fs::temp_directory_path() / ("dalgona-app-" + std::to_string(getpid()));
@@ -182,10 +183,10 @@ TEST_F(ApplicationFoldersTest, TheFolderNameComesFromTheProductName) {
         const char* product;
         const char* folder;
     };
-    const Case cases[] = {{"Dalgona", "dalgona"},   {"Dalgona Deluxe", "dalgona-deluxe"},
-                          {"../../etc", "etc"},     {".hidden", "hidden"},
-                          {"a/b\\c:d", "abcd"},    {"", "app"},
-                          {"//", "app"},            {"v1.2_beta", "v1.2_beta"}};
+    const Case cases[] = {{"Dalgona", "dalgona"}, {"Dalgona Deluxe", "dalgona-deluxe"},
+                          {"../../etc", "etc"},   {".hidden", "hidden"},
+                          {"a/b\\c:d", "abcd"},   {"", "app"},
+                          {"//", "app"},          {"v1.2_beta", "v1.2_beta"}};
     const std::string saved = Application::productName;
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);

@@ -1,7 +1,4 @@
-#include "engine/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -13,12 +10,14 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 
 namespace {
 
@@ -50,13 +49,12 @@ std::vector<std::string> AsideFiles(const fs::path& dir) {
 
 // The store in a folder of its own that is removed afterwards.
 class PlayerPrefsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetStderrEnabled(false);
         PlayerPrefs::Close();
-        dir = fs::temp_directory_path() /
-              ("dalgona-prefs-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("dalgona-prefs-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         // A nested folder checks that Open creates the folders it needs.
         db = dir / "nested" / "prefs.db";
@@ -72,7 +70,7 @@ protected:
 
 // The same behaviour is expected of the in-memory store and of the file.
 class PlayerPrefsValuesTest : public PlayerPrefsFileTest, public ::testing::WithParamInterface<bool> {
-protected:
+  protected:
     void SetUp() override {
         PlayerPrefsFileTest::SetUp();
         if (GetParam()) {
@@ -82,8 +80,8 @@ protected:
 };
 
 TEST_P(PlayerPrefsValuesTest, ValuesRoundTripInTheirOwnType) {
-    const float floats[] = {0.5f, -0.0f, 1e-38f, std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::infinity(), 0.1f};
+    const float floats[] = {
+        0.5f, -0.0f, 1e-38f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(), 0.1f};
     const std::int32_t ints[] = {0, 1, -1, INT32_MIN, INT32_MAX};
     const std::string strings[] = {"", "Player", "C\xC3\xB4te d\xE2\x80\x99Ivoire", std::string("a\0b", 3),
                                    std::string(5000, 'x')};
@@ -201,7 +199,8 @@ std::optional<int> StoredInt(const fs::path& db, const char* key) {
     if (sqlite3_open_v2(db.c_str(), &other, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
         const std::string sql = std::string("SELECT ival FROM prefs WHERE key = '") + key + "'";
-        if (sqlite3_prepare_v2(other, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(other, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
             value = sqlite3_column_int(s, 0);
         sqlite3_finalize(s);
     }
@@ -373,8 +372,8 @@ void MakeGarbage(const fs::path& db) {
 void MakeForeignDatabase(const fs::path& db) {
     sqlite3* h = nullptr;
     sqlite3_open(db.c_str(), &h);
-    sqlite3_exec(h, "CREATE TABLE scores (who TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(h, "CREATE TABLE scores (who TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
+                 nullptr, nullptr, nullptr);
     sqlite3_close(h);
 }
 
@@ -390,7 +389,8 @@ void MakeWrongColumns(const fs::path& db) {
 
 void MakeDamagedPages(const fs::path& db) {
     ASSERT_TRUE(PlayerPrefs::Open(db.string()));
-    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("K" + std::to_string(i), std::string(200, 'a' + i % 26));
+    for (int i = 0; i < 400; ++i)
+        PlayerPrefs::SetString("K" + std::to_string(i), std::string(200, 'a' + i % 26));
     PlayerPrefs::Close();  // the last connection folds the WAL back into the file
     std::string bytes = ReadBytes(db);
     ASSERT_GT(bytes.size(), 4u * 4096);
@@ -398,7 +398,9 @@ void MakeDamagedPages(const fs::path& db) {
     WriteBytes(db, bytes);
 }
 
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerPrefsBadFileTest : public PlayerPrefsFileTest, public ::testing::WithParamInterface<BadFile> {};
 
@@ -466,7 +468,8 @@ std::string IntegrityOf(const fs::path& db) {
 // Writes iteration after iteration until killed; reports each finished iteration through the pipe.
 [[noreturn]] void WriterChild(const std::string& db, int reportFd) {
     if (!PlayerPrefs::Open(db)) _exit(3);
-    // Iteration n of a previous child may be half written: redo it, so I, F and S stay one step apart at most.
+    // Iteration n of a previous child may be half written: redo it, so I, F and S stay one step apart at
+    // most.
     for (std::int32_t n = std::max(PlayerPrefs::GetInt("I", 0), 1);; ++n) {
         PlayerPrefs::SetInt("I", n);
         PlayerPrefs::SetFloat("F", float(n) * 0.5f);

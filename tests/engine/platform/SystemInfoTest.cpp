@@ -1,11 +1,11 @@
-#include "engine/SystemInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
+
+#include "engine/SystemInfo.h"
 
 namespace {
 
@@ -17,10 +17,12 @@ struct LocaleCase {
     const char* name;
 };
 
-void PrintTo(const LocaleCase& c, std::ostream* os) { *os << (*c.locale ? c.locale : "(none)"); }
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << (*c.locale ? c.locale : "(none)");
+}
 
 class SystemInfoCountryTest : public ::testing::TestWithParam<LocaleCase> {
-protected:
+  protected:
     void TearDown() override { SystemInfo::SetLocaleOverride(std::nullopt); }
 };
 
@@ -32,7 +34,8 @@ TEST_P(SystemInfoCountryTest, ComesFromTheLocaleRegionInEnglish) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, SystemInfoCountryTest,
-    ::testing::Values(LocaleCase{"fr_CI", "CI", "C\xC3\xB4te d\xE2\x80\x99Ivoire"},  // U+2019, not an apostrophe
+    ::testing::Values(LocaleCase{"fr_CI", "CI",
+                                 "C\xC3\xB4te d\xE2\x80\x99Ivoire"},  // U+2019, not an apostrophe
                       LocaleCase{"de_DE", "DE", "Germany"}, LocaleCase{"de_DE.UTF-8", "DE", "Germany"},
                       LocaleCase{"en_US.UTF-8@euro", "US", "United States"},
                       LocaleCase{"fr-CA", "CA", "Canada"}, LocaleCase{"sr_Latn_RS", "RS", "Serbia"},

@@ -47,7 +47,8 @@ TEST_P(CameraRoundTrip, ScreenToWorldAndBackAtSeveralDepths) {
                         Vec2(c.width * 0.1f, c.height)}) {
             const Vec3 world = cam->ScreenToWorldPoint(Vec3(px, depth));
             // The depth is measured along the view direction, not along the ray to the pixel.
-            EXPECT_NEAR(glm::dot(world - cam->transform()->position(), cam->transform()->forward()), depth, 1e-3f);
+            EXPECT_NEAR(glm::dot(world - cam->transform()->position(), cam->transform()->forward()), depth,
+                        1e-3f);
             ExpectNear(cam->WorldToScreenPoint(world), Vec3(px, depth), 2e-2f);
         }
     }

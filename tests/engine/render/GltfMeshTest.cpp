@@ -36,8 +36,10 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
 
 /// Writes a glTF file whose single buffer is a data: URI, appending accessors as they are added.
 class GltfWriter {
-public:
-    json doc = {{"asset", {{"version", "2.0"}}}, {"meshes", json::array()}, {"accessors", json::array()},
+  public:
+    json doc = {{"asset", {{"version", "2.0"}}},
+                {"meshes", json::array()},
+                {"accessors", json::array()},
                 {"bufferViews", json::array()}};
 
     template <class T>
@@ -47,9 +49,12 @@ public:
         const size_t offset = bytes.size();
         bytes.resize(offset + values.size() * sizeof(T));
         std::memcpy(bytes.data() + offset, values.data(), values.size() * sizeof(T));
-        doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}});
-        json a = {{"bufferView", doc["bufferViews"].size() - 1}, {"componentType", componentType},
-                  {"count", count}, {"type", type}};
+        doc["bufferViews"].push_back(
+            {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}});
+        json a = {{"bufferView", doc["bufferViews"].size() - 1},
+                  {"componentType", componentType},
+                  {"count", count},
+                  {"type", type}};
         if (normalized) a["normalized"] = true;
         if (std::string(type) == "VEC3" && componentType == 5126) {
             // POSITION needs min and max; harmless elsewhere.
@@ -70,8 +75,9 @@ public:
 
     std::string Write(const std::string& name) {
         if (!bytes.empty())
-            doc["buffers"] = json::array({{{"byteLength", bytes.size()},
-                                           {"uri", "data:application/octet-stream;base64," + Base64(bytes)}}});
+            doc["buffers"] =
+                json::array({{{"byteLength", bytes.size()},
+                              {"uri", "data:application/octet-stream;base64," + Base64(bytes)}}});
         const fs::path dir = fs::temp_directory_path() / ("dalgona_gltf_" + std::to_string(::getpid()));
         fs::create_directories(dir);
         const std::string path = (dir / name).string();
@@ -79,7 +85,7 @@ public:
         return path;
     }
 
-private:
+  private:
     std::vector<uint8_t> bytes;
 };
 
@@ -90,12 +96,15 @@ int AddTriangleMesh(GltfWriter& w, const std::string& name) {
     const int pos = w.Accessor(std::vector<float>{0, 0, 1, 1, 0, 1, 0, 2, 1}, kFloat, "VEC3", 3);
     const int nrm = w.Accessor(std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1}, kFloat, "VEC3", 3);
     const int uv = w.Accessor(std::vector<float>{0, 0, 1, 0, 0, 1}, kFloat, "VEC2", 3);
-    const int col = w.Accessor(std::vector<uint8_t>{255, 0, 0, 255, 0, 128, 0, 255, 0, 0, 255, 0}, kUByte, "VEC4", 3, true);
+    const int col = w.Accessor(std::vector<uint8_t>{255, 0, 0, 255, 0, 128, 0, 255, 0, 0, 255, 0}, kUByte,
+                               "VEC4", 3, true);
     const int idx = w.Accessor(std::vector<uint16_t>{0, 1, 2, 0}, kUShort, "SCALAR", 3);
-    w.doc["meshes"].push_back({{"name", name},
-                               {"primitives", json::array({{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm},
-                                                                            {"TEXCOORD_0", uv}, {"COLOR_0", col}}},
-                                                            {"indices", idx}}})}});
+    w.doc["meshes"].push_back(
+        {{"name", name},
+         {"primitives",
+          json::array(
+              {{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}, {"TEXCOORD_0", uv}, {"COLOR_0", col}}},
+                {"indices", idx}}})}});
     return int(w.doc["meshes"].size() - 1);
 }
 
@@ -132,12 +141,14 @@ TEST(GltfMesh, PrimitivesMergeAndMissingAttributesAreFilled) {
     // A second mesh of two primitives: the triangle again and an un-indexed quad-half with float
     // RGB colours, no normals and no UVs.
     const int pos = w.Accessor(std::vector<float>{0, 0, 0, 0, 1, 0, 1, 0, 0}, kFloat, "VEC3", 3);
-    const int col = w.Accessor(std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, kFloat, "VEC3", 3);
+    const int col = w.Accessor(std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+                               kFloat, "VEC3", 3);
     const int idx = w.Accessor(std::vector<uint8_t>{0, 1, 2, 0}, kUByte, "SCALAR", 3);
     json first = w.doc["meshes"][0]["primitives"][0];
     w.doc["meshes"].push_back(
         {{"name", "Pair"},
-         {"primitives", json::array({first, {{"attributes", {{"POSITION", pos}, {"COLOR_0", col}}}, {"indices", idx}}})}});
+         {"primitives",
+          json::array({first, {{"attributes", {{"POSITION", pos}, {"COLOR_0", col}}}, {"indices", idx}}})}});
     const std::string path = w.Write("pair.gltf");
 
     std::string error;
@@ -149,7 +160,8 @@ TEST(GltfMesh, PrimitivesMergeAndMissingAttributesAreFilled) {
     ASSERT_NE(mesh, nullptr) << error;
     ASSERT_EQ(mesh->positions.size(), 6u);
     ASSERT_EQ(mesh->indices.size(), 6u);
-    EXPECT_EQ((std::vector<uint32_t>(mesh->indices.begin() + 3, mesh->indices.end())), (std::vector<uint32_t>{3, 5, 4}));
+    EXPECT_EQ((std::vector<uint32_t>(mesh->indices.begin() + 3, mesh->indices.end())),
+              (std::vector<uint32_t>{3, 5, 4}));
     ASSERT_EQ(mesh->uvs.size(), 6u);
     EXPECT_EQ(mesh->uvs[4], Vec2(0));
     ASSERT_EQ(mesh->colors.size(), 6u);
@@ -165,7 +177,8 @@ TEST(GltfMesh, BadFilesAndSelectorsGiveClearErrors) {
     const std::string good = w.Write("good.gltf");
     const fs::path dir = fs::path(good).parent_path();
     std::ofstream(dir / "broken.gltf") << "{ \"asset\": { \"version\": \"2.0\" }, ";
-    json escaping = {{"asset", {{"version", "2.0"}}}, {"buffers", json::array({{{"byteLength", 4}, {"uri", "../../../etc/passwd"}}})}};
+    json escaping = {{"asset", {{"version", "2.0"}}},
+                     {"buffers", json::array({{{"byteLength", 4}, {"uri", "../../../etc/passwd"}}})}};
     std::ofstream(dir / "escaping.gltf") << escaping.dump();
 
     struct Case {
@@ -188,7 +201,8 @@ TEST(GltfMesh, IndicesPastTheVerticesAreRejected) {
     GltfWriter w;
     const int pos = w.Accessor(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}, kFloat, "VEC3", 3);
     const int idx = w.Accessor(std::vector<uint16_t>{0, 1, 7, 0}, kUShort, "SCALAR", 3);
-    w.doc["meshes"].push_back({{"primitives", json::array({{{"attributes", {{"POSITION", pos}}}, {"indices", idx}}})}});
+    w.doc["meshes"].push_back(
+        {{"primitives", json::array({{{"attributes", {{"POSITION", pos}}}, {"indices", idx}}})}});
     std::string error;
     EXPECT_EQ(Mesh::LoadAsset(w.Write("badindex.gltf"), error), nullptr);
     EXPECT_NE(error.find("index 7"), std::string::npos) << error;
@@ -211,7 +225,8 @@ TEST(GltfMesh, AccessorsWhoseSizesWrapAroundAreRejectedNamingFileMeshAndAccessor
     for (const Case& c : cases) {
         GltfWriter w;
         const int pos = w.Accessor(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}, kFloat, "VEC3", 3);
-        w.doc["meshes"].push_back({{"name", "Wrapped"}, {"primitives", json::array({{{"attributes", {{"POSITION", pos}}}}})}});
+        w.doc["meshes"].push_back(
+            {{"name", "Wrapped"}, {"primitives", json::array({{{"attributes", {{"POSITION", pos}}}}})}});
         w.doc[c.object][0][c.field] = c.value;
         const std::string path = w.Write(std::string("wrap_") + c.name + ".gltf");
         std::string error;
@@ -228,8 +243,9 @@ TEST(GltfScene, NodesBecomeObjectsWithMirroredPlacementAndMeshes) {
     AddTriangleMesh(w, "Tri");
     w.doc["materials"] = json::array({{{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 1, 1}}}}}});
     w.doc["meshes"][0]["primitives"][0]["material"] = 0;
-    w.doc["nodes"] = json::array({{{"name", "Body"}, {"translation", {1, 2, 3}}, {"children", {1}}},
-                                  {{"name", "Hand"}, {"mesh", 0}, {"rotation", {0, 0.7071068, 0, 0.7071068}}}});
+    w.doc["nodes"] =
+        json::array({{{"name", "Body"}, {"translation", {1, 2, 3}}, {"children", {1}}},
+                     {{"name", "Hand"}, {"mesh", 0}, {"rotation", {0, 0.7071068, 0, 0.7071068}}}});
     w.doc["scenes"] = json::array({{{"nodes", {0}}}});
     w.doc["scene"] = 0;
     const std::string path = w.Write("rig.gltf");

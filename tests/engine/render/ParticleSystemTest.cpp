@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/SceneLoader.h"
@@ -136,7 +137,8 @@ TEST(ParticleSystem, GravityAndLifetimeModulesShapeEachParticle) {
 
 TEST(ParticleSystem, ModulesLoadFromSceneDataAndPlayOnAwakeRestartsOnReactivation) {
     testsupport::WorldFixture w;
-    const Json scene = Json::parse(R"({"objects": [{"name": "Sparks", "components": [{"type": "ParticleSystem",
+    const Json scene =
+        Json::parse(R"({"objects": [{"name": "Sparks", "components": [{"type": "ParticleSystem",
         "main": {"maxParticles": 4, "startLifetime": 10, "playOnAwake": true},
         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 9}]},
         "shape": {"shapeType": 0, "radius": 0.5}, "additive": true}]}]})");
@@ -148,7 +150,8 @@ TEST(ParticleSystem, ModulesLoadFromSceneDataAndPlayOnAwakeRestartsOnReactivatio
     EXPECT_TRUE(ps->isPlaying());
     w.Frames(1);
     EXPECT_EQ(ps->particleCount(), 4);
-    for (int i = 0; i < ps->particleCount(); ++i) EXPECT_LE(glm::length(ps->particles()[i].position), 0.5f + 5.0f / 60);
+    for (int i = 0; i < ps->particleCount(); ++i)
+        EXPECT_LE(glm::length(ps->particles()[i].position), 0.5f + 5.0f / 60);
 
     ps->gameObject()->SetActive(false);
     ps->gameObject()->SetActive(true);

@@ -1,8 +1,8 @@
-#include "engine/render/Primitives.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "engine/render/Primitives.h"
 
 namespace eng {
 namespace {
@@ -16,7 +16,9 @@ struct Case {
     std::function<Vec3(const Vec3& centroid)> facing;
 };
 
-Vec3 Outward(const Vec3& p) { return p; }
+Vec3 Outward(const Vec3& p) {
+    return p;
+}
 
 TEST(Primitives, TrianglesAndNormalsFaceOutOfTheSurface) {
     const Case cases[] = {

@@ -70,20 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryItems,
     ::testing::Values(
         ItemCase{"AsMade", [](GameObject*, GameObject*) {}, 1},
-        ItemCase{"RendererDisabled", [](GameObject*, GameObject* o) { o->GetComponent<MeshRenderer>()->enabled = false; }, 0},
+        ItemCase{"RendererDisabled",
+                 [](GameObject*, GameObject* o) { o->GetComponent<MeshRenderer>()->enabled = false; }, 0},
         ItemCase{"ParentInactive", [](GameObject* p, GameObject*) { p->SetActive(false); }, 0},
-        ItemCase{"NoMesh", [](GameObject*, GameObject* o) { o->GetComponent<MeshFilter>()->mesh.reset(); }, 0},
-        ItemCase{"FilterDestroyed", [](GameObject*, GameObject* o) { Destroy(o->GetComponent<MeshFilter>()); }, 0},
-        ItemCase{"RendererDestroyed", [](GameObject*, GameObject* o) { Destroy(o->GetComponent<MeshRenderer>()); }, 0},
+        ItemCase{"NoMesh", [](GameObject*, GameObject* o) { o->GetComponent<MeshFilter>()->mesh.reset(); },
+                 0},
+        ItemCase{"FilterDestroyed",
+                 [](GameObject*, GameObject* o) { Destroy(o->GetComponent<MeshFilter>()); }, 0},
+        ItemCase{"RendererDestroyed",
+                 [](GameObject*, GameObject* o) { Destroy(o->GetComponent<MeshRenderer>()); }, 0},
         ItemCase{"ParentDestroyed", [](GameObject* p, GameObject*) { Destroy(p); }, 0},
-        ItemCase{"SecondRendererIgnored", [](GameObject*, GameObject* o) { o->AddComponent<MeshRenderer>(); }, 1},
+        ItemCase{"SecondRendererIgnored", [](GameObject*, GameObject* o) { o->AddComponent<MeshRenderer>(); },
+                 1},
         ItemCase{"CloneDrawnToo",
                  [](GameObject*, GameObject* o) {
                      // A made-up mesh is no asset a clone can carry: given to both afterwards.
                      o->GetComponent<MeshFilter>()->mesh.reset();
                      GameObject* clone = Instantiate(o);
                      ASSERT_NE(clone, nullptr);
-                     for (GameObject* x : {o, clone}) x->GetComponent<MeshFilter>()->mesh = Primitives::Cube();
+                     for (GameObject* x : {o, clone})
+                         x->GetComponent<MeshFilter>()->mesh = Primitives::Cube();
                  },
                  2},
         ItemCase{"CloneOfADisabledRendererStaysDisabled",
@@ -135,25 +141,45 @@ TEST_P(RegistryPlaces, DrawnMatrixFollowsTheTransformAfterAChange) {
     const glm::mat4 expected = child->transform()->localToWorldMatrix();
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 3; ++r)
-            EXPECT_NEAR(list.items[0].instance.model[c][r], expected[c][r], 1e-5f) << "column " << c << " row " << r;
+            EXPECT_NEAR(list.items[0].instance.model[c][r], expected[c][r], 1e-5f)
+                << "column " << c << " row " << r;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, RegistryPlaces,
-    ::testing::Values(
-        MoveCase{"GrandparentMoved", [](Transform* g, Transform*, Transform*, Transform*) { g->SetPosition({4, 0, 0}); }},
-        MoveCase{"ParentTurned", [](Transform*, Transform* p, Transform*, Transform*) { p->SetLocalEulerAngles({0, 90, 0}); }},
-        MoveCase{"ParentWorldRotation", [](Transform*, Transform* p, Transform*, Transform*) { p->SetRotation(EulerToQuat({30, 0, 0})); }},
-        MoveCase{"GrandparentScaled", [](Transform* g, Transform*, Transform*, Transform*) { g->SetLocalScale({2, 2, 2}); }},
-        MoveCase{"ParentLocalRotation", [](Transform*, Transform* p, Transform*, Transform*) { p->SetLocalRotation(EulerToQuat({0, 0, 45})); }},
-        MoveCase{"ChildMoved", [](Transform*, Transform*, Transform* c, Transform*) { c->SetLocalPosition({0, 0, -1}); }},
-        MoveCase{"ChildKeepsWorldUnderANewParent",
-                 [](Transform* g, Transform*, Transform* c, Transform*) {
-                     g->SetLocalScale({3, 1, 1});
-                     c->SetParent(g, true);
-                 }},
-        MoveCase{"Reparented", [](Transform*, Transform*, Transform* c, Transform* o) { c->SetParent(o, false); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, RegistryPlaces,
+                         ::testing::Values(MoveCase{"GrandparentMoved",
+                                                    [](Transform* g, Transform*, Transform*, Transform*) {
+                                                        g->SetPosition({4, 0, 0});
+                                                    }},
+                                           MoveCase{"ParentTurned",
+                                                    [](Transform*, Transform* p, Transform*, Transform*) {
+                                                        p->SetLocalEulerAngles({0, 90, 0});
+                                                    }},
+                                           MoveCase{"ParentWorldRotation",
+                                                    [](Transform*, Transform* p, Transform*, Transform*) {
+                                                        p->SetRotation(EulerToQuat({30, 0, 0}));
+                                                    }},
+                                           MoveCase{"GrandparentScaled",
+                                                    [](Transform* g, Transform*, Transform*, Transform*) {
+                                                        g->SetLocalScale({2, 2, 2});
+                                                    }},
+                                           MoveCase{"ParentLocalRotation",
+                                                    [](Transform*, Transform* p, Transform*, Transform*) {
+                                                        p->SetLocalRotation(EulerToQuat({0, 0, 45}));
+                                                    }},
+                                           MoveCase{"ChildMoved",
+                                                    [](Transform*, Transform*, Transform* c, Transform*) {
+                                                        c->SetLocalPosition({0, 0, -1});
+                                                    }},
+                                           MoveCase{"ChildKeepsWorldUnderANewParent",
+                                                    [](Transform* g, Transform*, Transform* c, Transform*) {
+                                                        g->SetLocalScale({3, 1, 1});
+                                                        c->SetParent(g, true);
+                                                    }},
+                                           MoveCase{"Reparented",
+                                                    [](Transform*, Transform*, Transform* c, Transform* o) {
+                                                        c->SetParent(o, false);
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Particles, views, lights -------------------------------------------------------------------
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "UiTestSupport.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiDrawList.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/render/Texture.h"
-
-#include <functional>
-#include "UiTestSupport.h"
 
 using namespace eng;
 
@@ -41,12 +41,13 @@ TEST_P(CanvasScalerTest, PortraitReferenceScalesByLogBlend) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, CanvasScalerTest,
-    ::testing::Values(ScalerCase{"LandscapeMatchWidth", 1920, 1080, 0.0f, 1920.0f / 1080.0f, {1080.0f, 607.5f}},
-                      ScalerCase{"LandscapeMatchHeight", 1920, 1080, 1.0f, 1080.0f / 1920.0f, {3413.333f, 1920.0f}},
-                      ScalerCase{"LandscapeHalfway", 1920, 1080, 0.5f, 1.0f, {1920.0f, 1080.0f}},
-                      ScalerCase{"SmallPortraitMatchWidth", 720, 1280, 0.0f, 2.0f / 3.0f, {1080.0f, 1920.0f}},
-                      ScalerCase{"SmallPortraitMatchHeight", 720, 1280, 1.0f, 2.0f / 3.0f, {1080.0f, 1920.0f}},
-                      ScalerCase{"ReferenceScreen", 1080, 1920, 0.3f, 1.0f, {1080.0f, 1920.0f}}),
+    ::testing::Values(
+        ScalerCase{"LandscapeMatchWidth", 1920, 1080, 0.0f, 1920.0f / 1080.0f, {1080.0f, 607.5f}},
+        ScalerCase{"LandscapeMatchHeight", 1920, 1080, 1.0f, 1080.0f / 1920.0f, {3413.333f, 1920.0f}},
+        ScalerCase{"LandscapeHalfway", 1920, 1080, 0.5f, 1.0f, {1920.0f, 1080.0f}},
+        ScalerCase{"SmallPortraitMatchWidth", 720, 1280, 0.0f, 2.0f / 3.0f, {1080.0f, 1920.0f}},
+        ScalerCase{"SmallPortraitMatchHeight", 720, 1280, 1.0f, 2.0f / 3.0f, {1080.0f, 1920.0f}},
+        ScalerCase{"ReferenceScreen", 1080, 1920, 0.3f, 1.0f, {1080.0f, 1920.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RectCase {
@@ -61,8 +62,8 @@ TEST_P(UiRectLayoutTest, ScreenRectFollowsAnchorsOnScaledCanvas) {
     const RectCase& c = GetParam();
     uitest::UiWorld w(720, 1280);  // canvas 1080x1920 at scale 2/3
     Canvas* canvas = w.MakeCanvas();
-    GameObject* o = w.MakeRect("R", canvas->gameObject(), c.anchoredPosition, c.sizeDelta, c.anchorMin, c.anchorMax,
-                               c.pivot);
+    GameObject* o = w.MakeRect("R", canvas->gameObject(), c.anchoredPosition, c.sizeDelta, c.anchorMin,
+                               c.anchorMax, c.pivot);
     const glm::vec4 r = RectTransformUtility::GetScreenRect(o->rectTransform());
     const float s = 2.0f / 3.0f;
     EXPECT_NEAR(r.x, c.canvasRect.x * s, 1e-2f);
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Stretched with offsetMin (10, 20) and offsetMax (-30, -40).
         RectCase{"Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60}, {10, 20, 1040, 1860}},
         RectCase{"BottomRightCorner", {1, 0}, {1, 0}, {1, 0}, {-50, 100}, {200, 100}, {830, 100, 200, 100}},
-        RectCase{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100}, {390, 910, 300, 100}},
+        RectCase{
+            "Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100}, {390, 910, 300, 100}},
         RectCase{"TopStretchedBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-100, 150}, {50, 1750, 980, 150}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -178,7 +180,6 @@ TEST(UiDrawListTest, SteadyCollectReusesBuffersAndMeshes) {
     EXPECT_EQ(image->rebuildCount(), rebuilds);
 }
 
-
 // Which overlay graphics hide the whole screen (so nothing drawn before them can be seen).
 struct CoverCase {
     const char* name;
@@ -208,38 +209,53 @@ TEST_P(UiCoverTest, OnlyAnOpaqueUntexturedRectangleOverEveryPixelCovers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UiCoverTest,
-    ::testing::Values(
-        CoverCase{"FullScreenOpaque", [](uitest::UiWorld&, Canvas*, GameObject*) {}, true},
-        CoverCase{"LargerThanTheScreen",
-                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->rectTransform()->sizeDelta = {200, 200}; }, true},
-        CoverCase{"TranslucentColour",
-                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->GetComponent<Image>()->color.w = 0.99f; }, false},
-        CoverCase{"TranslucentGroup",
-                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->AddComponent<CanvasGroup>()->alpha = 0.5f; },
-                  false},
-        CoverCase{"OnePixelShort",
-                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->rectTransform()->sizeDelta = {-2, 0}; }, false},
-        CoverCase{"Turned",
-                  [](uitest::UiWorld&, Canvas*, GameObject* p) {
-                      p->rectTransform()->sizeDelta = {3000, 3000};
-                      p->transform()->SetLocalEulerAngles({0, 0, 10});
-                  },
-                  false},
-        CoverCase{"Textured",
-                  [](uitest::UiWorld&, Canvas*, GameObject* p) {
-                      auto texture = std::make_shared<Texture>();
-                      texture->Resize(2, 2);
-                      p->GetComponent<Image>()->sprite = Sprite::FromTexture(texture);
-                  },
-                  false},
-        CoverCase{"Disabled",
-                  [](uitest::UiWorld&, Canvas*, GameObject* p) { p->GetComponent<Image>()->SetEnabled(false); },
-                  false},
-        CoverCase{"CameraCanvas",
-                  [](uitest::UiWorld&, Canvas* c, GameObject*) { c->renderMode = RenderMode::ScreenSpaceCamera; },
-                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UiCoverTest,
+                         ::testing::Values(CoverCase{"FullScreenOpaque",
+                                                     [](uitest::UiWorld&, Canvas*, GameObject*) {}, true},
+                                           CoverCase{"LargerThanTheScreen",
+                                                     [](uitest::UiWorld&, Canvas*, GameObject* p) {
+                                                         p->rectTransform()->sizeDelta = {200, 200};
+                                                     },
+                                                     true},
+                                           CoverCase{"TranslucentColour",
+                                                     [](uitest::UiWorld&, Canvas*, GameObject* p) {
+                                                         p->GetComponent<Image>()->color.w = 0.99f;
+                                                     },
+                                                     false},
+                                           CoverCase{"TranslucentGroup",
+                                                     [](uitest::UiWorld&, Canvas*, GameObject* p) {
+                                                         p->AddComponent<CanvasGroup>()->alpha = 0.5f;
+                                                     },
+                                                     false},
+                                           CoverCase{"OnePixelShort",
+                                                     [](uitest::UiWorld&, Canvas*, GameObject* p) {
+                                                         p->rectTransform()->sizeDelta = {-2, 0};
+                                                     },
+                                                     false},
+                                           CoverCase{"Turned",
+                                                     [](uitest::UiWorld&, Canvas*, GameObject* p) {
+                                                         p->rectTransform()->sizeDelta = {3000, 3000};
+                                                         p->transform()->SetLocalEulerAngles({0, 0, 10});
+                                                     },
+                                                     false},
+                                           CoverCase{"Textured",
+                                                     [](uitest::UiWorld&, Canvas*, GameObject* p) {
+                                                         auto texture = std::make_shared<Texture>();
+                                                         texture->Resize(2, 2);
+                                                         p->GetComponent<Image>()->sprite =
+                                                             Sprite::FromTexture(texture);
+                                                     },
+                                                     false},
+                                           CoverCase{"Disabled",
+                                                     [](uitest::UiWorld&, Canvas*, GameObject* p) {
+                                                         p->GetComponent<Image>()->SetEnabled(false);
+                                                     },
+                                                     false},
+                                           CoverCase{"CameraCanvas",
+                                                     [](uitest::UiWorld&, Canvas* c, GameObject*) {
+                                                         c->renderMode = RenderMode::ScreenSpaceCamera;
+                                                     },
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,22 +4,26 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "UiTestSupport.h"
 
 using namespace eng;
 
 namespace {
 
 /// Records the pointer events its object receives.
-struct PointerRecorder : Behaviour, IPointerDownHandler, IPointerUpHandler, IPointerEnterHandler, IPointerExitHandler {
+struct PointerRecorder : Behaviour,
+                         IPointerDownHandler,
+                         IPointerUpHandler,
+                         IPointerEnterHandler,
+                         IPointerExitHandler {
     DALGONA_COMPONENT(PointerRecorder, Behaviour)
-public:
+  public:
     std::vector<std::string> events;
     void OnPointerDown(const PointerEventData&) override { events.push_back("down"); }
     void OnPointerUp(const PointerEventData&) override { events.push_back("up"); }
@@ -77,19 +81,24 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"O", "B", "AChild", "A", "U"}},
         RaycastCase{"GroupNotBlockingSkipsSubtree",
-                    [](RaycastScene& s) { s.a->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, {"B"}},
+                    [](RaycastScene& s) { s.a->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+                    {"B"}},
         RaycastCase{"GroupIgnoringParentsBlocksAgain",
                     [](RaycastScene& s) {
                         s.a->AddComponent<CanvasGroup>()->blocksRaycasts = false;
                         s.aChild->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
                     },
                     {"B", "AChild"}},
-        RaycastCase{"InactiveObjectIsNotHit", [](RaycastScene& s) { s.b->SetActive(false); }, {"AChild", "A"}},
+        RaycastCase{
+            "InactiveObjectIsNotHit", [](RaycastScene& s) { s.b->SetActive(false); }, {"AChild", "A"}},
         RaycastCase{"DisabledGraphicIsNotHit",
-                    [](RaycastScene& s) { s.b->GetComponent<Image>()->SetEnabled(false); }, {"AChild", "A"}},
+                    [](RaycastScene& s) { s.b->GetComponent<Image>()->SetEnabled(false); },
+                    {"AChild", "A"}},
         RaycastCase{"NonTargetGraphicIsNotHit",
-                    [](RaycastScene& s) { s.aChild->GetComponent<Image>()->raycastTarget = false; }, {"B", "A"}},
-        RaycastCase{"InactiveCanvasIsNotHit", [](RaycastScene& s) { s.canvas->gameObject()->SetActive(false); }, {}}),
+                    [](RaycastScene& s) { s.aChild->GetComponent<Image>()->raycastTarget = false; },
+                    {"B", "A"}},
+        RaycastCase{
+            "InactiveCanvasIsNotHit", [](RaycastScene& s) { s.canvas->gameObject()->SetActive(false); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Raycast, MissesOutsideTheRectangles) {
@@ -138,30 +147,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CanvasOrderCase{"HierarchyOrder", [](CanvasOrderScene&) {}, {"A", "B", "C"}},
         CanvasOrderCase{"MovedSiblingMovesItsCanvas",
-                        [](CanvasOrderScene& s) { s.p->transform()->SetSiblingIndex(0); }, {"C", "A", "B"}},
+                        [](CanvasOrderScene& s) { s.p->transform()->SetSiblingIndex(0); },
+                        {"C", "A", "B"}},
         CanvasOrderCase{"EnabledAgainKeepsItsPlace",
                         [](CanvasOrderScene& s) {
                             s.a->SetEnabled(false);
                             s.a->SetEnabled(true);
                         },
                         {"A", "B", "C"}},
-        CanvasOrderCase{"SortingOrderBeforeHierarchy", [](CanvasOrderScene& s) { s.a->sortingOrder = 2; },
+        CanvasOrderCase{"SortingOrderBeforeHierarchy",
+                        [](CanvasOrderScene& s) { s.a->sortingOrder = 2; },
                         {"B", "C", "A"}},
         CanvasOrderCase{"CanvasBelowAnEnabledCanvasIsPartOfIt",
-                        [](CanvasOrderScene& s) { s.p->AddComponent<Canvas>(); }, {"A", "B", "P"}},
+                        [](CanvasOrderScene& s) { s.p->AddComponent<Canvas>(); },
+                        {"A", "B", "P"}},
         CanvasOrderCase{"CanvasBelowADisabledCanvasIsARoot",
                         [](CanvasOrderScene& s) {
                             s.p->AddComponent<Canvas>()->SetEnabled(false);
                             CanvasOrderScene::Nested("D", s.c->gameObject());
                         },
                         {"A", "B", "C"}},
-        CanvasOrderCase{"DeeperCanvasBetweenRoots",
-                        [](CanvasOrderScene& s) {
-                            GameObject* deep = CanvasOrderScene::MakeRect("Q", s.a->gameObject(), {0, 0}, {1, 1});
-                            s.a->SetEnabled(false);
-                            CanvasOrderScene::Nested("E", deep);
-                        },
-                        {"E", "B", "C"}},
+        CanvasOrderCase{
+            "DeeperCanvasBetweenRoots",
+            [](CanvasOrderScene& s) {
+                GameObject* deep = CanvasOrderScene::MakeRect("Q", s.a->gameObject(), {0, 0}, {1, 1});
+                s.a->SetEnabled(false);
+                CanvasOrderScene::Nested("E", deep);
+            },
+            {"E", "B", "C"}},
         CanvasOrderCase{"InactiveOrDestroyedCanvasLeaves",
                         [](CanvasOrderScene& s) {
                             s.p->SetActive(false);
@@ -183,7 +196,9 @@ struct ButtonScene : uitest::UiWorld {
     Image* image = object->AddComponent<Image>();
     Button* button = object->AddComponent<Button>();
     int clicks = 0;
-    ButtonScene() { button->onClick += [this] { ++clicks; }; }
+    ButtonScene() {
+        button->onClick += [this] { ++clicks; };
+    }
     glm::vec2 Centre() const { return RectTransformUtility::GetScreenCenter(object->rectTransform()); }
     void Press(glm::vec2 down, glm::vec2 up) {
         Input::InjectPointerDown(down);
@@ -215,15 +230,28 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"DownAndUpOnIt", [](ButtonScene&) {}, {0, 0}, {100, 40}, 1},
         ClickCase{"ReleasedElsewhere", [](ButtonScene&) {}, {0, 0}, {0, 500}, 0},
         ClickCase{"PressedElsewhere", [](ButtonScene&) {}, {0, 500}, {0, 0}, 0},
-        ClickCase{"NotInteractable", [](ButtonScene& s) { s.button->interactable = false; }, {0, 0}, {0, 0}, 0},
-        ClickCase{"GroupNotInteractable",
-                  [](ButtonScene& s) { s.canvas->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
-                  {0, 0}, {0, 0}, 0},
+        ClickCase{
+            "NotInteractable", [](ButtonScene& s) { s.button->interactable = false; }, {0, 0}, {0, 0}, 0},
+        ClickCase{
+            "GroupNotInteractable",
+            [](ButtonScene& s) { s.canvas->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+            {0, 0},
+            {0, 0},
+            0},
         ClickCase{"CoveredByALaterImage",
-                  [](ButtonScene& s) { RaycastScene::Img("Cover", s.canvas->gameObject(), {0, -300}, {50, 50}); },
-                  {0, 0}, {0, 0}, 0},
+                  [](ButtonScene& s) {
+                      RaycastScene::Img("Cover", s.canvas->gameObject(), {0, -300}, {50, 50});
+                  },
+                  {0, 0},
+                  {0, 0},
+                  0},
         ClickCase{"ChildImageWithoutHandlerBubblesUp",
-                  [](ButtonScene& s) { RaycastScene::Img("Label", s.object, {0, 0}, {50, 50}); }, {0, 0}, {0, 0}, 1}),
+                  [](ButtonScene& s) {
+                      RaycastScene::Img("Label", s.object, {0, 0}, {50, 50});
+                  },
+                  {0, 0},
+                  {0, 0},
+                  1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ButtonClick, DownAndUpInOneFrameClicksOnce) {

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "UiTestSupport.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
-#include "UiTestSupport.h"
 
 using namespace eng;
 
@@ -72,16 +72,17 @@ TEST_P(ImageFillTest, FillCoversTheExpectedPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fills, ImageFillTest,
-    ::testing::Values(FillCase{"HorizontalFromLeft", Image::FillMethod::Horizontal, 0, 0.25f, {-50, -25, -25, 25}, 1250},
-                      FillCase{"HorizontalFromRight", Image::FillMethod::Horizontal, 1, 0.25f, {25, -25, 50, 25}, 1250},
-                      FillCase{"VerticalFromBottom", Image::FillMethod::Vertical, 0, 0.5f, {-50, -25, 50, 0}, 2500},
-                      FillCase{"VerticalFromTop", Image::FillMethod::Vertical, 1, 0.5f, {-50, 0, 50, 25}, 2500},
-                      FillCase{"Empty", Image::FillMethod::Horizontal, 0, 0.0f, {}, 0},
-                      FillCase{"AmountAboveOneClamps", Image::FillMethod::Horizontal, 0, 1.5f, {-50, -25, 50, 25}, 5000},
-                      // Clockwise from the bottom, a quarter turn covers the lower-left quadrant.
-                      FillCase{"RadialQuarter", Image::FillMethod::Radial360, 0, 0.25f, {-50, -25, 0, 0}, 1250},
-                      FillCase{"RadialHalf", Image::FillMethod::Radial360, 0, 0.5f, {-50, -25, 0, 25}, 2500},
-                      FillCase{"RadialFull", Image::FillMethod::Radial360, 0, 1.0f, {-50, -25, 50, 25}, 5000}),
+    ::testing::Values(
+        FillCase{"HorizontalFromLeft", Image::FillMethod::Horizontal, 0, 0.25f, {-50, -25, -25, 25}, 1250},
+        FillCase{"HorizontalFromRight", Image::FillMethod::Horizontal, 1, 0.25f, {25, -25, 50, 25}, 1250},
+        FillCase{"VerticalFromBottom", Image::FillMethod::Vertical, 0, 0.5f, {-50, -25, 50, 0}, 2500},
+        FillCase{"VerticalFromTop", Image::FillMethod::Vertical, 1, 0.5f, {-50, 0, 50, 25}, 2500},
+        FillCase{"Empty", Image::FillMethod::Horizontal, 0, 0.0f, {}, 0},
+        FillCase{"AmountAboveOneClamps", Image::FillMethod::Horizontal, 0, 1.5f, {-50, -25, 50, 25}, 5000},
+        // Clockwise from the bottom, a quarter turn covers the lower-left quadrant.
+        FillCase{"RadialQuarter", Image::FillMethod::Radial360, 0, 0.25f, {-50, -25, 0, 0}, 1250},
+        FillCase{"RadialHalf", Image::FillMethod::Radial360, 0, 0.5f, {-50, -25, 0, 25}, 2500},
+        FillCase{"RadialFull", Image::FillMethod::Radial360, 0, 1.0f, {-50, -25, 50, 25}, 5000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageMesh, HorizontalFillCutsTheSpriteUvs) {
@@ -235,17 +236,23 @@ TEST_P(GridLayoutTest, PlacesActiveChildrenInCells) {
 }
 
 // The grid spans -150..150; with 5 units of padding the first cell's top-left is (-145, 145).
-INSTANTIATE_TEST_SUITE_P(
-    Corners, GridLayoutTest,
-    ::testing::Values(
-        GridCase{"UpperLeftRows", GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal,
-                 {{-145, 145}, {-35, 145}, {-145, 35}, {-35, 35}}},
-        GridCase{"UpperRightRows", GridLayoutGroup::Corner::UpperRight, GridLayoutGroup::Axis::Horizontal,
-                 {{-35, 145}, {-145, 145}, {-35, 35}, {-145, 35}}},
-        GridCase{"LowerLeftRows", GridLayoutGroup::Corner::LowerLeft, GridLayoutGroup::Axis::Horizontal,
-                 {{-145, 35}, {-35, 35}, {-145, 145}, {-35, 145}}},
-        GridCase{"UpperLeftColumns", GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Vertical,
-                 {{-145, 145}, {-145, 35}, {-35, 145}, {-35, 35}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Corners, GridLayoutTest,
+                         ::testing::Values(GridCase{"UpperLeftRows",
+                                                    GridLayoutGroup::Corner::UpperLeft,
+                                                    GridLayoutGroup::Axis::Horizontal,
+                                                    {{-145, 145}, {-35, 145}, {-145, 35}, {-35, 35}}},
+                                           GridCase{"UpperRightRows",
+                                                    GridLayoutGroup::Corner::UpperRight,
+                                                    GridLayoutGroup::Axis::Horizontal,
+                                                    {{-35, 145}, {-145, 145}, {-35, 35}, {-145, 35}}},
+                                           GridCase{"LowerLeftRows",
+                                                    GridLayoutGroup::Corner::LowerLeft,
+                                                    GridLayoutGroup::Axis::Horizontal,
+                                                    {{-145, 35}, {-35, 35}, {-145, 145}, {-35, 145}}},
+                                           GridCase{"UpperLeftColumns",
+                                                    GridLayoutGroup::Corner::UpperLeft,
+                                                    GridLayoutGroup::Axis::Vertical,
+                                                    {{-145, 145}, {-145, 35}, {-35, 145}, {-35, 35}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

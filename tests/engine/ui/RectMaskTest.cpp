@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiDrawList.h"
-#include "UiTestSupport.h"
 
 using namespace eng;
 
@@ -46,7 +46,7 @@ struct ClipCase {
     const char* name;
     std::function<void(MaskScene&)> setup;  // makes s.child
     bool drawn;
-    glm::vec4 clip;                         // the child's batch clip when drawn
+    glm::vec4 clip;                                // the child's batch clip when drawn
     std::vector<std::pair<glm::vec2, bool>> hits;  // screen points and whether they hit the child
 };
 
@@ -71,13 +71,26 @@ const glm::vec4 maskRect(440, 860, 200, 200), screen(0, 0, 1080, 1920);
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClipTable,
     ::testing::Values(
-        ClipCase{"ChildInside", [](MaskScene& s) { s.child = MaskScene::Img("C", s.mask, {0, 0}, {100, 100}); }, true,
-                 maskRect, {{{540, 960}, true}}},
+        ClipCase{"ChildInside",
+                 [](MaskScene& s) {
+                     s.child = MaskScene::Img("C", s.mask, {0, 0}, {100, 100});
+                 },
+                 true,
+                 maskRect,
+                 {{{540, 960}, true}}},
         ClipCase{"ChildPartlyOutside",  // spans x 590..790: only 590..640 shows
-                 [](MaskScene& s) { s.child = MaskScene::Img("C", s.mask, {150, 0}, {200, 200}); }, true, maskRect,
+                 [](MaskScene& s) {
+                     s.child = MaskScene::Img("C", s.mask, {150, 0}, {200, 200});
+                 },
+                 true,
+                 maskRect,
                  {{{600, 960}, true}, {{700, 960}, false}}},
         ClipCase{"ChildFullyOutside",
-                 [](MaskScene& s) { s.child = MaskScene::Img("C", s.mask, {400, 0}, {100, 100}); }, false, maskRect,
+                 [](MaskScene& s) {
+                     s.child = MaskScene::Img("C", s.mask, {400, 0}, {100, 100});
+                 },
+                 false,
+                 maskRect,
                  {{{940, 960}, false}}},
         ClipCase{"NestedMasksIntersect",  // the inner mask spans x 540..740, y 960..1160
                  [](MaskScene& s) {
@@ -85,26 +98,33 @@ INSTANTIATE_TEST_SUITE_P(
                      inner->AddComponent<RectMask2D>();
                      s.child = MaskScene::Img("C", inner, {0, 0}, {400, 400});
                  },
-                 true, glm::vec4(540, 960, 100, 100), {{{600, 1000}, true}, {{500, 1000}, false}, {{600, 1100}, false}}},
+                 true,
+                 glm::vec4(540, 960, 100, 100),
+                 {{{600, 1000}, true}, {{500, 1000}, false}, {{600, 1100}, false}}},
         ClipCase{"DeepChildOfAMask",
                  [](MaskScene& s) {
                      GameObject* holder = MaskScene::MakeRect("Holder", s.mask, {0, 0}, {10, 10});
                      s.child = MaskScene::Img("C", holder, {150, 0}, {200, 200});
                  },
-                 true, maskRect, {{{700, 960}, false}}},
+                 true,
+                 maskRect,
+                 {{{700, 960}, false}}},
         ClipCase{"TurnedMaskClipsToItsBoundingBox",  // 45 degrees: about 283 px across on screen
                  [](MaskScene& s) {
                      s.mask->transform()->SetLocalEulerAngles(Vec3(0, 0, 45));
                      s.child = MaskScene::Img("C", s.mask, {0, 0}, {400, 400});
                  },
-                 true, glm::vec4(540 - 141.42136f, 960 - 141.42136f, 282.84271f, 282.84271f),
+                 true,
+                 glm::vec4(540 - 141.42136f, 960 - 141.42136f, 282.84271f, 282.84271f),
                  {{{660, 960}, true}, {{690, 960}, false}}},
         ClipCase{"DisabledMaskClipsNothing",
                  [](MaskScene& s) {
                      s.mask->GetComponent<RectMask2D>()->SetEnabled(false);
                      s.child = MaskScene::Img("C", s.mask, {150, 0}, {200, 200});
                  },
-                 true, screen, {{{700, 960}, true}}}),
+                 true,
+                 screen,
+                 {{{700, 960}, true}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RectMask, AMaskedButtonIsNotClickedOutsideTheMask) {

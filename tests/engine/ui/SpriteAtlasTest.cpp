@@ -66,15 +66,16 @@ TEST_P(BadAtlasTest, GivesAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadAtlasTest,
-    ::testing::Values(
-        BadAtlasCase{"MissingFile", testsupport::DataPath("ui/none.json#a"), "cannot be read"},
-        BadAtlasCase{"BrokenJson", testsupport::DataPath("ui/atlas_broken.json#a"), "not valid JSON"},
-        BadAtlasCase{"TextureOutsideItsFolder", testsupport::DataPath("ui/atlas_escape.json#a"),
-                     "must be a path inside the atlas's folder"},
-        BadAtlasCase{"RectOutsideTheImage", testsupport::DataPath("ui/atlas_badrect.json#huge"),
-                     "sprites[0]: rect lies outside the 64x32 image"},
-        BadAtlasCase{"UnknownName", testsupport::DataPath("ui/atlas.json#green"), "no sprite named \"green\""},
-        BadAtlasCase{"MissingImage", testsupport::DataPath("ui/none.png"), "cannot be read"}),
+    ::testing::Values(BadAtlasCase{"MissingFile", testsupport::DataPath("ui/none.json#a"), "cannot be read"},
+                      BadAtlasCase{"BrokenJson", testsupport::DataPath("ui/atlas_broken.json#a"),
+                                   "not valid JSON"},
+                      BadAtlasCase{"TextureOutsideItsFolder", testsupport::DataPath("ui/atlas_escape.json#a"),
+                                   "must be a path inside the atlas's folder"},
+                      BadAtlasCase{"RectOutsideTheImage", testsupport::DataPath("ui/atlas_badrect.json#huge"),
+                                   "sprites[0]: rect lies outside the 64x32 image"},
+                      BadAtlasCase{"UnknownName", testsupport::DataPath("ui/atlas.json#green"),
+                                   "no sprite named \"green\""},
+                      BadAtlasCase{"MissingImage", testsupport::DataPath("ui/none.png"), "cannot be read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <numeric>
 
+#include "UiTestSupport.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
-#include "UiTestSupport.h"
 
 using namespace eng;
 
@@ -26,7 +26,8 @@ std::vector<ShapedGlyph> Shaped(Font& font, const std::string& utf8, int size = 
 }
 
 float Width(const std::vector<ShapedGlyph>& glyphs) {
-    return std::accumulate(glyphs.begin(), glyphs.end(), 0.0f, [](float w, const ShapedGlyph& g) { return w + g.advance; });
+    return std::accumulate(glyphs.begin(), glyphs.end(), 0.0f,
+                           [](float w, const ShapedGlyph& g) { return w + g.advance; });
 }
 
 class KernedPair : public ::testing::TestWithParam<const char*> {};

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "UiTestSupport.h"
 #include "engine/Asset.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
-#include "UiTestSupport.h"
 
 using namespace eng;
 
@@ -68,7 +68,8 @@ TEST_P(BadFontTest, GivesAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, BadFontTest,
-    ::testing::Values(BadFontCase{"NotAFontFile", testsupport::DataPath("ui/notafont.ttf"), "not a font file"},
+    ::testing::Values(BadFontCase{"NotAFontFile", testsupport::DataPath("ui/notafont.ttf"),
+                                  "not a font file"},
                       BadFontCase{"UnknownFamilyInJson", testsupport::DataPath("ui/font_missing.json"),
                                   "no installed font is named \"No Such Family Anywhere\""},
                       BadFontCase{"UnknownInstalledName", "fonts/Nonexistent Fancy Sans",
@@ -91,9 +92,11 @@ TEST(FontAtlas, AsteriskInfoAfterRequest) {
     EXPECT_EQ(info.uvTopLeft.y, info.uvTopRight.y);
     EXPECT_GT(info.uvBottomLeft.y, info.uvTopLeft.y);
     // The glyph's centre is solid coverage (white with alpha) in the atlas.
-    const glm::vec2 centre = (info.uvBottomLeft + info.uvBottomRight + info.uvTopLeft + info.uvTopRight) * 0.25f;
+    const glm::vec2 centre =
+        (info.uvBottomLeft + info.uvBottomRight + info.uvTopLeft + info.uvTopRight) * 0.25f;
     const Texture& t = *font->texture;
-    const size_t px = (size_t(centre.y * float(t.height)) * size_t(t.width) + size_t(centre.x * float(t.width))) * 4;
+    const size_t px =
+        (size_t(centre.y * float(t.height)) * size_t(t.width) + size_t(centre.x * float(t.width))) * 4;
     EXPECT_EQ(t.pixels[px], 255);
     EXPECT_GT(t.pixels[px + 3], 200);
     // Bold is a different glyph entry, wider than the regular one.
@@ -171,9 +174,11 @@ TEST_P(TextAlignmentTest, LineSitsAtTheAnchor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NineAnchors, TextAlignmentTest,
-                         ::testing::Values(TextAnchor::UpperLeft, TextAnchor::UpperCenter, TextAnchor::UpperRight,
-                                           TextAnchor::MiddleLeft, TextAnchor::MiddleCenter, TextAnchor::MiddleRight,
-                                           TextAnchor::LowerLeft, TextAnchor::LowerCenter, TextAnchor::LowerRight));
+                         ::testing::Values(TextAnchor::UpperLeft, TextAnchor::UpperCenter,
+                                           TextAnchor::UpperRight, TextAnchor::MiddleLeft,
+                                           TextAnchor::MiddleCenter, TextAnchor::MiddleRight,
+                                           TextAnchor::LowerLeft, TextAnchor::LowerCenter,
+                                           TextAnchor::LowerRight));
 
 TEST(TextMesh, WrapsAtSpacesAndTruncatesLinesThatDoNotFit) {
     TextScene s;
@@ -186,8 +191,9 @@ TEST(TextMesh, WrapsAtSpacesAndTruncatesLinesThatDoNotFit) {
     EXPECT_LE(maxX, 75.0f + 2.0f);
     // Only as many 24-pixel lines as fit in 100 units remain.
     const float lineHeight = s.label->font->LineHeight(24);
-    EXPECT_LE(float(s.label->lineCount() - 1) * lineHeight + s.label->font->Ascent(24) - s.label->font->Descent(24),
-              100.5f);
+    EXPECT_LE(
+        float(s.label->lineCount() - 1) * lineHeight + s.label->font->Ascent(24) - s.label->font->Descent(24),
+        100.5f);
     s.label->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
     s.label->UpdateGeometry();
     EXPECT_EQ(s.label->lineCount(), 1);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
+#include "UiTestSupport.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "UiTestSupport.h"
 
 using namespace eng;
 

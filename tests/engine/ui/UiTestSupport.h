@@ -31,9 +31,10 @@ struct UiWorld : testsupport::WorldFixture {
         return canvas;
     }
 
-    static eng::GameObject* MakeRect(const std::string& name, eng::GameObject* parent, glm::vec2 anchoredPosition,
-                                     glm::vec2 size, glm::vec2 anchorMin = {0.5f, 0.5f},
-                                     glm::vec2 anchorMax = {0.5f, 0.5f}, glm::vec2 pivot = {0.5f, 0.5f}) {
+    static eng::GameObject* MakeRect(const std::string& name, eng::GameObject* parent,
+                                     glm::vec2 anchoredPosition, glm::vec2 size,
+                                     glm::vec2 anchorMin = {0.5f, 0.5f}, glm::vec2 anchorMax = {0.5f, 0.5f},
+                                     glm::vec2 pivot = {0.5f, 0.5f}) {
         eng::GameObject* o = eng::GameObject::Create(name, parent->transform(), true);
         eng::RectTransform* rt = o->rectTransform();
         rt->anchorMin = anchorMin;

@@ -1,5 +1,3 @@
-#include "engine/video/VideoPlayer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include "engine/Asset.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/video/VideoPlayer.h"
 #include "support/TestSupport.h"
 
 using eng::VideoPlayer;
@@ -18,7 +17,9 @@ using eng::VideoPlayer;
 namespace {
 
 // The content folder is found when the suite starts, so the path is made on use.
-std::string Video() { return eng::Assets::ContentRoot() + "/publisher/controller/videos/paperferry.mp4"; }
+std::string Video() {
+    return eng::Assets::ContentRoot() + "/publisher/controller/videos/paperferry.mp4";
+}
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -26,7 +27,7 @@ std::string Bytes(const std::string& path) {
 }
 
 class VideoPlayerTest : public ::testing::Test {
-protected:
+  protected:
     testsupport::WorldFixture fx;
     VideoPlayer* player = nullptr;
     VideoPlayerTest() {

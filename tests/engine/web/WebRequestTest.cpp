@@ -1,5 +1,3 @@
-#include "engine/web/WebRequest.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Reflection.h"
 #include "engine/Time.h"
+#include "engine/web/WebRequest.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -39,7 +38,7 @@ struct FaultCase {
     const char* name;
     std::function<void(TestHttpServer& server, TestHttpServer& other)> setUp;
     long totalTimeoutMs;
-    long expectedStatus;  // -1: any
+    long expectedStatus;        // -1: any
     const char* errorContains;  // empty: success expected
     size_t expectedBytes;
     double maxSeconds;
@@ -64,27 +63,33 @@ TEST(WebRequest, EachServerFaultEndsInBoundedTimeWithItsErrorAndNoBytes) {
         {"not found", [](auto& s, auto&) { s.Set("/f", Reply(404)); }, 60000, 404, "HTTP 404", 0, 5},
         {"server error", [](auto& s, auto&) { s.Set("/f", Reply(500)); }, 60000, 500, "HTTP 500", 0, 5},
         {"refused", [](auto& s, auto&) { s.Stop(); }, 60000, 0, "onnect", 0, 5},
-        {"stall mid-body", [](auto& s, auto&) { s.Set("/f", Reply(200, std::string(4000, 's'), Fault::StallMidBody)); },
-         800, -1, "timed out", 0, 4},
-        {"short body", [](auto& s, auto&) { s.Set("/f", Reply(200, std::string(4000, 'p'), Fault::ShortBody)); },
-         60000, -1, "transfer closed", 0, 5},
-        {"redirect to a file", [](auto& s, auto&) { s.Set("/f", Reply(302, "", Fault::None, "file:///etc/passwd")); },
-         60000, -1, "rotocol", 0, 5},
+        {"stall mid-body",
+         [](auto& s, auto&) { s.Set("/f", Reply(200, std::string(4000, 's'), Fault::StallMidBody)); }, 800,
+         -1, "timed out", 0, 4},
+        {"short body",
+         [](auto& s, auto&) { s.Set("/f", Reply(200, std::string(4000, 'p'), Fault::ShortBody)); }, 60000, -1,
+         "transfer closed", 0, 5},
+        {"redirect to a file",
+         [](auto& s, auto&) { s.Set("/f", Reply(302, "", Fault::None, "file:///etc/passwd")); }, 60000, -1,
+         "rotocol", 0, 5},
         {"redirect to another host",
          [](auto& s, auto& o) {
              o.Set("/elsewhere", "moved");
              s.Set("/f", Reply(302, "", Fault::None, o.Url("/elsewhere")));
          },
          60000, 200, "", 5, 5},
-        {"redirect loop", [](auto& s, auto&) { s.Set("/f", Reply(302, "", Fault::None, s.Url("/f"))); }, 60000, -1,
-         "redirects", 0, 5},
-        {"over the cap, declared", [&](auto& s, auto&) { s.Set("/f", big); }, 60000, -1, "larger than 1048576", 0, 5},
-        {"over the cap, chunked", [&](auto& s, auto&) { s.Set("/f", Reply(200, big, Fault::Chunked)); }, 60000, -1,
+        {"redirect loop", [](auto& s, auto&) { s.Set("/f", Reply(302, "", Fault::None, s.Url("/f"))); },
+         60000, -1, "redirects", 0, 5},
+        {"over the cap, declared", [&](auto& s, auto&) { s.Set("/f", big); }, 60000, -1,
          "larger than 1048576", 0, 5},
-        {"at the cap", [&](auto& s, auto&) { s.Set("/f", Reply(200, exact, Fault::Chunked)); }, 60000, 200, "", MiB, 5},
-        {"slow answer", [](auto& s, auto&) { s.Set("/f", Reply(200, "late", Fault::Slow)); }, 60000, 200, "", 4, 5},
-        {"slow answer past the timeout", [](auto& s, auto&) { s.Set("/f", Reply(200, "late", Fault::Slow)); }, 700, -1,
-         "timed out", 0, 3},
+        {"over the cap, chunked", [&](auto& s, auto&) { s.Set("/f", Reply(200, big, Fault::Chunked)); },
+         60000, -1, "larger than 1048576", 0, 5},
+        {"at the cap", [&](auto& s, auto&) { s.Set("/f", Reply(200, exact, Fault::Chunked)); }, 60000, 200,
+         "", MiB, 5},
+        {"slow answer", [](auto& s, auto&) { s.Set("/f", Reply(200, "late", Fault::Slow)); }, 60000, 200, "",
+         4, 5},
+        {"slow answer past the timeout", [](auto& s, auto&) { s.Set("/f", Reply(200, "late", Fault::Slow)); },
+         700, -1, "timed out", 0, 3},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +145,7 @@ namespace {
 // Waits on a request the way loaders do, through the routine scheduler.
 class Fetcher : public eng::Behaviour {
     DALGONA_COMPONENT(Fetcher, eng::Behaviour)
-public:
+  public:
     static void Describe(eng::Fields<Fetcher>&) {}
     std::string url, got;
     int framesWaited = 0;

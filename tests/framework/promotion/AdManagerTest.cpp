@@ -1,5 +1,3 @@
-#include "framework/promotion/AdManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "framework/promotion/AdManager.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -16,7 +15,7 @@ namespace {
 /// Stands in for an ad network: what is loaded is set by the test, and so is what the ad reports.
 class FakeAdNetwork : public fw::AdManager {
     DALGONA_COMPONENT(FakeAdNetwork, fw::AdManager)
-public:
+  public:
     bool interstitialLoaded = true, rewardedLoaded = true, bannerLoaded = false;
     bool closeAtOnce = false, rewardAtOnce = false;
     int interstitialsShown = 0, rewardedShown = 0, bannersShown = 0, bannersHidden = 0;
@@ -25,7 +24,7 @@ public:
     static void Reward() { FinishRewardedAd = true; }
     static void CloseRewarded() { CloseRewardedAd = true; }
 
-protected:
+  protected:
     bool IsInterstitialAdLoaded() override { return interstitialLoaded; }
     void ShowInterstitialAdDetail() override {
         ++interstitialsShown;
@@ -44,7 +43,7 @@ protected:
 DALGONA_DEFINE_COMPONENT(FakeAdNetwork)
 
 class AdManagerTest : public ::testing::Test {
-protected:
+  protected:
     FakeAdNetwork* Provider() {
         if (!network) network = eng::GameObject::Create("Ads")->AddComponent<FakeAdNetwork>();
         return network;

@@ -1,6 +1,5 @@
-#include "framework/promotion/HouseAdProvider.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "framework/promotion/HouseAdManager.h"
+#include "framework/promotion/HouseAdProvider.h"
 #include "framework/services/GameManager.h"
 #include "framework/services/PublishManager.h"
 #include "support/TestSupport.h"
@@ -27,7 +27,7 @@ constexpr const char* kAds = "GameManager/CommonUI/HouseAds";
 
 /// The shipped app root, with house ads on or off in the publisher's settings.
 class HouseAdProviderTest : public ::testing::Test {
-protected:
+  protected:
     void Load(bool houseAds) {
         eng::PlayerPrefs::DeleteAll();
         eng::Audio::UseNullDevice();
@@ -36,11 +36,13 @@ protected:
         eng::Application::SetUrlOpener([](const std::string&) { return true; });
         eng::Json scene;
         std::string error;
-        ASSERT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene, error));
+        ASSERT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene,
+                                                   error));
         if (houseAds)
             for (eng::Json& child : scene["objects"][0]["children"])
                 if (child["name"] == "PublishManager")
-                    child["components"][0]["settingsFile"] = testsupport::DataPath("promotion/publisher_house_ads.json");
+                    child["components"][0]["settingsFile"] =
+                        testsupport::DataPath("promotion/publisher_house_ads.json");
         ASSERT_TRUE(eng::SceneLoader::AddObjects(scene, "AppRoot.json", error)) << error;
         w.Seconds(2.1);
     }
@@ -51,7 +53,9 @@ protected:
         eng::SoundPool::Release();
         eng::PlayerPrefs::DeleteAll();
     }
-    eng::GameObject* Find(const std::string& path) const { return w.world.Find(std::string(kAds) + "/" + path); }
+    eng::GameObject* Find(const std::string& path) const {
+        return w.world.Find(std::string(kAds) + "/" + path);
+    }
     bool Showing(const std::string& path) const {
         eng::GameObject* o = Find(path);
         return o && o->activeInHierarchy();
@@ -99,7 +103,8 @@ TEST_F(HouseAdProviderTest, InterstitialClosesOnlyAfterItsDelayAndTheAdOpensTheS
     EXPECT_FALSE(Showing("Interstitial/Close"));
     Tap("Interstitial/Picture");
     ASSERT_EQ(eng::Application::OpenedUrls().size(), 1u);
-    EXPECT_EQ(eng::Application::OpenedUrls()[0], fw::PublishManager::AndroidStorePrefix() + provider->apps()[0].package);
+    EXPECT_EQ(eng::Application::OpenedUrls()[0],
+              fw::PublishManager::AndroidStorePrefix() + provider->apps()[0].package);
     w.Seconds(0.2);
     ASSERT_TRUE(Showing("Interstitial/Close"));
     EXPECT_TRUE(calls.empty());
@@ -183,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Files, HouseAdListTest,
 TEST(HouseAdListFileTest, ShippedListReads) {
     std::vector<fw::HouseAdApp> apps;
     std::string error;
-    ASSERT_TRUE(fw::HouseAdProvider::ReadAppList(eng::Assets::FullPath("settings/house_ads.json"), apps, error)) << error;
+    ASSERT_TRUE(
+        fw::HouseAdProvider::ReadAppList(eng::Assets::FullPath("settings/house_ads.json"), apps, error))
+        << error;
     EXPECT_GE(apps.size(), 3u);
 }
 

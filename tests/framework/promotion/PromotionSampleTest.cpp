@@ -1,6 +1,5 @@
-#include "framework/promotion/PromotionSample.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -14,6 +13,7 @@
 #include "engine/audio/SoundPool.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "framework/promotion/PromotionSample.h"
 #include "framework/services/GameManager.h"
 #include "framework/ui/ListIndicator.h"
 #include "support/TestSupport.h"
@@ -22,7 +22,7 @@ namespace {
 
 /// The shipped sample scene, driven by presses on its buttons.
 class PromotionSampleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::PlayerPrefs::DeleteAll();
         eng::Audio::UseNullDevice();

@@ -1,6 +1,5 @@
-#include "framework/promotion/RateAppScreen.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "framework/promotion/RateAppBox.h"
+#include "framework/promotion/RateAppScreen.h"
 #include "framework/promotion/RateStar.h"
 #include "framework/services/AccessManager.h"
 #include "framework/services/GameManager.h"
@@ -32,7 +32,7 @@ constexpr const char* kDialog = "GameManager/CommonUI/RateAppScreen";
 
 /// The shipped dialog layer after the logo, with links recorded instead of opened.
 class RateAppScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::PlayerPrefs::DeleteAll();
         eng::Audio::UseNullDevice();
@@ -41,7 +41,8 @@ protected:
         eng::Application::SetUrlOpener([](const std::string&) { return true; });
         eng::Json scene;
         std::string error;
-        ASSERT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene, error));
+        ASSERT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene,
+                                                   error));
         ASSERT_TRUE(eng::SceneLoader::AddObjects(scene, "AppRoot.json", error)) << error;
         w.Seconds(2.1);
         screen = CommonUI::Instance()->rateAppScreen.Get();
@@ -56,7 +57,9 @@ protected:
         eng::SoundPool::Release();
         eng::PlayerPrefs::DeleteAll();
     }
-    eng::GameObject* Find(const std::string& path) const { return w.world.Find(std::string(kDialog) + "/" + path); }
+    eng::GameObject* Find(const std::string& path) const {
+        return w.world.Find(std::string(kDialog) + "/" + path);
+    }
     /// A press and release on the middle of a named part of the dialog.
     void Tap(const std::string& path) {
         eng::GameObject* o = Find(path);
@@ -79,7 +82,8 @@ protected:
     }
     int LitStars() const {
         int lit = 0;
-        for (int i = 1; i <= 5; ++i) lit += Find("Box/Stars/Star" + std::to_string(i))->GetComponent<fw::RateStar>()->rate();
+        for (int i = 1; i <= 5; ++i)
+            lit += Find("Box/Stars/Star" + std::to_string(i))->GetComponent<fw::RateStar>()->rate();
         return lit;
     }
     testsupport::WorldFixture w;
@@ -140,7 +144,8 @@ TEST_F(RateAppScreenTest, YesOpensASupportMailWithTheDeviceInItsBody) {
     EXPECT_FALSE(Showing());
     ASSERT_EQ(eng::Application::OpenedUrls().size(), 1u);
     const std::string& url = eng::Application::OpenedUrls()[0];
-    const std::string prefix = "mailto:" + fw::PublishManager::SupportMail() + "?subject=Dalgona%20Deluxe%20Issue&body=";
+    const std::string prefix =
+        "mailto:" + fw::PublishManager::SupportMail() + "?subject=Dalgona%20Deluxe%20Issue&body=";
     ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
     const std::string body = url.substr(prefix.size());
     EXPECT_EQ(body.find('+'), std::string::npos);

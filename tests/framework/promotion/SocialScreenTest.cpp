@@ -1,6 +1,5 @@
-#include "framework/promotion/SocialScreen.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Sprite.h"
 #include "framework/promotion/SocialOfferSlot.h"
+#include "framework/promotion/SocialScreen.h"
 #include "framework/services/AccessManager.h"
 #include "framework/services/GameManager.h"
 #include "framework/ui/CautionScreen.h"
@@ -31,17 +31,19 @@ namespace {
 
 /// The shipped app root and the game's social screen on a canvas of its own.
 class SocialScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::PlayerPrefs::DeleteAll();
         eng::Audio::UseNullDevice();
         eng::Screen::SetSize(1080, 1920);
         eng::Application::ClearOpenedUrls();
         eng::Application::SetUrlOpener([](const std::string&) { return true; });
-        eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
+        eng::Application::SetInternetReachabilityOverride(
+            eng::NetworkReachability::ReachableViaLocalAreaNetwork);
         eng::Json scene;
         std::string error;
-        ASSERT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene, error));
+        ASSERT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene,
+                                                   error));
         ASSERT_TRUE(eng::SceneLoader::AddObjects(scene, "AppRoot.json", error)) << error;
         w.Seconds(2.1);
         eng::GameObject* canvas = eng::GameObject::Create("Canvas", nullptr, true);
@@ -66,7 +68,8 @@ protected:
         eng::PlayerPrefs::DeleteAll();
     }
     void Tap(const char* part) {
-        eng::GameObject* o = screen->gameObject()->transform()->Find(std::string("Panel/") + part)->gameObject();
+        eng::GameObject* o =
+            screen->gameObject()->transform()->Find(std::string("Panel/") + part)->gameObject();
         const glm::vec2 at = eng::RectTransformUtility::GetScreenCenter(o->rectTransform());
         eng::Input::InjectPointerDown(at);
         w.Frames(1);

@@ -1,5 +1,3 @@
-#include "framework/scene/BehaviourExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
+#include "framework/scene/BehaviourExtensions.h"
 #include "support/TestSupport.h"
 
 using fw::BehaviourExtensions;
@@ -34,7 +33,7 @@ eng::Routine WaitOnce(const eng::WaitForSeconds* wait, std::vector<uint64_t>* re
 constexpr int kFramesPerSecond = 60;
 
 class BehaviourExtensionsTest : public ::testing::Test {
-protected:
+  protected:
     testsupport::WorldFixture w;
     eng::GameObject* object = eng::GameObject::Create("Host");
     Host* host = object->AddComponent<Host>();
@@ -111,9 +110,11 @@ TEST_F(BehaviourExtensionsTest, FirstStepThatRestartsTheSameVariableLeavesOnlyTh
 
 TEST_F(BehaviourExtensionsTest, SecondSafeDelayExecuteCancelsFirstAndCountsItsOwnDelay) {
     std::vector<int> fired;
-    BehaviourExtensions::SafeDelayExecute(host, host->routine, 1.0f, eng::Action<>([&] { fired.push_back(1); }));
+    BehaviourExtensions::SafeDelayExecute(host, host->routine, 1.0f,
+                                          eng::Action<>([&] { fired.push_back(1); }));
     w.Frames(30);
-    BehaviourExtensions::SafeDelayExecute(host, host->routine, 1.0f, eng::Action<>([&] { fired.push_back(2); }));
+    BehaviourExtensions::SafeDelayExecute(host, host->routine, 1.0f,
+                                          eng::Action<>([&] { fired.push_back(2); }));
     w.Frames(kFramesPerSecond - 1);
     EXPECT_TRUE(fired.empty());
     w.Frames(1);
@@ -132,8 +133,12 @@ TEST_F(BehaviourExtensionsTest, SafeStopCancelsPendingDelayedCallback) {
 
 TEST_F(BehaviourExtensionsTest, IndependentDelayExecutesEachRunAfterTheirOwnDelay) {
     std::vector<std::pair<int, uint64_t>> fired;
-    BehaviourExtensions::DelayExecute(host, 0.5f, eng::Action<>([&] { fired.push_back({1, eng::Time::frameCount()}); }));
-    BehaviourExtensions::DelayExecute(host, 0.25f, eng::Action<>([&] { fired.push_back({2, eng::Time::frameCount()}); }));
+    BehaviourExtensions::DelayExecute(host, 0.5f, eng::Action<>([&] {
+                                          fired.push_back({1, eng::Time::frameCount()});
+                                      }));
+    BehaviourExtensions::DelayExecute(host, 0.25f, eng::Action<>([&] {
+                                          fired.push_back({2, eng::Time::frameCount()});
+                                      }));
     w.Seconds(1);
     ASSERT_EQ(fired.size(), 2u);
     EXPECT_EQ(fired[0], std::make_pair(2, uint64_t(15)));

@@ -1,5 +1,3 @@
-#include "framework/scene/ChasingCameraUnit.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +9,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
+#include "framework/scene/ChasingCameraUnit.h"
 #include "support/TestSupport.h"
 
 using eng::Json;
@@ -41,14 +40,15 @@ Json RigData(Json unitFields = Json::object()) {
     Json unit = {{"type", "ChasingCameraUnit"},
                  {"valueInfos", Json::array({Preset("A", kA), Preset("B", kB), Preset("C", kC)})}};
     unit.update(unitFields);
-    return {{"name", "Rig"},
-            {"transform", {{"position", {1, 0, 1}}}},
-            {"components", Json::array({unit})},
-            {"children", Json::array({{{"name", "Pivot"}, {"children", Json::array({{{"name", "Camera"}}})}}})}};
+    return {
+        {"name", "Rig"},
+        {"transform", {{"position", {1, 0, 1}}}},
+        {"components", Json::array({unit})},
+        {"children", Json::array({{{"name", "Pivot"}, {"children", Json::array({{{"name", "Camera"}}})}}})}};
 }
 
 class ChasingCameraUnitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Make(); }
     void Make(Json unitFields = Json::object()) {
         rig = eng::Instantiate(*eng::TemplateAsset::FromData(RigData(std::move(unitFields))));
@@ -104,8 +104,11 @@ struct MissCase {
     std::function<void(ChasingCameraUnit&)> call;
     const char* message;
 };
-void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
-class ChasingCameraUnitMissTest : public ChasingCameraUnitTest, public ::testing::WithParamInterface<MissCase> {};
+void PrintTo(const MissCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ChasingCameraUnitMissTest : public ChasingCameraUnitTest,
+                                  public ::testing::WithParamInterface<MissCase> {};
 
 TEST_P(ChasingCameraUnitMissTest, LogsTheKeyAndLeavesTheViewAndTheGlideAlone) {
     unit->ChangeValueWithAnim(std::string("B"), 1.0f);
@@ -122,15 +125,16 @@ TEST_P(ChasingCameraUnitMissTest, LogsTheKeyAndLeavesTheViewAndTheGlideAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lookups, ChasingCameraUnitMissTest,
-    ::testing::Values(
-        MissCase{"name", [](ChasingCameraUnit& u) { u.ChangeValue(std::string("Nope")); },
-                 "ChasingCameraUnit: key was not found. (Nope)"},
-        MissCase{"name_with_anim", [](ChasingCameraUnit& u) { u.ChangeValueWithAnim(std::string("Win")); },
-                 "ChasingCameraUnit: key was not found. (Win)"},
-        MissCase{"index", [](ChasingCameraUnit& u) { u.ChangeValue(uint16_t(3)); },
-                 "ChasingCameraUnit: index was out of range. (3)"},
-        MissCase{"index_with_anim", [](ChasingCameraUnit& u) { u.ChangeValueWithAnim(uint16_t(65535), 0.5f); },
-                 "ChasingCameraUnit: index was out of range. (65535)"}),
+    ::testing::Values(MissCase{"name", [](ChasingCameraUnit& u) { u.ChangeValue(std::string("Nope")); },
+                               "ChasingCameraUnit: key was not found. (Nope)"},
+                      MissCase{"name_with_anim",
+                               [](ChasingCameraUnit& u) { u.ChangeValueWithAnim(std::string("Win")); },
+                               "ChasingCameraUnit: key was not found. (Win)"},
+                      MissCase{"index", [](ChasingCameraUnit& u) { u.ChangeValue(uint16_t(3)); },
+                               "ChasingCameraUnit: index was out of range. (3)"},
+                      MissCase{"index_with_anim",
+                               [](ChasingCameraUnit& u) { u.ChangeValueWithAnim(uint16_t(65535), 0.5f); },
+                               "ChasingCameraUnit: index was out of range. (65535)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChasingCameraUnitTest, AGlideWithoutATimeTakesTheUnitsAnimTime) {
@@ -198,7 +202,8 @@ struct InstantCase {
     float callTime;
     float unitTime;
 };
-class ChasingCameraUnitInstantTest : public ChasingCameraUnitTest, public ::testing::WithParamInterface<InstantCase> {};
+class ChasingCameraUnitInstantTest : public ChasingCameraUnitTest,
+                                     public ::testing::WithParamInterface<InstantCase> {};
 
 TEST_P(ChasingCameraUnitInstantTest, AppliesThePresetAtOnce) {
     unit->animTime = GetParam().unitTime;
@@ -298,7 +303,7 @@ Json AspectView(float minAspect, const View& v) {
 }
 
 class ChasingCameraUnitAspectTest : public ChasingCameraUnitTest {
-protected:
+  protected:
     void SetUp() override {
         Json wide = Preset("W", kA);
         wide["AspectValues"] = Json::array({AspectView(2.0f, kUltraWide), AspectView(1.2f, kWide)});
@@ -314,7 +319,9 @@ struct AspectCase {
     const char* preset;
     View want;
 };
-void PrintTo(const AspectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AspectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class ChasingCameraUnitAspectCaseTest : public ChasingCameraUnitAspectTest,
                                         public ::testing::WithParamInterface<AspectCase> {};
 
@@ -329,15 +336,15 @@ TEST_P(ChasingCameraUnitAspectCaseTest, APresetAtOnceOrGlidingTakesTheViewOfTheS
     ExpectView(Now(), c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ChasingCameraUnitAspectCaseTest,
-    ::testing::Values(AspectCase{"portrait", 1080, 1920, "W", kA}, AspectCase{"square", 1000, 1000, "W", kA},
-                      AspectCase{"just_under_the_bound", 1199, 1000, "W", kA},
-                      AspectCase{"on_the_bound", 1200, 1000, "W", kWide},
-                      AspectCase{"landscape", 1920, 1080, "W", kWide},
-                      AspectCase{"ultra_wide", 2560, 1080, "W", kUltraWide},
-                      AspectCase{"landscape_without_views", 1920, 1080, "N", kB}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, ChasingCameraUnitAspectCaseTest,
+                         ::testing::Values(AspectCase{"portrait", 1080, 1920, "W", kA},
+                                           AspectCase{"square", 1000, 1000, "W", kA},
+                                           AspectCase{"just_under_the_bound", 1199, 1000, "W", kA},
+                                           AspectCase{"on_the_bound", 1200, 1000, "W", kWide},
+                                           AspectCase{"landscape", 1920, 1080, "W", kWide},
+                                           AspectCase{"ultra_wide", 2560, 1080, "W", kUltraWide},
+                                           AspectCase{"landscape_without_views", 1920, 1080, "N", kB}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChasingCameraUnitAspectTest, AHeldPresetFollowsTheScreenUntilAValueIsSetByHand) {
     eng::Screen::SetSize(1080, 1920);
@@ -382,7 +389,8 @@ TEST_F(ChasingCameraUnitAspectTest, CameraPositionForIsWhereThePresetPutsTheCame
             EXPECT_LT(glm::distance(*here, camera), 1e-4f) << preset << " on " << sw << "x" << sh;
             // Elsewhere the camera keeps the same place relative to the unit.
             const Vec3 elsewhere = rigPos + Vec3(3, -1, 2);
-            EXPECT_LT(glm::distance(*unit->CameraPositionFor(preset, elsewhere), camera + Vec3(3, -1, 2)), 1e-4f);
+            EXPECT_LT(glm::distance(*unit->CameraPositionFor(preset, elsewhere), camera + Vec3(3, -1, 2)),
+                      1e-4f);
         }
     }
     EXPECT_FALSE(unit->CameraPositionFor("Nope", Vec3(0)).has_value());

@@ -1,10 +1,7 @@
-#include "framework/scene/CollisionDetector.h"
-
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -12,6 +9,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "framework/scene/CollisionDetector.h"
 #include "support/TestSupport.h"
 
 using eng::GameObject;
@@ -27,7 +25,7 @@ constexpr int everyLayer = ~0;
 // Eight boxes of edge 0.5 in a row along +x (x = 0..7), odd ones on layer 3, even ones on layer 0,
 // and a detector object whose events are counted.
 class CollisionDetectorTest : public ::testing::Test {
-protected:
+  protected:
     testsupport::WorldFixture w;
     GameObject* detectorObject = GameObject::Create("Detector");
     CollisionDetector* detector = nullptr;
@@ -43,7 +41,8 @@ protected:
         }
     }
     /// Adds the detector (its Awake reads resultLength) and subscribes counters to both events.
-    CollisionDetector* Make(CollisionDetectorShape shape, Vec3 size, float radius, int mask, int resultLength = 5) {
+    CollisionDetector* Make(CollisionDetectorShape shape, Vec3 size, float radius, int mask,
+                            int resultLength = 5) {
         detectorObject->SetActive(false);
         detector = detectorObject->AddComponent<CollisionDetector>();
         detector->shape = shape;
@@ -99,33 +98,139 @@ TEST_P(DetectTable, RaisesOneEventPerOverlapOrNothing) {
 
 const Vec3 one(1), none(0);
 const std::set<std::string> all8 = {"Box0", "Box1", "Box2", "Box3", "Box4", "Box5", "Box6", "Box7"};
-INSTANTIATE_TEST_SUITE_P(
-    Volumes, DetectTable,
-    ::testing::Values(
-        DetectCase{"eight overlap, five reported", CollisionDetectorShape::Box, {3.5f, 0, 0}, none, one, none, {8, 1, 1},
-                   0, everyLayer, 5, all8},
-        DetectCase{"room for all eight", CollisionDetectorShape::Box, {3.5f, 0, 0}, none, one, none, {8, 1, 1}, 0,
-                   everyLayer, 8, all8},
-        DetectCase{"empty layer mask", CollisionDetectorShape::Box, {3.5f, 0, 0}, none, one, none, {8, 1, 1}, 0, 0, 8,
-                   {}},
-        DetectCase{"layer 3 only", CollisionDetectorShape::Box, {3.5f, 0, 0}, none, one, none, {8, 1, 1}, 0, 1 << 3, 8,
-                   {"Box1", "Box3", "Box5", "Box7"}},
-        DetectCase{"box of size zero (the default)", CollisionDetectorShape::Box, {3.5f, 0, 0}, none, one, none, none,
-                   0, everyLayer, 8, {}},
-        DetectCase{"object scale stretches the box", CollisionDetectorShape::Box, {3.5f, 0, 0}, none, {8, 1, 1}, none,
-                   one, 0, everyLayer, 8, all8},
-        DetectCase{"rotation turns the box across the row", CollisionDetectorShape::Box, {2, 0, 0}, none, one,
-                   {0, 90, 0}, {6, 0.2f, 0.2f}, 0, everyLayer, 8, {"Box2"}},
-        DetectCase{"offset moves the box", CollisionDetectorShape::Box, {0, 0, 0}, {3, 0, 0}, one, none,
-                   {0.2f, 0.2f, 0.2f}, 0, everyLayer, 8, {"Box3"}},
-        DetectCase{"sphere on one box", CollisionDetectorShape::Sphere, {5, 0.6f, 0}, none, one, none, none, 0.4f,
-                   everyLayer, 8, {"Box5"}},
-        DetectCase{"sphere radius scales with world x only", CollisionDetectorShape::Sphere, {5, 0, 0}, none,
-                   {3, 0.1f, 0.1f}, none, none, 0.5f, everyLayer, 8, {"Box4", "Box5", "Box6"}},
-        DetectCase{"sphere between boxes", CollisionDetectorShape::Sphere, {4.5f, 0, 0}, none, one, none, none,
-                   0.2f, everyLayer, 8, {}},
-        DetectCase{"unknown shape finds nothing", CollisionDetectorShape(7), {3.5f, 0, 0}, none, one, none,
-                   {8, 1, 1}, 4, everyLayer, 8, {}}));
+INSTANTIATE_TEST_SUITE_P(Volumes, DetectTable,
+                         ::testing::Values(DetectCase{"eight overlap, five reported",
+                                                      CollisionDetectorShape::Box,
+                                                      {3.5f, 0, 0},
+                                                      none,
+                                                      one,
+                                                      none,
+                                                      {8, 1, 1},
+                                                      0,
+                                                      everyLayer,
+                                                      5,
+                                                      all8},
+                                           DetectCase{"room for all eight",
+                                                      CollisionDetectorShape::Box,
+                                                      {3.5f, 0, 0},
+                                                      none,
+                                                      one,
+                                                      none,
+                                                      {8, 1, 1},
+                                                      0,
+                                                      everyLayer,
+                                                      8,
+                                                      all8},
+                                           DetectCase{"empty layer mask",
+                                                      CollisionDetectorShape::Box,
+                                                      {3.5f, 0, 0},
+                                                      none,
+                                                      one,
+                                                      none,
+                                                      {8, 1, 1},
+                                                      0,
+                                                      0,
+                                                      8,
+                                                      {}},
+                                           DetectCase{"layer 3 only",
+                                                      CollisionDetectorShape::Box,
+                                                      {3.5f, 0, 0},
+                                                      none,
+                                                      one,
+                                                      none,
+                                                      {8, 1, 1},
+                                                      0,
+                                                      1 << 3,
+                                                      8,
+                                                      {"Box1", "Box3", "Box5", "Box7"}},
+                                           DetectCase{"box of size zero (the default)",
+                                                      CollisionDetectorShape::Box,
+                                                      {3.5f, 0, 0},
+                                                      none,
+                                                      one,
+                                                      none,
+                                                      none,
+                                                      0,
+                                                      everyLayer,
+                                                      8,
+                                                      {}},
+                                           DetectCase{"object scale stretches the box",
+                                                      CollisionDetectorShape::Box,
+                                                      {3.5f, 0, 0},
+                                                      none,
+                                                      {8, 1, 1},
+                                                      none,
+                                                      one,
+                                                      0,
+                                                      everyLayer,
+                                                      8,
+                                                      all8},
+                                           DetectCase{"rotation turns the box across the row",
+                                                      CollisionDetectorShape::Box,
+                                                      {2, 0, 0},
+                                                      none,
+                                                      one,
+                                                      {0, 90, 0},
+                                                      {6, 0.2f, 0.2f},
+                                                      0,
+                                                      everyLayer,
+                                                      8,
+                                                      {"Box2"}},
+                                           DetectCase{"offset moves the box",
+                                                      CollisionDetectorShape::Box,
+                                                      {0, 0, 0},
+                                                      {3, 0, 0},
+                                                      one,
+                                                      none,
+                                                      {0.2f, 0.2f, 0.2f},
+                                                      0,
+                                                      everyLayer,
+                                                      8,
+                                                      {"Box3"}},
+                                           DetectCase{"sphere on one box",
+                                                      CollisionDetectorShape::Sphere,
+                                                      {5, 0.6f, 0},
+                                                      none,
+                                                      one,
+                                                      none,
+                                                      none,
+                                                      0.4f,
+                                                      everyLayer,
+                                                      8,
+                                                      {"Box5"}},
+                                           DetectCase{"sphere radius scales with world x only",
+                                                      CollisionDetectorShape::Sphere,
+                                                      {5, 0, 0},
+                                                      none,
+                                                      {3, 0.1f, 0.1f},
+                                                      none,
+                                                      none,
+                                                      0.5f,
+                                                      everyLayer,
+                                                      8,
+                                                      {"Box4", "Box5", "Box6"}},
+                                           DetectCase{"sphere between boxes",
+                                                      CollisionDetectorShape::Sphere,
+                                                      {4.5f, 0, 0},
+                                                      none,
+                                                      one,
+                                                      none,
+                                                      none,
+                                                      0.2f,
+                                                      everyLayer,
+                                                      8,
+                                                      {}},
+                                           DetectCase{"unknown shape finds nothing",
+                                                      CollisionDetectorShape(7),
+                                                      {3.5f, 0, 0},
+                                                      none,
+                                                      one,
+                                                      none,
+                                                      {8, 1, 1},
+                                                      4,
+                                                      everyLayer,
+                                                      8,
+                                                      {}}));
 
 TEST_F(CollisionDetectorTest, AScaledBoxReachesItsScaledHalfSize) {
     // Scaled (2, 1, 1) with size (1, 1, 1): one unit to each side along x, half a unit along y.
@@ -135,8 +240,11 @@ TEST_F(CollisionDetectorTest, AScaledBoxReachesItsScaledHalfSize) {
         Vec3 at;
         bool found;
     };
-    const Probe probes[] = {{{20.97f, 0, 0}, true}, {{19.03f, 0, 0}, true}, {{21.05f, 0, 0}, false},
-                            {{20, 0.47f, 0}, true}, {{20, 0.55f, 0}, false}};
+    const Probe probes[] = {{{20.97f, 0, 0}, true},
+                            {{19.03f, 0, 0}, true},
+                            {{21.05f, 0, 0}, false},
+                            {{20, 0.47f, 0}, true},
+                            {{20, 0.55f, 0}, false}};
     Make(CollisionDetectorShape::Box, one, 0, 1 << 5, 8);
     for (const Probe& p : probes) {
         GameObject* g = GameObject::Create("Probe");
@@ -218,21 +326,23 @@ TEST_P(PointTable, EachTestUsesItsOwnFrameAndBounds) {
     box->size = Vec3(1, 2, 4);
     Make(CollisionDetectorShape::Box, Vec3(1, 2, 4), 0, 0);
     detector->centerOffset = Vec3(0, 1, 0);
-    EXPECT_EQ(detector->CheckInsideDetector(c.point, c.checkX, c.checkY, c.checkZ), c.insideDetector) << c.what;
+    EXPECT_EQ(detector->CheckInsideDetector(c.point, c.checkX, c.checkY, c.checkZ), c.insideDetector)
+        << c.what;
     EXPECT_EQ(detector->PointInOABB(c.point, c.checkX, c.checkY, c.checkZ), c.inOwnBox) << c.what;
     EXPECT_EQ(CollisionDetector::PointInOABB(c.point, *box), c.inBoxCollider) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Points, PointTable,
-    ::testing::Values(PointCase{"centre", {10, 1, 0}, true, true, true, true, true, true},
-                      PointCase{"far away, no axis checked", {100, -50, 7}, false, false, false, true, true, false},
-                      PointCase{"on the top face", {10, 2, 0}, true, true, true, true, true, false},
-                      PointCase{"on the turned box's end face", {12, 1, 0}, true, true, true, false, true, false},
-                      PointCase{"on the unturned box's x face", {11, 1, 0}, true, true, true, true, true, true},
-                      PointCase{"inside the turned box only", {11.5f, 1, 0.5f}, true, true, true, false, true, true},
-                      PointCase{"inside the unturned box only", {10.5f, 1, 1.5f}, true, true, true, true, false, false},
-                      PointCase{"beyond world z, world z unchecked", {10, 1, 1.5f}, true, true, false, true, false, false},
-                      PointCase{"above, only x checked", {10, 5, 0}, true, false, false, true, true, false}));
+    ::testing::Values(
+        PointCase{"centre", {10, 1, 0}, true, true, true, true, true, true},
+        PointCase{"far away, no axis checked", {100, -50, 7}, false, false, false, true, true, false},
+        PointCase{"on the top face", {10, 2, 0}, true, true, true, true, true, false},
+        PointCase{"on the turned box's end face", {12, 1, 0}, true, true, true, false, true, false},
+        PointCase{"on the unturned box's x face", {11, 1, 0}, true, true, true, true, true, true},
+        PointCase{"inside the turned box only", {11.5f, 1, 0.5f}, true, true, true, false, true, true},
+        PointCase{"inside the unturned box only", {10.5f, 1, 1.5f}, true, true, true, true, false, false},
+        PointCase{"beyond world z, world z unchecked", {10, 1, 1.5f}, true, true, false, true, false, false},
+        PointCase{"above, only x checked", {10, 5, 0}, true, false, false, true, true, false}));
 
 }  // namespace

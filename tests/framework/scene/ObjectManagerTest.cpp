@@ -1,11 +1,11 @@
-#include "framework/scene/ObjectManager.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
+#include "framework/scene/ObjectManager.h"
 #include "support/TestSupport.h"
 
 using fw::ObjectManager;
@@ -13,7 +13,7 @@ using fw::ObjectManager;
 namespace {
 
 class ObjectManagerTest : public ::testing::Test {
-protected:
+  protected:
     testsupport::WorldFixture w;
     eng::GameObject* poolObject = eng::GameObject::Create("Pool");
     ObjectManager* pool = poolObject->AddComponent<ObjectManager>();
@@ -106,7 +106,8 @@ TEST_F(ObjectManagerTest, LiveOriginalCopiesCarryItsExactName) {
 }
 
 TEST_F(ObjectManagerTest, PushListParksAllAndEmptiesTheList) {
-    std::vector<eng::GameObject*> list{ObjectManager::Pull(*fx), ObjectManager::Pull(*fx), ObjectManager::Pull(*fx)};
+    std::vector<eng::GameObject*> list{ObjectManager::Pull(*fx), ObjectManager::Pull(*fx),
+                                       ObjectManager::Pull(*fx)};
     ObjectManager::PushList(list);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(ObjectManager::ParkedCount("Fx"), 3);

@@ -1,11 +1,10 @@
-#include "framework/scene/Raycaster.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "framework/scene/Raycaster.h"
 #include "support/TestSupport.h"
 
 using eng::GameObject;
@@ -19,7 +18,7 @@ constexpr int everyLayer = ~0;
 // A floor slab (layer 1, top at y = 0), a ramp tilted 30 degrees about z (layer 2) centred at
 // (10, 0, 0), and a wall (layer 1) whose face is the plane x = 5.
 class RaycasterTest : public ::testing::Test {
-protected:
+  protected:
     testsupport::WorldFixture w;
     GameObject* casterObject = GameObject::Create("Caster");
 
@@ -87,10 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
         CastCase{"too short to reach", {1, 0.6f, 1}, still, down, 0.5f, everyLayer, nullptr, up},
         CastCase{"floor's layer not in the mask", {1, 0.3f, 1}, still, down, 0.5f, 1 << 2, nullptr, up},
         CastCase{"empty mask", {1, 0.3f, 1}, still, down, 0.5f, 0, nullptr, up},
-        CastCase{"turned 90 degrees about z, the default direction goes along +x", {4, 3, 0}, {0, 0, 90}, down, 2,
-                 everyLayer, "Wall", {-1, 0, 0}},
-        CastCase{"onto the ramp: its tilted normal", {10, 1, 0}, still, down, 3, 1 << 2, "Ramp", {-s30, c30, 0}},
-        CastCase{"local direction up, object upside down", {1, 0.3f, 1}, {180, 0, 0}, up, 0.5f, everyLayer, "Floor",
+        CastCase{"turned 90 degrees about z, the default direction goes along +x",
+                 {4, 3, 0},
+                 {0, 0, 90},
+                 down,
+                 2,
+                 everyLayer,
+                 "Wall",
+                 {-1, 0, 0}},
+        CastCase{
+            "onto the ramp: its tilted normal", {10, 1, 0}, still, down, 3, 1 << 2, "Ramp", {-s30, c30, 0}},
+        CastCase{"local direction up, object upside down",
+                 {1, 0.3f, 1},
+                 {180, 0, 0},
+                 up,
+                 0.5f,
+                 everyLayer,
+                 "Floor",
                  up}));
 
 TEST_F(RaycasterTest, AHitExactlyAtTheWorldOriginReadsAsEmpty) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -24,10 +23,12 @@ using eng::Vec3;
 
 namespace {
 
-bool SameRotation(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f; }
+bool SameRotation(const Quat& a, const Quat& b) {
+    return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
+}
 
 class BillboardTest : public ::testing::Test {
-protected:
+  protected:
     testsupport::WorldFixture w;
     GameObject* camera = MakeCamera("Main Camera", {30, 45, 0});
 
@@ -57,7 +58,8 @@ TEST_F(BillboardTest, EveryBillboardEndsEachFrameWithTheCamerasRotation) {
     for (const Vec3& view : views) {
         camera->transform()->SetEulerAngles(view);
         w.Frames(1);
-        for (eng::Transform* b : boards) EXPECT_TRUE(SameRotation(b->rotation(), camera->transform()->rotation()));
+        for (eng::Transform* b : boards)
+            EXPECT_TRUE(SameRotation(b->rotation(), camera->transform()->rotation()));
     }
 }
 
@@ -75,7 +77,7 @@ TEST_F(BillboardTest, AGoneCameraIsReplacedByTheNextMainCamera) {
 // A flag at (0, 0, 5): three blocks under "Blocks" (one of them inactive, so not collected) and two
 // pillars, all kinematic boxes above a floor.
 class GoalFlagTest : public ::testing::Test {
-protected:
+  protected:
     testsupport::WorldFixture w;
     fw::GoalFlag* flag = nullptr;
 
@@ -151,7 +153,7 @@ struct GridCase {
 };
 
 class GridTable : public ::testing::TestWithParam<GridCase> {
-protected:
+  protected:
     testsupport::WorldFixture w;
 };
 

@@ -37,7 +37,7 @@ float AngleBetween(const eng::Quat& a, const eng::Quat& b) {
 }
 
 class SimpleAnimationTest : public ::testing::Test {
-protected:
+  protected:
     SimpleAnimationTest() {
         // One frame first, so the frame step the first animated frame sees is the fixed 1/60.
         w.Frames(1);
@@ -139,7 +139,8 @@ TEST_P(InstantRun, ZeroTimeWritesTheFinalValueInsideTheStartCall) {
     EXPECT_FALSE(a->Animating);
     ExpectVecNear(object->transform()->localPosition(), GetParam().position);
     ExpectVecNear(object->transform()->localScale(), GetParam().scale);
-    EXPECT_LT(AngleBetween(object->transform()->localRotation(), eng::EulerToQuat(GetParam().euler)), kAngleTol);
+    EXPECT_LT(AngleBetween(object->transform()->localRotation(), eng::EulerToQuat(GetParam().euler)),
+              kAngleTol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Animations, InstantRun,
@@ -274,25 +275,25 @@ TEST_P(HideUntilDelay, HidesOnlyWhereTheVariantSaysSo) {
     EXPECT_NEAR(object->transform()->localScale().y, GetParam().scaleOnFirstFrame, kTol);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Animations, HideUntilDelay,
-    ::testing::Values(HideCase{"MoveForward", Variant::Move, false, 0.5f, 0, 0},
-                      HideCase{"MoveReverse", Variant::Move, true, 0.5f, 1, 1},
-                      HideCase{"MoveNoDelay", Variant::Move, false, 0, 1, 1},
-                      HideCase{"ScaleForward", Variant::Scale, false, 0.5f, 0, 1},
-                      HideCase{"ScaleReverse", Variant::Scale, true, 0.5f, 1, 2},
-                      HideCase{"SpinForward", Variant::Spin, false, 0.5f, 0, 1},
-                      HideCase{"SpinReverse", Variant::Spin, true, 0.5f, 0, 1},
-                      HideCase{"SpinNoDelay", Variant::Spin, false, 0, 1, 1},
-                      HideCase{"Turn", Variant::Turn, false, 0.5f, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Animations, HideUntilDelay,
+                         ::testing::Values(HideCase{"MoveForward", Variant::Move, false, 0.5f, 0, 0},
+                                           HideCase{"MoveReverse", Variant::Move, true, 0.5f, 1, 1},
+                                           HideCase{"MoveNoDelay", Variant::Move, false, 0, 1, 1},
+                                           HideCase{"ScaleForward", Variant::Scale, false, 0.5f, 0, 1},
+                                           HideCase{"ScaleReverse", Variant::Scale, true, 0.5f, 1, 2},
+                                           HideCase{"SpinForward", Variant::Spin, false, 0.5f, 0, 1},
+                                           HideCase{"SpinReverse", Variant::Spin, true, 0.5f, 0, 1},
+                                           HideCase{"SpinNoDelay", Variant::Spin, false, 0, 1, 1},
+                                           HideCase{"Turn", Variant::Turn, false, 0.5f, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TimeBaseCase {
     bool useRealTime;
     float expectedX;
 };
 
-class MoveUnderZeroTimeScale : public SimpleAnimationTest, public ::testing::WithParamInterface<TimeBaseCase> {};
+class MoveUnderZeroTimeScale : public SimpleAnimationTest,
+                               public ::testing::WithParamInterface<TimeBaseCase> {};
 
 TEST_P(MoveUnderZeroTimeScale, OnlyRealTimeRunsProgress) {
     auto* m = static_cast<SimpleMoveAnimation*>(Add(object, Variant::Move));

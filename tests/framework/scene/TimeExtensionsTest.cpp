@@ -1,5 +1,3 @@
-#include "framework/scene/TimeExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,6 +5,7 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "framework/scene/TimeExtensions.h"
 
 using fw::TimeExtensions;
 

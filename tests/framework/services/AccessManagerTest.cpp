@@ -1,11 +1,10 @@
-#include "framework/services/AccessManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "framework/services/AccessManager.h"
 #include "framework/services/Clock.h"
 #include "framework/services/PublishManager.h"
 #include "support/TestSupport.h"
@@ -29,14 +28,15 @@ void StartApp(const char* now) {
     testsupport::WorldFixture w;
     eng::GameObject* publish = eng::GameObject::Create("Publish");
     publish->SetActive(false);
-    publish->AddComponent<fw::PublishManager>()->settingsFile = testsupport::DataPath("services/publisher.json");
+    publish->AddComponent<fw::PublishManager>()->settingsFile =
+        testsupport::DataPath("services/publisher.json");
     publish->SetActive(true);
     eng::GameObject::Create("Access")->AddComponent<AccessManager>();
     w.Frames(1);
 }
 
 class AccessManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { eng::PlayerPrefs::DeleteAll(); }
     void TearDown() override {
         Clock::SetNow(std::nullopt);
@@ -103,7 +103,8 @@ TEST_P(AccessDayCountTest, CountsOnlyTheFirstStartOfANewDay) {
 INSTANTIATE_TEST_SUITE_P(
     Visits, AccessDayCountTest,
     ::testing::Values(DayCase{"OneMinuteAcrossMidnight", "2021-09-25T23:59", "2021-09-26T00:01", true, 4},
-                      DayCase{"YesterdayAtMidnightIsAWholeDay", "2021-09-25T00:00", "2021-09-26T10:00", true, 1},
+                      DayCase{"YesterdayAtMidnightIsAWholeDay", "2021-09-25T00:00", "2021-09-26T10:00", true,
+                              1},
                       DayCase{"TwoDaysAgo", "2021-09-24T12:00", "2021-09-26T10:00", true, 1},
                       DayCase{"AcrossTheYearEnd", "2021-12-31T22:00", "2022-01-01T06:00", true, 4},
                       DayCase{"AcrossFebruaryInALeapYear", "2024-02-29T08:00", "2024-03-01T07:00", true, 4},
@@ -131,7 +132,8 @@ TEST(DateTimeTest, ParsesTheCommandLineFormAndRefusesDaysThatDoNotExist) {
     EXPECT_EQ(DateTime::Parse("2021-09-26T09:00"), (DateTime{2021, 9, 26, 9, 0, 0}));
     EXPECT_EQ(DateTime::Parse("2021-09-26 09:00:30"), (DateTime{2021, 9, 26, 9, 0, 30}));
     EXPECT_EQ(DateTime::Parse("2021-09-26"), (DateTime{2021, 9, 26, 0, 0, 0}));
-    for (const char* bad : {"2021-02-29T00:00", "2021-13-01", "2021-09-26T24:00", "2021-09-26T09:00x", "yesterday", ""})
+    for (const char* bad :
+         {"2021-02-29T00:00", "2021-13-01", "2021-09-26T24:00", "2021-09-26T09:00x", "yesterday", ""})
         EXPECT_FALSE(DateTime::Parse(bad).has_value()) << bad;
 }
 

@@ -1,28 +1,28 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneLoader.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundPool.h"
+#include "engine/ui/Text.h"
 #include "framework/services/AccessManager.h"
 #include "framework/services/DeviceManager.h"
 #include "framework/services/GameManager.h"
 #include "framework/services/PublishManager.h"
 #include "framework/services/SoundManager.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
-#include "engine/ui/Text.h"
 #include "framework/ui/CautionScreen.h"
 #include "framework/ui/CommonUI.h"
-#include "framework/ui/UiRectByResolution.h"
 #include "framework/ui/LogoScreen.h"
+#include "framework/ui/UiRectByResolution.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -30,14 +30,15 @@ namespace {
 eng::Json ShippedAppRoot() {
     eng::Json scene;
     std::string error;
-    EXPECT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene, error))
+    EXPECT_TRUE(
+        eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene, error))
         << error;
     return scene;
 }
 
 /// The shipped app root, loaded, with the services asked nothing yet.
 class AppRootFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::PlayerPrefs::DeleteAll();
         eng::Audio::UseNullDevice();
@@ -81,9 +82,10 @@ TEST_F(AppRootFixture, ObjectsOnTheDialogLayerAreCreatedAfterTheDeviceServices) 
     // A rectangle on the dialog layer that takes a size for standard screens as it is created: it
     // only can when the screen was measured before it.
     eng::Json scene = ShippedAppRoot();
-    eng::Json probe = {{"name", "Probe"},
-                       {"rect", eng::Json::object()},
-                       {"components", eng::Json::array({{{"type", "UiRectByResolution"}, {"sizeStandard", {321, 123}}}})}};
+    eng::Json probe = {
+        {"name", "Probe"},
+        {"rect", eng::Json::object()},
+        {"components", eng::Json::array({{{"type", "UiRectByResolution"}, {"sizeStandard", {321, 123}}}})}};
     eng::Json* commonUI = nullptr;
     for (eng::Json& child : scene["objects"][0]["children"])
         if (child["name"] == "CommonUI") commonUI = &child;
@@ -119,7 +121,8 @@ TEST(AppRootTest, ShippedAppRootStartsEveryServiceAndEndsTheLogo) {
     eng::LogCapture log;
     eng::Json scene;
     std::string error;
-    ASSERT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene, error))
+    ASSERT_TRUE(
+        eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("templates/app/AppRoot.json"), scene, error))
         << error;
     ASSERT_TRUE(eng::SceneLoader::AddObjects(scene, "AppRoot.json", error)) << error;
     ASSERT_NE(fw::GameManager::Instance(), nullptr);

@@ -1,5 +1,3 @@
-#include "framework/services/DeviceManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "engine/SystemInfo.h"
+#include "framework/services/DeviceManager.h"
 #include "support/TestSupport.h"
 
 using fw::DeviceManager;
@@ -21,7 +20,7 @@ struct RatioCase {
 };
 
 class ScreenClassTest : public ::testing::TestWithParam<RatioCase> {
-protected:
+  protected:
     void TearDown() override { DeviceManager::SetScreenRatio(0.0f); }
 };
 
@@ -75,7 +74,7 @@ TEST(DesktopDeviceTest, ThisDesktopIsNotAndroid) {
 }
 
 class DeviceManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::PlayerPrefs::DeleteAll();
         eng::Application::targetFrameRate = -1;
@@ -100,7 +99,8 @@ TEST_F(DeviceManagerTest, MeasuresTheScreenInItsOrientationAndSetsFramePacing) {
     Make();
     EXPECT_NEAR(DeviceManager::ScreenRatio(), 1920.0f / 1080.0f, 1e-6f);
     EXPECT_TRUE(DeviceManager::StandardScreen());
-    EXPECT_NEAR(DeviceManager::DiagonalInches(), std::sqrt(1080.0f * 1080.0f + 1920.0f * 1920.0f) / 400.0f, 1e-4f);
+    EXPECT_NEAR(DeviceManager::DiagonalInches(), std::sqrt(1080.0f * 1080.0f + 1920.0f * 1920.0f) / 400.0f,
+                1e-4f);
     EXPECT_EQ(eng::Application::targetFrameRate, 60);
     EXPECT_EQ(eng::Application::sleepTimeout, eng::Application::NeverSleep);
 }

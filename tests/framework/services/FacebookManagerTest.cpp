@@ -1,5 +1,3 @@
-#include "framework/services/FacebookManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -8,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/platform/SocialSdk.h"
+#include "framework/services/FacebookManager.h"
 #include "framework/services/GameManager.h"
 #include "support/TestSupport.h"
 
@@ -16,7 +15,7 @@ namespace {
 /// The social network's SDK stands outside the system: this one records the calls and finishes its
 /// initialisation when the test says so, successfully or not.
 class FakeSdk : public eng::SocialSdk {
-public:
+  public:
     bool initialized = false;
     int inits = 0, activations = 0;
     std::function<void()> complete;
@@ -31,7 +30,7 @@ public:
 };
 
 class FacebookManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto owned = std::make_unique<FakeSdk>();
         sdk = owned.get();

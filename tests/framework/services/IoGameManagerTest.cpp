@@ -1,10 +1,8 @@
-#include "framework/services/IoGameManager.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/Asset.h"
@@ -14,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "framework/services/DeviceManager.h"
+#include "framework/services/IoGameManager.h"
 #include "framework/services/SpriteAtlasManager.h"
 #include "support/TestSupport.h"
 
@@ -23,13 +22,14 @@ namespace {
 
 /// A manager over small lists: three hand-made names, five generated ones, two countries.
 class IoGameManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::PlayerPrefs::DeleteAll();
         eng::Random::InitState(7);
     }
     void TearDown() override { eng::PlayerPrefs::DeleteAll(); }
-    IoGameManager* Make(const std::string& made = "names/three.txt", const std::string& generated = "names/five.txt") {
+    IoGameManager* Make(const std::string& made = "names/three.txt",
+                        const std::string& generated = "names/five.txt") {
         eng::GameObject* o = eng::GameObject::Create("Io");
         o->SetActive(false);
         auto* m = o->AddComponent<IoGameManager>();
@@ -170,7 +170,8 @@ TEST_F(IoGameManagerTest, ShippedListsAreBigEnoughAndEveryCountryHasAFlag) {
     EXPECT_GE(IoGameManager::EnglishNamesMake().size(), 100u);
     EXPECT_GE(IoGameManager::EnglishNamesGenerated().size(), 500u);
     EXPECT_GE(IoGameManager::CountryNames().size(), IoGameManager::CountryNamesHigh().size() + 60);
-    for (const std::string& c : IoGameManager::CountryNames()) EXPECT_NE(IoGameManager::GetCountryFlag(c), nullptr) << c;
+    for (const std::string& c : IoGameManager::CountryNames())
+        EXPECT_NE(IoGameManager::GetCountryFlag(c), nullptr) << c;
     for (const std::string& c : IoGameManager::CountryNamesHigh()) {
         EXPECT_NE(IoGameManager::GetCountryFlag(c), nullptr) << c;
         EXPECT_NE(std::find(IoGameManager::CountryNames().begin(), IoGameManager::CountryNames().end(), c),

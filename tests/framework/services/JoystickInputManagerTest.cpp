@@ -1,9 +1,6 @@
-#include "framework/services/JoystickInputManager.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -11,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/SceneLoader.h"
 #include "engine/Screen.h"
+#include "framework/services/JoystickInputManager.h"
 #include "support/TestSupport.h"
 
 using eng::Input;
@@ -22,7 +20,7 @@ namespace {
 // A 1080x1920 screen, a canvas with the dialog layer (for the canvas conversion), and a joystick
 // with the default radius drawing its base and knob.
 class JoystickTest : public ::testing::Test {
-protected:
+  protected:
     testsupport::WorldFixture w;
     int savedW = eng::Screen::width(), savedH = eng::Screen::height();
     JoystickInputManager* stick = nullptr;
@@ -63,7 +61,9 @@ protected:
     }
 };
 
-TEST_F(JoystickTest, TouchTravelIsAFifthOfTheScreenWidth) { EXPECT_FLOAT_EQ(stick->FixedRadius(), 216.0f); }
+TEST_F(JoystickTest, TouchTravelIsAFifthOfTheScreenWidth) {
+    EXPECT_FLOAT_EQ(stick->FixedRadius(), 216.0f);
+}
 
 TEST_F(JoystickTest, TheOffsetFromWhereTheTouchBeganGivesDirectionForceAndKnob) {
     struct Step {
@@ -108,8 +108,9 @@ TEST_F(JoystickTest, WithoutATouchTheCallbacksReportZeroEveryFrameAndTheBaseHide
     Input::InjectPointerUp({400, 100});
     for (int frame = 0; frame < 2; ++frame) {
         Frame();
-        EXPECT_EQ(calls, (std::vector<std::string>{"direction " + Text(Vec3(0)), "force " + std::to_string(0.0f),
-                                                   "value " + Text(Vec3(0))}));
+        EXPECT_EQ(calls,
+                  (std::vector<std::string>{"direction " + Text(Vec3(0)), "force " + std::to_string(0.0f),
+                                            "value " + Text(Vec3(0))}));
         EXPECT_FALSE(base->gameObject()->activeSelf());
     }
 }

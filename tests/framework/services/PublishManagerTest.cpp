@@ -1,12 +1,12 @@
-#include "framework/services/PublishManager.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
+#include "framework/services/PublishManager.h"
 #include "framework/ui/CautionScreen.h"
 #include "support/TestSupport.h"
 
@@ -15,11 +15,12 @@ using fw::PublishManager;
 namespace {
 
 class PublishManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Application::ClearOpenedUrls();
         eng::Application::SetUrlOpener([](const std::string&) { return true; });
-        eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
+        eng::Application::SetInternetReachabilityOverride(
+            eng::NetworkReachability::ReachableViaLocalAreaNetwork);
     }
     void TearDown() override {
         eng::Application::SetUrlOpener({});
@@ -39,7 +40,8 @@ protected:
 
 TEST_F(PublishManagerTest, BuildsTheStoreLinksFromTheSettings) {
     Make(testsupport::DataPath("services/publisher.json"));
-    EXPECT_EQ(PublishManager::AndroidDeveloperStore(), "https://store.example.com/store/apps/developer?id=Example Studio");
+    EXPECT_EQ(PublishManager::AndroidDeveloperStore(),
+              "https://store.example.com/store/apps/developer?id=Example Studio");
     EXPECT_EQ(PublishManager::AndroidStorePrefix() + "com.example.other",
               "https://store.example.com/store/apps/details?id=com.example.other");
     EXPECT_EQ(PublishManager::ReleaseDate(), (fw::DateTime{2021, 9, 20, 10, 0, 0}));
@@ -49,8 +51,10 @@ TEST_F(PublishManagerTest, BuildsTheStoreLinksFromTheSettings) {
     PublishManager::OpenProductPage();
     ASSERT_EQ(eng::Application::OpenedUrls().size(), 2u);
     // The opener gets the id percent-encoded, never a raw space.
-    EXPECT_EQ(eng::Application::OpenedUrls()[0], "https://store.example.com/store/apps/developer?id=Example%20Studio");
-    EXPECT_EQ(eng::Application::OpenedUrls()[1], "https://store.example.com/store/apps/details?id=com.example.game");
+    EXPECT_EQ(eng::Application::OpenedUrls()[0],
+              "https://store.example.com/store/apps/developer?id=Example%20Studio");
+    EXPECT_EQ(eng::Application::OpenedUrls()[1],
+              "https://store.example.com/store/apps/details?id=com.example.game");
 }
 
 TEST_F(PublishManagerTest, SocialLinksOpenOnlineAndShowTheNoInternetDialogOffline) {
@@ -59,7 +63,8 @@ TEST_F(PublishManagerTest, SocialLinksOpenOnlineAndShowTheNoInternetDialogOfflin
         {{"objects",
           {{{"name", "Common"},
             {"components", {{{"type", "CommonUI"}, {"internetCautionScreen", "Common/Internet"}}}},
-            {"children", {{{"name", "Internet"}, {"active", false}, {"components", {{{"type", "CautionScreen"}}}}}}}}}}},
+            {"children",
+             {{{"name", "Internet"}, {"active", false}, {"components", {{{"type", "CautionScreen"}}}}}}}}}}},
         "<test>", error))
         << error;
     Make(testsupport::DataPath("services/publisher.json"));
@@ -107,12 +112,14 @@ TEST_P(PublishManagerBadSettingsTest, LogsTheFileAndKeepsTheDefaults) {
     EXPECT_TRUE(eng::Application::OpenedUrls().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, PublishManagerBadSettingsTest,
-    ::testing::Values(BadSettingsCase{"Missing", "services/no_such_settings.json", "cannot read the settings file"},
-                      BadSettingsCase{"Truncated", "services/truncated.json", "cannot read the settings file"},
-                      BadSettingsCase{"WrongType", "services/wrong_type.json", "releaseYear"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Files, PublishManagerBadSettingsTest,
+                         ::testing::Values(BadSettingsCase{"Missing", "services/no_such_settings.json",
+                                                           "cannot read the settings file"},
+                                           BadSettingsCase{"Truncated", "services/truncated.json",
+                                                           "cannot read the settings file"},
+                                           BadSettingsCase{"WrongType", "services/wrong_type.json",
+                                                           "releaseYear"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PublishManagerTest, WrongTypedKeyKeepsTheOtherValues) {
     eng::LogCapture log;

@@ -1,5 +1,3 @@
-#include "framework/services/SoundManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -9,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SoundPool.h"
+#include "framework/services/SoundManager.h"
 #include "support/TestSupport.h"
 
 using fw::SoundManager;
@@ -17,7 +16,7 @@ using Kind = eng::AudioCall::Kind;
 namespace {
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::PlayerPrefs::DeleteAll();
         device = &eng::Audio::UseNullDevice();
@@ -37,8 +36,8 @@ protected:
         loop->playOnAwake = false;
         auto* m = o->AddComponent<SoundManager>();
         m->loopAudioSource = loop;
-        m->clipInfos = {{"click", "generated/sounds/click.wav"}, {"music", "generated/sounds/music.wav"},
-                        {"empty", ""}};
+        m->clipInfos = {
+            {"click", "generated/sounds/click.wav"}, {"music", "generated/sounds/music.wav"}, {"empty", ""}};
         m->buttonClipIndex = buttonClipIndex;
         o->SetActive(true);
         w.Frames(1);

@@ -16,7 +16,7 @@ namespace {
 /// Records how its UI root drives it.
 class RecordingScreen : public fw::BaseScreen {
     DALGONA_COMPONENT(RecordingScreen, fw::BaseScreen)
-public:
+  public:
     int inits = 0, backs = 0;
     bool activeAtInit = false;
     void Init() override {
@@ -41,9 +41,9 @@ DALGONA_DEFINE_COMPONENT(SecondScreen)
 DALGONA_DEFINE_COMPONENT(UnusedScreen)
 
 std::shared_ptr<eng::TemplateAsset> ScreenTemplate(const std::string& type) {
-    return eng::TemplateAsset::FromData({{"name", type}, {"rect", {{"anchoredPosition", {30, 40}}}},
-                                         {"components", {{{"type", type}}}}},
-                                        "<" + type + ">");
+    return eng::TemplateAsset::FromData(
+        {{"name", type}, {"rect", {{"anchoredPosition", {30, 40}}}}, {"components", {{{"type", type}}}}},
+        "<" + type + ">");
 }
 
 /// A canvas with a UI root holding a FirstScreen and, listed after it, a SecondScreen.
@@ -81,7 +81,8 @@ TEST(BaseUI, BuildsActiveScreensNamedAfterTheirTemplatesOverTheWholeRoot) {
 TEST(BaseUI, InitRunsEachScreensInitWhileActiveThenHidesIt) {
     TwoScreens s;
     s.ui->Init();
-    for (RecordingScreen* screen : {static_cast<RecordingScreen*>(s.first), static_cast<RecordingScreen*>(s.second)}) {
+    for (RecordingScreen* screen :
+         {static_cast<RecordingScreen*>(s.first), static_cast<RecordingScreen*>(s.second)}) {
         EXPECT_EQ(screen->inits, 1);
         EXPECT_TRUE(screen->activeAtInit);
         EXPECT_FALSE(screen->gameObject()->activeSelf());

@@ -1,6 +1,5 @@
-#include "framework/ui/CommonUI.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -14,6 +13,7 @@
 #include "framework/services/GameManager.h"
 #include "framework/services/PublishManager.h"
 #include "framework/ui/CautionScreen.h"
+#include "framework/ui/CommonUI.h"
 #include "framework/ui/LogoScreen.h"
 #include "support/TestSupport.h"
 
@@ -24,19 +24,27 @@ using fw::GameManager;
 namespace {
 
 eng::Json Dialog(const char* name, bool withNo) {
-    eng::Json children = {{{"name", "Head"}, {"rect", eng::Json::object()}, {"components", {{{"type", "Text"}}}}},
-                          {{"name", "Body"}, {"rect", eng::Json::object()}, {"components", {{{"type", "Text"}}}}},
-                          {{"name", "Ok"}, {"rect", eng::Json::object()}, {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}}};
+    eng::Json children = {
+        {{"name", "Head"}, {"rect", eng::Json::object()}, {"components", {{{"type", "Text"}}}}},
+        {{"name", "Body"}, {"rect", eng::Json::object()}, {"components", {{{"type", "Text"}}}}},
+        {{"name", "Ok"},
+         {"rect", eng::Json::object()},
+         {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}}};
     eng::Json screen = {{"type", "CautionScreen"},
                         {"head", std::string("App/UI/") + name + "/Head"},
                         {"body", std::string("App/UI/") + name + "/Body"},
                         {"okButton", std::string("App/UI/") + name + "/Ok"}};
     if (withNo) {
-        children.push_back(
-            {{"name", "No"}, {"rect", eng::Json::object()}, {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}});
+        children.push_back({{"name", "No"},
+                            {"rect", eng::Json::object()},
+                            {"components", {{{"type", "Image"}}, {{"type", "Button"}}}}});
         screen["noButton"] = std::string("App/UI/") + name + "/No";
     }
-    return {{"name", name}, {"active", false}, {"rect", eng::Json::object()}, {"components", {screen}}, {"children", children}};
+    return {{"name", name},
+            {"active", false},
+            {"rect", eng::Json::object()},
+            {"components", {screen}},
+            {"children", children}};
 }
 
 // The app root as the first scene holds it: the game manager with the dialog layer as its child.
@@ -62,14 +70,16 @@ eng::Json AppRoot() {
                     {"components", eng::Json::array({canvas, common})},
                     {"children", children}};
     eng::Json manager = {{"type", "GameManager"}};
-    eng::Json app = {{"name", "App"}, {"components", eng::Json::array({manager})}, {"children", eng::Json::array({ui})}};
-    eng::Json publish = {{"type", "PublishManager"}, {"settingsFile", testsupport::DataPath("services/publisher.json")}};
+    eng::Json app = {
+        {"name", "App"}, {"components", eng::Json::array({manager})}, {"children", eng::Json::array({ui})}};
+    eng::Json publish = {{"type", "PublishManager"},
+                         {"settingsFile", testsupport::DataPath("services/publisher.json")}};
     eng::Json publishObject = {{"name", "Publish"}, {"components", eng::Json::array({publish})}};
     return {{"objects", eng::Json::array({app, publishObject})}};
 }
 
 class CommonUITest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::PlayerPrefs::DeleteAll();
         eng::Application::ClearOpenedUrls();
@@ -145,7 +155,8 @@ TEST_F(CommonUITest, ForceUpdateDialogCannotBeDismissed) {
     EXPECT_TRUE(Showing("Caution"));
     Screen("Caution")->okButton->onClick.Invoke();
     EXPECT_TRUE(Showing("Caution"));
-    const std::vector<std::string> store(2, "https://store.example.com/store/apps/details?id=com.example.game");
+    const std::vector<std::string> store(2,
+                                         "https://store.example.com/store/apps/details?id=com.example.game");
     EXPECT_EQ(eng::Application::OpenedUrls(), store);
     EXPECT_EQ(backActions, 0);
 }
@@ -195,7 +206,8 @@ TEST_F(CommonUITest, AdCautionNeedsTheInternet) {
     eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::NotReachable);
     CommonUI::ShowAdCautionScreen();
     EXPECT_FALSE(Showing("Caution"));
-    eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::ReachableViaCarrierDataNetwork);
+    eng::Application::SetInternetReachabilityOverride(
+        eng::NetworkReachability::ReachableViaCarrierDataNetwork);
     CommonUI::ShowAdCautionScreen();
     EXPECT_TRUE(Showing("Caution"));
     EXPECT_EQ(Screen("Caution")->head->text, CommonUI::adCautionHead);

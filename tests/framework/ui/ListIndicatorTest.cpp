@@ -1,5 +1,3 @@
-#include "framework/ui/ListIndicator.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -7,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/ListIndicator.h"
 #include "framework/ui/SettingsButton.h"
 #include "support/TestSupport.h"
 
@@ -17,7 +16,7 @@ namespace {
 const glm::vec4 kOn{1, 1, 1, 1}, kOff{1, 1, 1, 0.3f};
 
 class ListIndicatorTest : public ::testing::Test {
-protected:
+  protected:
     /// An indicator under a row, with a dot template beside it.
     ListIndicator* Make(bool prepared, int preparedDots = 0) {
         eng::GameObject* row = eng::GameObject::Create("Row", nullptr, true);

@@ -14,7 +14,7 @@ using fw::ResolutionResolver;
 namespace {
 
 class ResolutionAdaptationTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { DeviceManager::SetScreenRatio(0.0f); }
 
     // An inactive rectangle at anchored (35, -40), size (200, 100), scale 2, so the component's
@@ -78,7 +78,8 @@ TEST_F(ResolutionAdaptationTest, NoClassKeepsTheLayoutAndASecondInitDoesNothing)
     DeviceManager::SetScreenRatio(0.0f);
     eng::GameObject* o = MakeRect();
     auto* resolver = o->AddComponent<ResolutionResolver>();
-    for (ResolutionInfo* info : {&resolver->standard, &resolver->galaxy, &resolver->galaxyTab, &resolver->ipad})
+    for (ResolutionInfo* info :
+         {&resolver->standard, &resolver->galaxy, &resolver->galaxyTab, &resolver->ipad})
         info->Pos = {1.0f, 1.0f};
     o->SetActive(true);
     EXPECT_FALSE(resolver->CurResolutionInfo().has_value());

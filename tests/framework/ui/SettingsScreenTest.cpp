@@ -1,5 +1,3 @@
-#include "framework/ui/SettingsScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Sprite.h"
 #include "framework/services/SoundManager.h"
+#include "framework/ui/SettingsScreen.h"
 #include "support/TestSupport.h"
 
 using fw::SettingsScreen;
@@ -29,7 +28,7 @@ using fw::SoundManager;
 namespace {
 
 class SettingsScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::PlayerPrefs::DeleteAll();
         device = &eng::Audio::UseNullDevice();
@@ -44,7 +43,8 @@ protected:
         eng::GameObject* canvasObject = eng::GameObject::Create("Canvas", nullptr, true);
         canvasObject->AddComponent<eng::Canvas>();
         std::string error;
-        auto screenTemplate = eng::Assets::Load<eng::TemplateAsset>("templates/app/SettingsScreen.json", &error);
+        auto screenTemplate =
+            eng::Assets::Load<eng::TemplateAsset>("templates/app/SettingsScreen.json", &error);
         ASSERT_NE(screenTemplate, nullptr) << error;
         eng::GameObject* instance = eng::Instantiate(*screenTemplate, canvasObject->transform());
         ASSERT_NE(instance, nullptr);
@@ -83,8 +83,8 @@ TEST_F(SettingsScreenTest, ShippedScreenHasMusicIconsAndAnIconOnEveryButton) {
     ASSERT_NE(shippedOff, nullptr);
     EXPECT_EQ(shippedOn->name, "SoundOn");
     EXPECT_EQ(shippedOff->name, "SoundOff");
-    for (eng::Button* b : {screen->SoundButton.Get(), screen->FacebookButton.Get(), screen->InstagramButton.Get(),
-                           screen->TwitterButton.Get()}) {
+    for (eng::Button* b : {screen->SoundButton.Get(), screen->FacebookButton.Get(),
+                           screen->InstagramButton.Get(), screen->TwitterButton.Get()}) {
         ASSERT_NE(b, nullptr);
         eng::Transform* icon = b->transform()->Find("Icon");
         ASSERT_NE(icon, nullptr) << b->gameObject()->name;
@@ -135,7 +135,8 @@ TEST_F(SettingsScreenTest, MusicChoiceSurvivesARestartOfThePreferenceStore) {
 
 TEST_F(SettingsScreenTest, TapOnThePanelKeepsTheScreenAndTapOnTheBlindClosesIt) {
     eng::GameObject* panel = screen->gameObject()->transform()->Find("Panel")->gameObject();
-    Tap(eng::RectTransformUtility::GetScreenCenter(panel->transform()->Find("Head")->gameObject()->rectTransform()));
+    Tap(eng::RectTransformUtility::GetScreenCenter(
+        panel->transform()->Find("Head")->gameObject()->rectTransform()));
     EXPECT_TRUE(screen->gameObject()->activeSelf());
     Tap({10.0f, 10.0f});
     EXPECT_FALSE(screen->gameObject()->activeSelf());

@@ -79,7 +79,8 @@ TEST_P(UIAnimationClock, RealTimeRunsOnWhileTheGameIsPaused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UIAnimationClock,
-                         ::testing::Values(ClockCase{"RealTime", true, true}, ClockCase{"ScaledTime", false, false}),
+                         ::testing::Values(ClockCase{"RealTime", true, true},
+                                           ClockCase{"ScaledTime", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UIMoveAnimation, ReverseRunsFromTheTargetBackToTheBase) {
@@ -284,7 +285,8 @@ TEST_P(UIFadeRepeats, RunsTwiceTheRepeatsLessOneLegs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UIFadeRepeats,
-                         ::testing::Values(FadeCase{"OnceOneLeg", 1, 0, true}, FadeCase{"TwiceThreeLegs", 2, 2, true},
+                         ::testing::Values(FadeCase{"OnceOneLeg", 1, 0, true},
+                                           FadeCase{"TwiceThreeLegs", 2, 2, true},
                                            FadeCase{"ZeroPulsesForEver", 0, 8, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

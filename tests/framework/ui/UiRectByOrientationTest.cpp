@@ -1,5 +1,3 @@
-#include "framework/ui/UiRectByOrientation.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/Screen.h"
 #include "framework/ui/UIMoveAnimation.h"
+#include "framework/ui/UiRectByOrientation.h"
 #include "support/TestSupport.h"
 
 using eng::Json;
@@ -46,10 +45,12 @@ struct OrientationCase {
     glm::vec2 anchorMin, anchorMax, pivot, pos, size;
     float scale;
 };
-void PrintTo(const OrientationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrientationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UiRectByOrientationTest : public ::testing::TestWithParam<OrientationCase> {
-protected:
+  protected:
     void TearDown() override { eng::Screen::SetSize(savedW, savedH); }
     const int savedW = eng::Screen::width(), savedH = eng::Screen::height();
     testsupport::WorldFixture w;
@@ -76,14 +77,14 @@ TEST_P(UiRectByOrientationTest, TheScreensOrientationPicksTheWholeRectangleAndTh
     EXPECT_EQ(r->sizeDelta, c.size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, UiRectByOrientationTest,
-                         ::testing::Values(OrientationCase{"portrait", 1080, 1920, {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                                           {0, -80}, {600, 200}, 1},
-                                           OrientationCase{"square", 1000, 1000, {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                                                           {0, -80}, {600, 200}, 1},
-                                           OrientationCase{"landscape", 1920, 1080, {0, 0.5f}, {0, 0.5f},
-                                                           {0, 0.5f}, {40, 120}, {500, 180}, 0.75f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, UiRectByOrientationTest,
+    ::testing::Values(
+        OrientationCase{"portrait", 1080, 1920, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {600, 200}, 1},
+        OrientationCase{"square", 1000, 1000, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {600, 200}, 1},
+        OrientationCase{
+            "landscape", 1920, 1080, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 120}, {500, 180}, 0.75f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UiRectByOrientationSetupTest, OnAPlainObjectItSaysSoAndChangesNothing) {
     testsupport::WorldFixture w;

@@ -1,8 +1,7 @@
-#include "framework/ui/UiRectExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "framework/ui/UiRectExtensions.h"
 #include "support/TestSupport.h"
 
 using eng::Vec2;
@@ -12,7 +11,7 @@ using fw::UiRectExtensions;
 namespace {
 
 class UiRectExtensionsTest : public ::testing::Test {
-protected:
+  protected:
     UiRectExtensionsTest() {
         canvas->rootSize = {400, 300};
         canvas->sizeDelta = {400, 300};
@@ -27,7 +26,8 @@ protected:
         actual.GetWorldCorners(a);
         expected.GetWorldCorners(e);
         for (int i = 0; i < 4; ++i)
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[i][k], e[i][k], 1e-3) << "corner " << i << " axis " << k;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(a[i][k], e[i][k], 1e-3) << "corner " << i << " axis " << k;
     }
 };
 
@@ -63,11 +63,27 @@ TEST_P(SetFullScreen, CoversTheParentExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rects, SetFullScreen,
-    ::testing::Values(RectState{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, 0, {1, 1, 1}, {0, 0, 0}},
-                      RectState{"OffsetPivotAndMoved", {0.2f, 0.1f}, {0.3f, 0.9f}, {0, 1}, {-40, 25}, {10, -30}, 12,
-                                {2, 0.5f, 1}, {0, 0, 30}},
-                      RectState{"StretchedWithInsets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, 5}, {-20, -60}, -4,
-                                {1, 1, 1}, {10, 20, 0}}),
+    ::testing::Values(
+        RectState{
+            "Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, 0, {1, 1, 1}, {0, 0, 0}},
+        RectState{"OffsetPivotAndMoved",
+                  {0.2f, 0.1f},
+                  {0.3f, 0.9f},
+                  {0, 1},
+                  {-40, 25},
+                  {10, -30},
+                  12,
+                  {2, 0.5f, 1},
+                  {0, 0, 30}},
+        RectState{"StretchedWithInsets",
+                  {0, 0},
+                  {1, 1},
+                  {0.5f, 0.5f},
+                  {5, 5},
+                  {-20, -60},
+                  -4,
+                  {1, 1, 1},
+                  {10, 20, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EdgeCase {

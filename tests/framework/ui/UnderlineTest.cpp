@@ -52,7 +52,8 @@ QuadEdges Edges(const std::vector<eng::UIVertex>& v, size_t q) {
     return e;
 }
 
-void ExpectLineUnder(const std::vector<eng::UIVertex>& v, size_t firstGlyph, size_t lastGlyph, eng::Font& font) {
+void ExpectLineUnder(const std::vector<eng::UIVertex>& v, size_t firstGlyph, size_t lastGlyph,
+                     eng::Font& font) {
     ASSERT_EQ(v.size() % 4, 0u);
     const QuadEdges a = Edges(v, firstGlyph), b = Edges(v, lastGlyph);
     const size_t n = v.size();

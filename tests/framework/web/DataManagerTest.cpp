@@ -1,5 +1,3 @@
-#include "framework/services/DataManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include "engine/Asset.h"
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
+#include "framework/services/DataManager.h"
 #include "framework/web/WebFixture.h"
 
 using fw::DataManager;
@@ -78,9 +77,12 @@ TEST(DataManagerParsing, FileNameFromUrlAndWhichNamesACacheTakes) {
         std::string name;
         bool safe;
     };
-    const Case cases[] = {{"ad1.mp4", true},  {"native data.txt", true}, {"", false},         {".", false},
-                          {"..", false},      {"a/b", false},            {"a\\b", false},     {std::string("a\0b", 3), false},
-                          {"a\nb", false},    {"a\x7f", false},          {"..mp4", true}};
+    const Case cases[] = {{"ad1.mp4", true}, {"native data.txt", true},
+                          {"", false},       {".", false},
+                          {"..", false},     {"a/b", false},
+                          {"a\\b", false},   {std::string("a\0b", 3), false},
+                          {"a\nb", false},   {"a\x7f", false},
+                          {"..mp4", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DataManager::IsSafeCacheFileName(c.name), c.safe);
@@ -89,7 +91,8 @@ TEST(DataManagerParsing, FileNameFromUrlAndWhichNamesACacheTakes) {
 
 TEST(DataManagerParsing, GetEnumFromStringIgnoresCaseAndSpaceAndFallsBackToTheLowest) {
     enum class Kind { Boost = 2, Normal = 1, Popup = 5 };
-    auto members = {std::pair{Kind::Popup, std::string_view("Popup")}, std::pair{Kind::Boost, std::string_view("Boost")},
+    auto members = {std::pair{Kind::Popup, std::string_view("Popup")},
+                    std::pair{Kind::Boost, std::string_view("Boost")},
                     std::pair{Kind::Normal, std::string_view("Normal")}};
     EXPECT_EQ(DataManager::GetEnumFromString<Kind>("  bOOst\t", members), Kind::Boost);
     EXPECT_EQ(DataManager::GetEnumFromString<Kind>("popup", members), Kind::Popup);
@@ -170,7 +173,8 @@ TEST_F(WebFixture, ParseLoaderGivesUpAfterElevenAttempts) {
 
     server.Set("/t", "a\tb");
     std::string got;
-    h = manager->StartRoutine(DataManager::LoadWebTextAndParseRoutine(server.Url("/t"), [&](const std::string& t) { got = t; }));
+    h = manager->StartRoutine(
+        DataManager::LoadWebTextAndParseRoutine(server.Url("/t"), [&](const std::string& t) { got = t; }));
     ASSERT_TRUE(RunUntil([&] { return !h.IsRunning(); }));
     EXPECT_EQ(got, "a\tb");
 }
@@ -285,8 +289,8 @@ TEST_F(WebFixture, AVideoOfUnsafeNameIsNeverWritten) {
     auto* player = Add<eng::VideoPlayer>("Video");
     bool finished = false;
     eng::LogCapture log;
-    eng::RoutineHandle h = manager->StartRoutine(
-        DataManager::LoadCachedWebVideoRoutine(cache + "/..", server.Url("/x"), player, [&] { finished = true; }));
+    eng::RoutineHandle h = manager->StartRoutine(DataManager::LoadCachedWebVideoRoutine(
+        cache + "/..", server.Url("/x"), player, [&] { finished = true; }));
     ASSERT_TRUE(RunUntil([&] { return !h.IsRunning(); }));
     EXPECT_FALSE(finished);
     EXPECT_TRUE(log.Contains("refused to cache"));

@@ -1,5 +1,3 @@
-#include "framework/promotion/HouseAdManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/SystemInfo.h"
 #include "engine/video/VideoPlayer.h"
+#include "framework/promotion/HouseAdManager.h"
 #include "framework/services/PublishManager.h"
 #include "framework/web/WebFixture.h"
 
@@ -33,7 +32,7 @@ std::string Catalogue(const std::string& videoFolder = "videos") {
 }
 
 class HouseAdTest : public webtest::WebFixture {
-protected:
+  protected:
     HouseAdTest() {
         eng::PlayerPrefs::DeleteAll();
         HouseAdManager::ResetCatalogue();
@@ -79,7 +78,8 @@ TEST_F(HouseAdTest, RecordColumnsArePrefixedAndLinkedByTheirRules) {
         {"candyshop", "", "com.quillmoor.candyshop", ""},
         {"org.example.app", "", "org.example.app", ""},
         {"candyshop", "candyshop-id", "com.quillmoor.candyshop", ""},
-        {"candyshop", "https://elsewhere.example.com/p", "com.quillmoor.candyshop", "https://elsewhere.example.com/p"},
+        {"candyshop", "https://elsewhere.example.com/p", "com.quillmoor.candyshop",
+         "https://elsewhere.example.com/p"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.package) + " / " + c.link);
@@ -87,7 +87,8 @@ TEST_F(HouseAdTest, RecordColumnsArePrefixedAndLinkedByTheirRules) {
         ASSERT_EQ(HouseAdManager::NativeBoostDatas.size(), 1u);
         const HouseAdNativeData& d = HouseAdManager::NativeBoostDatas[0];
         EXPECT_EQ(d.androidPackageName, c.expectedPackage);
-        EXPECT_EQ(d.androidStoreLink, c.expectedLink[0] ? std::string(c.expectedLink) : prefix + c.expectedPackage);
+        EXPECT_EQ(d.androidStoreLink,
+                  c.expectedLink[0] ? std::string(c.expectedLink) : prefix + c.expectedPackage);
         EXPECT_EQ(d.iosPackageName, "ios");
         EXPECT_EQ(d.videoFileName, "v.mp4");
         EXPECT_EQ(d.contents, "about");
@@ -106,8 +107,8 @@ TEST_F(HouseAdTest, SectionsEndAtAnEmptySecondColumnAndShortRecordsAreSkipped) {
     EXPECT_TRUE(HouseAdManager::HaveToShowNativeNormal);
 
     // Windows line ends, a record of seven columns, a trailing empty line, and a parse that replaces.
-    HouseAdManager::Parse("v\tf\r\nboost\th\r\n" + Line("appa") + "short\tappz\t\t\t\t\t\r\n" + "normal\t\r\n" +
-                          Line("appd") + "\r\n");
+    HouseAdManager::Parse("v\tf\r\nboost\th\r\n" + Line("appa") + "short\tappz\t\t\t\t\t\r\n" +
+                          "normal\t\r\n" + Line("appd") + "\r\n");
     EXPECT_EQ(HouseAdManager::NativeBoostDatas.size(), 1u);
     EXPECT_EQ(HouseAdManager::NativeNormalDatas.size(), 1u);
     EXPECT_EQ(HouseAdManager::NativeNormalDatas[0].contents, "about");
@@ -132,8 +133,8 @@ TEST_F(HouseAdTest, RotationShowsOneAppThreeTimesSkipsTheInstalledAndKeepsAClick
         int expectedIndex;
     };
     // A, A, A, then B is installed so C; C is tapped on its first showing and stays six in all; then A.
-    const Step steps[] = {{false, 0}, {false, 0}, {false, 0}, {true, 2}, {false, 2}, {false, 2},
-                          {false, 2}, {false, 2}, {false, 2}, {false, 0}};
+    const Step steps[] = {{false, 0}, {false, 0}, {false, 0}, {true, 2},  {false, 2},
+                          {false, 2}, {false, 2}, {false, 2}, {false, 2}, {false, 0}};
     bool haveToLoad = true;
     int n = 0;
     for (const Step& s : steps) {
@@ -211,10 +212,13 @@ TEST_F(HouseAdTest, VersionStampDecidesBetweenTheCacheAndTheServer) {
         HouseAdManager::ResetCatalogue();
         fs::remove(cache + "/native_data.txt");
         HouseAdManager::UpdateLastHouseAdNativeDate(DateTime{2021, 9, 25, 10, 0, 0});
-        if (c.cached) std::ofstream(cache + "/native_data.txt") << "v\tf\nboost\th\n" + Line("cachedapp", "", "c.mp4", "Cached");
+        if (c.cached)
+            std::ofstream(cache + "/native_data.txt")
+                << "v\tf\nboost\th\n" + Line("cachedapp", "", "c.mp4", "Cached");
         const int before = server.Hits("/controller/native_data.txt");
         server.Set("/controller/native_version.txt", c.serverStamp);
-        server.Set("/controller/native_data.txt", "v\tf\nboost\th\n" + Line("onlineapp", "", "o.mp4", "Online"));
+        server.Set("/controller/native_data.txt",
+                   "v\tf\nboost\th\n" + Line("onlineapp", "", "o.mp4", "Online"));
         int ended = 0;
         eng::LogCapture log;
         HouseAdManager* m = MakeManager();
@@ -224,10 +228,13 @@ TEST_F(HouseAdTest, VersionStampDecidesBetweenTheCacheAndTheServer) {
         EXPECT_EQ(server.Hits("/controller/native_data.txt") - before, c.fetched ? 1 : 0);
         ASSERT_EQ(HouseAdManager::NativeBoostDatas.size(), 1u);
         EXPECT_EQ(HouseAdManager::NativeBoostDatas[0].gameName, c.fetched ? "Online" : "Cached");
-        if (c.fetched) EXPECT_EQ(webtest::ReadText(cache + "/native_data.txt").find("Online") != std::string::npos, true);
+        if (c.fetched)
+            EXPECT_EQ(webtest::ReadText(cache + "/native_data.txt").find("Online") != std::string::npos,
+                      true);
         if (std::string(c.serverStamp) == "21.09.26")
             EXPECT_EQ(HouseAdManager::LastUpdateHouseAdNative(), (DateTime{2021, 9, 26, 0, 0, 0}));
-        if (std::string(c.serverStamp).starts_with("soon")) EXPECT_TRUE(log.Contains("version stamp does not parse"));
+        if (std::string(c.serverStamp).starts_with("soon"))
+            EXPECT_TRUE(log.Contains("version stamp does not parse"));
         eng::Destroy(m->gameObject());
         Frames(1);
     }

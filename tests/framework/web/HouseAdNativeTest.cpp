@@ -1,5 +1,3 @@
-#include "framework/promotion/HouseAdNative.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
@@ -10,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "framework/promotion/HouseAdManager.h"
+#include "framework/promotion/HouseAdNative.h"
 #include "framework/services/PublishManager.h"
 #include "framework/web/WebFixture.h"
 
@@ -23,12 +22,13 @@ std::string Line(const std::string& package, const std::string& video, const std
 }
 
 class HouseAdNativeTest : public webtest::WebFixture {
-protected:
+  protected:
     HouseAdNativeTest() {
         eng::PlayerPrefs::DeleteAll();
         HouseAdManager::ResetCatalogue();
         eng::SystemInfo::SetInstalledApps({"com.quillmoor.appb"});
-        world.Attach(std::make_unique<eng::GameObject>("Publish"), nullptr)->AddComponent<fw::PublishManager>();
+        world.Attach(std::make_unique<eng::GameObject>("Publish"), nullptr)
+            ->AddComponent<fw::PublishManager>();
         fw::PublishManager::SetDomainOverride(server.Base());
         auto* go = world.Attach(std::make_unique<eng::GameObject>("HouseAds"), nullptr);
         go->AddComponent<HouseAdManager>();
@@ -49,14 +49,15 @@ protected:
         eng::GameObject* canvas = eng::GameObject::Create("Canvas", nullptr, true);
         canvas->AddComponent<eng::Canvas>();
         std::string error;
-        auto panelTemplate = eng::Assets::Load<eng::TemplateAsset>("templates/app/HouseAdNative.json", &error);
+        auto panelTemplate =
+            eng::Assets::Load<eng::TemplateAsset>("templates/app/HouseAdNative.json", &error);
         EXPECT_NE(panelTemplate, nullptr) << error;
         eng::GameObject* instance = eng::Instantiate(*panelTemplate, canvas->transform());
         return instance ? instance->GetComponent<HouseAdNative>() : nullptr;
     }
     void Catalogue(const std::string& firstTitle = "App A") {
-        HouseAdManager::Parse("v\tvideos\nboost\th\n" + Line("appa", "a.mp4", firstTitle) + Line("appb", "b.mp4", "App B") +
-                              Line("appc", "c.mp4", "App C"));
+        HouseAdManager::Parse("v\tvideos\nboost\th\n" + Line("appa", "a.mp4", firstTitle) +
+                              Line("appb", "b.mp4", "App B") + Line("appc", "c.mp4", "App C"));
         HouseAdManager::LoadedNativeData = true;
     }
 };
@@ -124,7 +125,8 @@ TEST_F(HouseAdNativeTest, ATapOpensTheStoreLinkAndMarksTheClickUnlessThePlacehol
     panel->noAd->SetActive(false);
     panel->button->onClick();
     ASSERT_EQ(eng::Application::OpenedUrls().size(), 1u);
-    EXPECT_EQ(eng::Application::OpenedUrls()[0], fw::PublishManager::AndroidStorePrefix() + "com.quillmoor.appa");
+    EXPECT_EQ(eng::Application::OpenedUrls()[0],
+              fw::PublishManager::AndroidStorePrefix() + "com.quillmoor.appa");
     EXPECT_TRUE(HouseAdManager::NativeClicked());
     EXPECT_EQ(clicks, eng::Application::OpenedUrls());
     HouseAdNative::ClickedAction.Remove(token);

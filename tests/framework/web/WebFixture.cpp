@@ -28,6 +28,8 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
-std::string SampleVideoPath() { return eng::Assets::ContentRoot() + "/publisher/controller/videos/sugarglide.mp4"; }
+std::string SampleVideoPath() {
+    return eng::Assets::ContentRoot() + "/publisher/controller/videos/sugarglide.mp4";
+}
 
 }  // namespace webtest

@@ -21,14 +21,15 @@ namespace webtest {
 /// A world with a DataManager, a real HTTP server on 127.0.0.1 and a private cache folder; the
 /// network reads as reachable and request timeouts are short so fault cases end quickly.
 class WebFixture : public ::testing::Test {
-protected:
+  protected:
     WebFixture() {
         eng::Log::SetStderrEnabled(false);
         char pattern[] = "/tmp/dalgona-web-XXXXXX";
         dir = mkdtemp(pattern);
         eng::Application::SetDataDirectory(dir);
         cache = eng::Application::temporaryCachePath();
-        eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
+        eng::Application::SetInternetReachabilityOverride(
+            eng::NetworkReachability::ReachableViaLocalAreaNetwork);
         savedLimits = eng::WebRequest::DefaultLimits();
         eng::WebRequest::DefaultLimits().totalTimeoutMs = 1000;
         manager = Add<fw::DataManager>("DataManager");
@@ -68,7 +69,8 @@ protected:
     /// Names of the files in the cache folder.
     std::vector<std::string> CacheFiles() const {
         std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(cache)) names.push_back(e.path().filename().string());
+        for (auto& e : std::filesystem::directory_iterator(cache))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -33,10 +33,13 @@ std::string Form(const app::OptionSpec& spec, const std::string& number) {
     return spec.Kind() == app::ValueKind::Size ? number + "x" + number : number;
 }
 
-std::string Whole(double v) { return std::to_string(static_cast<long long>(v)); }
+std::string Whole(double v) {
+    return std::to_string(static_cast<long long>(v));
+}
 
 // Forms that strtod or a loose reader would take.
-const char* const kBadForms[] = {"nan", "-nan", "inf", "-inf", "infinity", "0x10", " 5", "5 ", "+5", "", "5,", "1e400", "-1", "1O"};
+const char* const kBadForms[] = {"nan", "-nan", "inf", "-inf", "infinity", "0x10", " 5",
+                                 "5 ",  "+5",   "",    "5,",   "1e400",    "-1",   "1O"};
 // Counts that wrap an int or a uint32 when narrowed, refused wherever they lie above the range.
 const struct {
     const char* text;
@@ -51,7 +54,8 @@ TEST(CommandLine, EveryNumberIsCheckedForFormAndRangeAndTheErrorNamesTheOption) 
         for (const auto& n : kWrapping)
             if (n.value > spec.max) bad.push_back(n.text);
         if (spec.min > 0) bad.push_back(Whole(spec.min - 1));
-        if (spec.Kind() != app::ValueKind::Number && spec.Kind() != app::ValueKind::NumberList) bad.push_back("1.5");
+        if (spec.Kind() != app::ValueKind::Number && spec.Kind() != app::ValueKind::NumberList)
+            bad.push_back("1.5");
         for (const std::string& number : bad) {
             const std::string value = Form(spec, number);
             const Parsed p = Parse({std::string(spec.name), value});
@@ -67,9 +71,26 @@ TEST(CommandLine, EveryNumberIsCheckedForFormAndRangeAndTheErrorNamesTheOption) 
 }
 
 TEST(CommandLine, ValuesLandInTheirFields) {
-    const Parsed p = Parse({"--headless", "--frames", "2147483647", "--seconds", "2.5", "--seed", "4294967295",
-                            "--size", "640x480", "--autoplay", "0.95,0,1", "--rounds", "3", "--msaa", "4",
-                            "--scene", "a b.json", "--publisher", "http://127.0.0.1:8080/", "-h"});
+    const Parsed p = Parse({"--headless",
+                            "--frames",
+                            "2147483647",
+                            "--seconds",
+                            "2.5",
+                            "--seed",
+                            "4294967295",
+                            "--size",
+                            "640x480",
+                            "--autoplay",
+                            "0.95,0,1",
+                            "--rounds",
+                            "3",
+                            "--msaa",
+                            "4",
+                            "--scene",
+                            "a b.json",
+                            "--publisher",
+                            "http://127.0.0.1:8080/",
+                            "-h"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(p.options.help);
@@ -116,7 +137,8 @@ TEST(CommandLine, HelpListsEveryOptionOfTheTableWithinTheWidth) {
         EXPECT_FALSE(spec.help.empty()) << spec.name;
     }
     size_t start = 0;
-    for (size_t end = help.find('\n'); end != std::string::npos; start = end + 1, end = help.find('\n', start))
+    for (size_t end = help.find('\n'); end != std::string::npos;
+         start = end + 1, end = help.find('\n', start))
         EXPECT_LE(end - start, 104u) << help.substr(start, end - start);
 }
 

@@ -15,9 +15,10 @@ namespace {
 TEST(DesktopSmoke, TitleAndOneBotRoundEndCleanlyWithAPicture) {
     const std::string png = ::testing::TempDir() + "/dalgona-smoke.png";
     std::remove(png.c_str());
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(DALGONA_BINARY_DIR) +
-                            "/app/dalgona --fixed-step --size 360x640 --seed 9 --autoplay 0.3 --rounds 1 --data-dir " +
-                            ::testing::TempDir() + "/dalgona-smoke --screenshot " + png + " 2>&1";
+    const std::string cmd =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(DALGONA_BINARY_DIR) +
+        "/app/dalgona --fixed-step --size 360x640 --seed 9 --autoplay 0.3 --rounds 1 --data-dir " +
+        ::testing::TempDir() + "/dalgona-smoke --screenshot " + png + " 2>&1";
     std::string output;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);

@@ -52,17 +52,19 @@ TEST_P(HeadlessRunnerErrors, EndWithStatus2AndOneLineNamingFileObjectAndField) {
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_EQ(CountLines(r.output, "error:"), 1) << r.output;
     EXPECT_NE(r.output.find(c.file), std::string::npos) << r.output;
-    for (const char* m : c.mentions) EXPECT_NE(r.output.find(m), std::string::npos) << m << " in " << r.output;
+    for (const char* m : c.mentions)
+        EXPECT_NE(r.output.find(m), std::string::npos) << m << " in " << r.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BrokenScenes, HeadlessRunnerErrors,
-    ::testing::Values(BrokenScene{"truncated.json", {"not valid JSON"}},
-                      BrokenScene{"unknown_component.json", {"'Stage/Lamp'", "unknown component 'Lantern'"}},
-                      BrokenScene{"unknown_field.json", {"'Stage/Needle'", "SimpleMoveAnimation.AnimSpeed"}},
-                      BrokenScene{"wrong_type.json", {"'Stage/Needle'", "SimpleMoveAnimation.AnimTime", "number"}},
-                      BrokenScene{"missing_reference.json", {"'Rig'", "ChasingCameraUnit.target", "Stage/Nowhere"}},
-                      BrokenScene{"missing_template.json", {"'Stage/Candy'", "template"}}),
+    ::testing::Values(
+        BrokenScene{"truncated.json", {"not valid JSON"}},
+        BrokenScene{"unknown_component.json", {"'Stage/Lamp'", "unknown component 'Lantern'"}},
+        BrokenScene{"unknown_field.json", {"'Stage/Needle'", "SimpleMoveAnimation.AnimSpeed"}},
+        BrokenScene{"wrong_type.json", {"'Stage/Needle'", "SimpleMoveAnimation.AnimTime", "number"}},
+        BrokenScene{"missing_reference.json", {"'Rig'", "ChasingCameraUnit.target", "Stage/Nowhere"}},
+        BrokenScene{"missing_template.json", {"'Stage/Candy'", "template"}}),
     [](const auto& info) {
         std::string n = info.param.file;
         return n.substr(0, n.find('.'));
@@ -79,11 +81,11 @@ TEST(HeadlessRunner, RunsAGoodSceneForTheFramesAsked) {
 TEST(HeadlessRunner, CommandLineMistakesEndWithStatus2AndOneLineNamingTheOption) {
     // Each of these once ran forever, ran no frames or wrapped around.
     const std::pair<const char*, const char*> cases[] = {
-        {"--headless --frames many", "--frames"},        {"--headless --seconds nan", "--seconds"},
-        {"--headless --seconds inf", "--seconds"},       {"--headless --frames 2147483648", "--frames"},
-        {"--headless --frames 4294967296", "--frames"},  {"--headless --rounds 4294967297", "--rounds"},
-        {"--headless --autoplay nan", "--autoplay"},     {"--headless --seconds 0x10", "--seconds"},
-        {"--headless --seconds ' 5'", "--seconds"},      {"--bogus", "--bogus"},
+        {"--headless --frames many", "--frames"},       {"--headless --seconds nan", "--seconds"},
+        {"--headless --seconds inf", "--seconds"},      {"--headless --frames 2147483648", "--frames"},
+        {"--headless --frames 4294967296", "--frames"}, {"--headless --rounds 4294967297", "--rounds"},
+        {"--headless --autoplay nan", "--autoplay"},    {"--headless --seconds 0x10", "--seconds"},
+        {"--headless --seconds ' 5'", "--seconds"},     {"--bogus", "--bogus"},
     };
     for (const auto& [args, option] : cases) {
         const RunResult r = RunDalgona(args);
@@ -140,23 +142,28 @@ TEST_P(HeadlessRunnerContent, AMissingContentFolderEndsWithStatus2AndOneLineNami
     const RunResult r = RunDalgona(std::string("--headless --frames 5 ") + c.args, c.prefix);
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_EQ(CountLines(r.output, "\n"), 1) << r.output;
-    for (const char* m : c.mentions) EXPECT_NE(r.output.find(m), std::string::npos) << m << " in " << r.output;
+    for (const char* m : c.mentions)
+        EXPECT_NE(r.output.find(m), std::string::npos) << m << " in " << r.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, HeadlessRunnerContent,
     ::testing::Values(
         MissingContent{"Option", "", "--content /nonexistent", {"/nonexistent (--content: no such folder)"}},
-        MissingContent{"OptionNamesAFile", "", "--content /etc/hostname", {"/etc/hostname (--content: not a folder)"}},
-        MissingContent{"Variable", "DALGONA_CONTENT_DIR=/nonexistent", "", {"/nonexistent (DALGONA_CONTENT_DIR"}},
-        MissingContent{"OptionBeforeVariable", "DALGONA_CONTENT_DIR=/tmp", "--content /nonexistent", {"--content"}}),
+        MissingContent{
+            "OptionNamesAFile", "", "--content /etc/hostname", {"/etc/hostname (--content: not a folder)"}},
+        MissingContent{
+            "Variable", "DALGONA_CONTENT_DIR=/nonexistent", "", {"/nonexistent (DALGONA_CONTENT_DIR"}},
+        MissingContent{
+            "OptionBeforeVariable", "DALGONA_CONTENT_DIR=/tmp", "--content /nonexistent", {"--content"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The binary finds its content wherever it is started from: through the build tree's link, or in the
 // installed layout (PREFIX/bin/dalgona with PREFIX/share/dalgona/content).
 TEST(HeadlessRunner, FindsTheContentFromAnyFolderInTheBuildTreeAndInTheInstalledLayout) {
     namespace fs = std::filesystem;
-    const std::string scene = "--headless --frames 5 --seed 1 --data-dir " + ::testing::TempDir() + "/runner-content";
+    const std::string scene =
+        "--headless --frames 5 --seed 1 --data-dir " + ::testing::TempDir() + "/runner-content";
     RunResult fromRoot = RunDalgona(scene, "cd / &&");
     EXPECT_EQ(fromRoot.status, 0) << fromRoot.output;
 

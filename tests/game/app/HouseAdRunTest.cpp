@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,7 +27,9 @@ using testsupport::TestReply;
 namespace {
 
 // The content folder is found when the suite starts, so the path is made on use.
-std::string Publisher() { return eng::Assets::ContentRoot() + "/publisher/controller"; }
+std::string Publisher() {
+    return eng::Assets::ContentRoot() + "/publisher/controller";
+}
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,7 +43,8 @@ void ServePublisher(TestHttpServer& server) {
     for (const char* f : {"native_version.txt", "native_data.txt"})
         server.Set(std::string("/controller/") + f, Bytes(Publisher() + "/" + f));
     for (const auto& e : fs::directory_iterator(Publisher() + "/videos"))
-        server.Set("/controller/videos/" + e.path().filename().string(), Bytes(e.path().string()), "video/mp4");
+        server.Set("/controller/videos/" + e.path().filename().string(), Bytes(e.path().string()),
+                   "video/mp4");
 }
 
 // Runs dalgona with the arguments; its standard output goes to a file read back at the end.
@@ -56,7 +59,8 @@ struct Child {
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -88,7 +92,7 @@ struct Child {
 };
 
 class HouseAdRunTest : public ::testing::Test {
-protected:
+  protected:
     HouseAdRunTest() {
         char pattern[] = "/tmp/dalgona-houseads-XXXXXX";
         dir = mkdtemp(pattern);
@@ -96,15 +100,16 @@ protected:
     }
     ~HouseAdRunTest() override { fs::remove_all(dir); }
     std::vector<std::string> Args(std::vector<std::string> more) const {
-        std::vector<std::string> a = {"--headless", "--publisher", server.Base(), "--trace", "--seed", "3",
-                                      "--data-dir", dir + "/data"};
+        std::vector<std::string> a = {"--headless", "--publisher", server.Base(), "--trace",
+                                      "--seed",     "3",           "--data-dir",  dir + "/data"};
         a.insert(a.end(), more.begin(), more.end());
         return a;
     }
     std::vector<std::string> CacheFiles() const {
         std::vector<std::string> names;
         std::error_code ec;
-        for (auto it = fs::directory_iterator(dir + "/data/cache", ec); !ec && it != fs::directory_iterator(); ++it)
+        for (auto it = fs::directory_iterator(dir + "/data/cache", ec); !ec && it != fs::directory_iterator();
+             ++it)
             names.push_back(it->path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -119,12 +124,14 @@ TEST_F(HouseAdRunTest, RotationOverFourRoundsThenTheCachedCatalogueOffline) {
     Child first(Args({"--autoplay", "0.95", "--rounds", "4"}), dir);
     ASSERT_EQ(first.Wait(), 0);
     std::vector<std::pair<int, std::string>> shown;
-    for (auto& e : first.Events("HouseAdShown")) shown.emplace_back(e["index"].get<int>(), e["game"].get<std::string>());
+    for (auto& e : first.Events("HouseAdShown"))
+        shown.emplace_back(e["index"].get<int>(), e["game"].get<std::string>());
     // Three showings of the first app, then the next one that is not installed (the second is).
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "Sugar Glide"}, {0, "Sugar Glide"}, {0, "Sugar Glide"}, {2, "Paper Ferry"}};
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"native_data.txt", "paperferry.mp4", "sugarglide.mp4"}));
+    EXPECT_EQ(CacheFiles(),
+              (std::vector<std::string>{"native_data.txt", "paperferry.mp4", "sugarglide.mp4"}));
 
     server.Stop();
     Child second(Args({"--offline", "--autoplay", "0.95", "--rounds", "1"}), dir);
@@ -137,11 +144,14 @@ TEST_F(HouseAdRunTest, RotationOverFourRoundsThenTheCachedCatalogueOffline) {
 TEST_F(HouseAdRunTest, TheScriptCanTapThePanelAndItsStoreLinkOpens) {
     // With this seed the bot's win screen shows 32.3 s in and the bot presses Next a second later.
     std::ofstream(dir + "/tap.jsonl") << "{\"t\": 32.8, \"click\": \"HouseAdButton\"}\n";
-    Child run(Args({"--autoplay", "0.95", "--rounds", "1", "--script", dir + "/tap.jsonl", "--seconds", "34"}), dir);
+    Child run(
+        Args({"--autoplay", "0.95", "--rounds", "1", "--script", dir + "/tap.jsonl", "--seconds", "34"}),
+        dir);
     ASSERT_EQ(run.Wait(), 0);
     auto clicks = run.Events("HouseAdClicked");
     ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_NE(clicks[0]["link"].get<std::string>().find("details?id=com.quillmoor.sugarglide"), std::string::npos);
+    EXPECT_NE(clicks[0]["link"].get<std::string>().find("details?id=com.quillmoor.sugarglide"),
+              std::string::npos);
     auto opened = run.Events("UrlOpened");
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back()["url"], clicks[0]["link"]);

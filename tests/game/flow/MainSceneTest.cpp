@@ -1,5 +1,3 @@
-#include "game/flow/MainScene.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 #include "framework/scene/ChasingCameraUnit.h"
 #include "game/StageScene.h"
 #include "game/flow/LoseScreen.h"
+#include "game/flow/MainScene.h"
 #include "game/flow/MainUI.h"
 #include "game/flow/PlayScreen.h"
 #include "game/flow/TitleScreen.h"
@@ -30,20 +29,28 @@ std::vector<std::string> PutScreens() {
         return path;
     };
     auto plain = [&](const char* type) {
-        return put(type, {{"name", type}, {"rect", Json::object()}, {"components", Json::array({{{"type", type}}})}});
+        return put(
+            type,
+            {{"name", type}, {"rect", Json::object()}, {"components", Json::array({{{"type", type}}})}});
     };
     Json play = {{"name", "PlayScreen"},
                  {"rect", Json::object()},
-                 {"components", Json::array({{{"type", "PlayScreen"},
-                                              {"shapeInfos", Json::array({Json::object(), Json::object(), Json::object()})},
-                                              {"levelText", "PlayScreen/Level"},
-                                              {"gauge", "PlayScreen/Gauge"},
-                                              {"finishButton", "PlayScreen/Finish"}}})},
-                 {"children", Json::array({{{"name", "Level"}, {"rect", Json::object()}, {"components", Json::array({{{"type", "Text"}}})}},
-                                           {{"name", "Gauge"}, {"rect", Json::object()}, {"components", Json::array({{{"type", "Image"}}})}},
-                                           {{"name", "Finish"},
-                                            {"rect", Json::object()},
-                                            {"components", Json::array({{{"type", "Image"}}, {{"type", "Button"}}})}}})}};
+                 {"components",
+                  Json::array({{{"type", "PlayScreen"},
+                                {"shapeInfos", Json::array({Json::object(), Json::object(), Json::object()})},
+                                {"levelText", "PlayScreen/Level"},
+                                {"gauge", "PlayScreen/Gauge"},
+                                {"finishButton", "PlayScreen/Finish"}}})},
+                 {"children",
+                  Json::array({{{"name", "Level"},
+                                {"rect", Json::object()},
+                                {"components", Json::array({{{"type", "Text"}}})}},
+                               {{"name", "Gauge"},
+                                {"rect", Json::object()},
+                                {"components", Json::array({{{"type", "Image"}}})}},
+                               {{"name", "Finish"},
+                                {"rect", Json::object()},
+                                {"components", Json::array({{{"type", "Image"}}, {{"type", "Button"}}})}}})}};
     return {plain("TitleScreen"), put("PlayScreen", play), plain("WinScreen"), plain("LoseScreen")};
 }
 
@@ -56,7 +63,7 @@ StageOptions UnderMainScene() {
 }
 
 class MainSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlayerPrefs::DeleteKey("LevelNum");
         if (stored > 0) PlayerPrefs::SetInt("LevelNum", stored);
@@ -83,7 +90,8 @@ protected:
     std::string Visible() const {
         std::string out;
         auto add = [&](fw::BaseScreen* screen, const char* word) {
-            if (screen && screen->gameObject()->activeInHierarchy()) out += out.empty() ? word : std::string(" ") + word;
+            if (screen && screen->gameObject()->activeInHierarchy())
+                out += out.empty() ? word : std::string(" ") + word;
         };
         add(ui->titleScreen.Get(), "title");
         add(ui->playScreen.Get(), "play");
@@ -148,7 +156,8 @@ TEST_F(MainSceneTest, AFullRoundThroughTheWiredEvents) {
     EXPECT_FALSE(finish->activeSelf());
     ASSERT_TRUE(focus->CheckPrick(s().OnSegment(0, 0.5f)));
     EXPECT_TRUE(finish->activeSelf()) << "first prick shows the finish button";
-    EXPECT_NEAR(s().world.Find("Main/UI/PlayScreen/Gauge")->GetComponent<eng::Image>()->fillAmount, 0.025f, 1e-6f);
+    EXPECT_NEAR(s().world.Find("Main/UI/PlayScreen/Gauge")->GetComponent<eng::Image>()->fillAmount, 0.025f,
+                1e-6f);
 
     ui->playScreen->FinishAction.Invoke();
     s().Seconds(3.0);  // judged at 1 s, the loss is raised at 3.1 s
@@ -195,7 +204,7 @@ struct LevelCase {
     int shown, storedAfter, shownAfter;
 };
 class MainSceneLevelTest : public MainSceneTest, public ::testing::WithParamInterface<LevelCase> {
-protected:
+  protected:
     void SetUp() override {
         stored = GetParam().stored;
         MainSceneTest::SetUp();
@@ -225,8 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Rounds, MainSceneLevelTest,
                          ::testing::Values(LevelCase{0, true, 1, 2, 2}, LevelCase{0, false, 1, -1, 1},
                                            LevelCase{4, true, 4, 5, 5}, LevelCase{4, false, 4, 4, 4}),
                          [](const auto& info) {
-                             return std::string(info.param.stored ? "stored_" + std::to_string(info.param.stored)
-                                                                  : "first_launch") +
+                             return std::string(info.param.stored
+                                                    ? "stored_" + std::to_string(info.param.stored)
+                                                    : "first_launch") +
                                     (info.param.win ? "_win" : "_loss");
                          });
 

@@ -1,6 +1,6 @@
-#include "game/flow/RateAppOffer.h"
-
 #include <gtest/gtest.h>
+
+#include "game/flow/RateAppOffer.h"
 
 namespace {
 
@@ -18,8 +18,9 @@ TEST_P(RateAppOfferTest, OffersFromTheThirdWinOnceADayUntilRated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RateAppOfferTest,
-                         ::testing::Values(OfferCase{false, false, 2, false}, OfferCase{false, false, 3, true},
-                                           OfferCase{false, false, 9, true}, OfferCase{false, true, 4, false},
-                                           OfferCase{true, false, 4, false}, OfferCase{true, true, 3, false}));
+                         ::testing::Values(OfferCase{false, false, 2, false},
+                                           OfferCase{false, false, 3, true}, OfferCase{false, false, 9, true},
+                                           OfferCase{false, true, 4, false}, OfferCase{true, false, 4, false},
+                                           OfferCase{true, true, 3, false}));
 
 }  // namespace

@@ -76,7 +76,8 @@ struct GameUI : testsupport::WorldFixture {
         Press("PlayScreen/Select/SelectButton" + std::to_string(button));
     }
     std::string Timer() const {
-        return Label("PlayScreen/Gauge/Timer/Seconds")->text + "/" + Label("PlayScreen/Gauge/Timer/Hundredths")->text;
+        return Label("PlayScreen/Gauge/Timer/Seconds")->text + "/" +
+               Label("PlayScreen/Gauge/Timer/Hundredths")->text;
     }
 };
 
@@ -144,7 +145,8 @@ TEST(GameScreens, SelectButtonsOfferDistinctShapesAndOnlyTheFirstChoiceCounts) {
     const auto offered = g.ui->playScreen->OfferedShapes();
     EXPECT_EQ(std::set<int>(offered.begin(), offered.end()).size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        const auto* icon = g.Object("PlayScreen/Select/SelectButton" + std::to_string(i) + "/Icon")->GetComponent<eng::Image>();
+        const auto* icon = g.Object("PlayScreen/Select/SelectButton" + std::to_string(i) + "/Icon")
+                               ->GetComponent<eng::Image>();
         EXPECT_EQ(icon->sprite, g.ui->playScreen->shapeInfos[size_t(offered[size_t(i)])].ButtonSprite) << i;
     }
     g.ShowPlayAndChoose(1);
@@ -239,7 +241,8 @@ TEST_P(PlayHud, CrownGaugeTimerAndGoFollowTheRound) {
                   g.Object("PlayScreen/Gauge/CrownBack")->GetComponent<eng::Image>()->sprite);
     const glm::vec4 fill = g.Object("PlayScreen/Gauge/Bar/Fill")->GetComponent<eng::Image>()->color;
     EXPECT_EQ(fill, c.crownLit ? play->crownGaugeColor : normalFill);
-    EXPECT_EQ(g.Label("PlayScreen/Gauge/Timer/Seconds")->color, c.timerRed ? play->warningTimerColor : normalSeconds);
+    EXPECT_EQ(g.Label("PlayScreen/Gauge/Timer/Seconds")->color,
+              c.timerRed ? play->warningTimerColor : normalSeconds);
     EXPECT_EQ(g.Object("PlayScreen/Gauge/Timer/TimeUp")->activeSelf(), c.timeUp);
     EXPECT_EQ(g.Object("PlayScreen/Gauge/Timer/Seconds")->activeSelf(), !c.timeUp);
     EXPECT_EQ(g.Object("PlayScreen/Gauge/Timer/Hundredths")->activeSelf(), !c.timeUp);
@@ -298,8 +301,8 @@ TEST_P(ScreenLayout, ButtonsFitTheWindowWithoutOverlapping) {
     g.ui->playScreen->ShowFinishButton();
     const std::vector<std::vector<std::string>> groups = {
         {"TitleScreen/StartButton", "TitleScreen/TitlePanel"},
-        {"PlayScreen/Select/SelectButton0", "PlayScreen/Select/SelectButton1", "PlayScreen/Select/SelectButton2",
-         "PlayScreen/FinishButton", "PlayScreen/Gauge"},
+        {"PlayScreen/Select/SelectButton0", "PlayScreen/Select/SelectButton1",
+         "PlayScreen/Select/SelectButton2", "PlayScreen/FinishButton", "PlayScreen/Gauge"},
         {"WinScreen/NextButton", "WinScreen/Card"},
         {"LoseScreen/NextButton", "LoseScreen/Card"}};
     for (const auto& group : groups) {
@@ -314,15 +317,17 @@ TEST_P(ScreenLayout, ButtonsFitTheWindowWithoutOverlapping) {
         }
         for (size_t a = 0; a < rects.size(); ++a)
             for (size_t b = a + 1; b < rects.size(); ++b) {
-                const bool apart = rects[a].x + rects[a].z <= rects[b].x || rects[b].x + rects[b].z <= rects[a].x ||
-                                   rects[a].y + rects[a].w <= rects[b].y || rects[b].y + rects[b].w <= rects[a].y;
+                const bool apart =
+                    rects[a].x + rects[a].z <= rects[b].x || rects[b].x + rects[b].z <= rects[a].x ||
+                    rects[a].y + rects[a].w <= rects[b].y || rects[b].y + rects[b].w <= rects[a].y;
                 EXPECT_TRUE(apart) << group[a] << " overlaps " << group[b];
             }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenLayout,
-                         ::testing::Values(WindowCase{"Portrait", 1080, 1920}, WindowCase{"Landscape", 1920, 1080},
+                         ::testing::Values(WindowCase{"Portrait", 1080, 1920},
+                                           WindowCase{"Landscape", 1920, 1080},
                                            WindowCase{"SmallLandscape", 1280, 720}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -26,7 +26,9 @@ struct ShapeCase {
     const char* name;
     const char* templ;
 };
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 const ShapeCase kShapes[] = {
     {"circle", "generated/templates/candy/CandyCircle.json"},
     {"triangle", "generated/templates/candy/CandyTriangle.json"},
@@ -44,8 +46,10 @@ struct TopFace {
 TopFace MeasureTop(const Mesh& m) {
     TopFace t;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
-        if (std::abs(a.y - kTopY) > 1e-5f || std::abs(b.y - kTopY) > 1e-5f || std::abs(c.y - kTopY) > 1e-5f) continue;
+        const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                   c = m.positions[m.indices[i + 2]];
+        if (std::abs(a.y - kTopY) > 1e-5f || std::abs(b.y - kTopY) > 1e-5f || std::abs(c.y - kTopY) > 1e-5f)
+            continue;
         const Vec3 n = glm::cross(b - a, c - a);
         t.area += 0.5 * glm::length(n);
         if (n.y < 0) ++t.facingDown;
@@ -54,11 +58,12 @@ TopFace MeasureTop(const Mesh& m) {
 }
 
 class CandyModelTest : public ::testing::TestWithParam<ShapeCase> {
-protected:
+  protected:
     void SetUp() override {
         testsupport::RegisterTypes();
         std::string error;
-        ASSERT_TRUE(SceneLoader::ReadJsonFile(Assets::FullPath("generated/candy/shapes.json"), manifest, error))
+        ASSERT_TRUE(
+            SceneLoader::ReadJsonFile(Assets::FullPath("generated/candy/shapes.json"), manifest, error))
             << error << " (the content_candy target generates it)";
         for (const Json& s : manifest["shapes"])
             if (s.value("name", "") == GetParam().name) entry = s;
@@ -91,7 +96,8 @@ protected:
 
 TEST_P(CandyModelTest, ManifestListsShapesInGameOrder) {
     ASSERT_GE(manifest["shapes"].size(), std::size(kShapes));
-    for (size_t i = 0; i < std::size(kShapes); ++i) EXPECT_EQ(manifest["shapes"][i].value("name", ""), kShapes[i].name);
+    for (size_t i = 0; i < std::size(kShapes); ++i)
+        EXPECT_EQ(manifest["shapes"][i].value("name", ""), kShapes[i].name);
 }
 
 TEST_P(CandyModelTest, PathFollowsTheOutlineOnTheTopFace) {
@@ -149,7 +155,8 @@ TEST_P(CandyModelTest, SpritesHaveTheirSizes) {
     const struct {
         const char* key;
         int size;
-    } sprites[] = {{"buttonSprite", 256}, {"previewSprite", 128}, {"crownSprite", 128}, {"crownLitSprite", 128}};
+    } sprites[] = {
+        {"buttonSprite", 256}, {"previewSprite", 128}, {"crownSprite", 128}, {"crownLitSprite", 128}};
     for (const auto& s : sprites) {
         std::string error;
         auto tex = Assets::Load<Texture>(entry.value(s.key, ""), &error);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
@@ -15,7 +16,8 @@ namespace {
 GameObject* MakePath(int n, bool active = true) {
     Json children = Json::array();
     for (int i = 0; i < n; ++i)
-        children.push_back({{"name", "P" + std::to_string(i)}, {"transform", {{"position", {0.1 * i, 0.05, 0.0}}}}});
+        children.push_back(
+            {{"name", "P" + std::to_string(i)}, {"transform", {{"position", {0.1 * i, 0.05, 0.0}}}}});
     Json data = {{"name", "Path"},
                  {"active", active},
                  {"components", Json::array({{{"type", "DalgonaPath"}}})},

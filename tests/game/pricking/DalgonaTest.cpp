@@ -1,5 +1,3 @@
-#include "game/pricking/Dalgona.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/StageScene.h"
+#include "game/pricking/Dalgona.h"
 
 using namespace stagetest;
 using eng::GameObject;
@@ -20,10 +19,13 @@ using eng::Transform;
 namespace {
 
 class DalgonaTest : public ::testing::Test {
-protected:
+  protected:
     DalgonaTest()
-        : s(WithShapes({Square(0.2f), Outline{{-0.2f, kPathY, -0.2f}, {0.2f, kPathY, -0.2f}, {0.3f, kPathY, 0.1f},
-                                              {0, kPathY, 0.3f}, {-0.3f, kPathY, 0.1f}}})) {}
+        : s(WithShapes({Square(0.2f), Outline{{-0.2f, kPathY, -0.2f},
+                                              {0.2f, kPathY, -0.2f},
+                                              {0.3f, kPathY, 0.1f},
+                                              {0, kPathY, 0.3f},
+                                              {-0.3f, kPathY, 0.1f}}})) {}
     void SetUp() override {
         ASSERT_TRUE(s.loaded);
         d = s.candy();
@@ -34,7 +36,8 @@ protected:
         int n = 0;
         Transform* t = d->transform();
         for (int i = 0; i < t->childCount(); ++i)
-            n += t->GetChild(i)->gameObject()->IsAlive() && t->GetChild(i)->gameObject()->name.find("Candy") == 0;
+            n += t->GetChild(i)->gameObject()->IsAlive() &&
+                 t->GetChild(i)->gameObject()->name.find("Candy") == 0;
         return n;
     }
     std::vector<GameObject*> Fragments() const {
@@ -178,7 +181,8 @@ TEST_F(DalgonaTest, BadShapeIndexIsLoggedAndLoadsNothing) {
 
 TEST_F(DalgonaTest, AModelWithoutThreePiecesOrAPathIsLogged) {
     eng::Assets::Put("tests/game/BrokenCandy.json",
-                     eng::TemplateAsset::FromData({{"name", "CandyBroken"}, {"children", Json::array({{{"name", "Only"}}})}}));
+                     eng::TemplateAsset::FromData(
+                         {{"name", "CandyBroken"}, {"children", Json::array({{{"name", "Only"}}})}}));
     d->modelTemplates.push_back(eng::Assets::Load<eng::TemplateAsset>("tests/game/BrokenCandy.json"));
     eng::LogCapture log;
     d->LoadModel(2);
@@ -193,8 +197,9 @@ TEST_F(DalgonaTest, ACandyAuthoredHiddenStaysWhereTheSceneAuthoredIt) {
         {{"name", "HiddenCandy"},
          {"active", false},
          {"transform", {{"position", {0, 0.3, 0.2}}}},
-         {"components", Json::array({{{"type", "Dalgona"}, {"modelTemplates", Json::array({"tests/game/Candy0.json"})}},
-                                     {{"type", "SimpleMoveAnimation"}}})}}));
+         {"components",
+          Json::array({{{"type", "Dalgona"}, {"modelTemplates", Json::array({"tests/game/Candy0.json"})}},
+                       {{"type", "SimpleMoveAnimation"}}})}}));
     ASSERT_NE(hidden, nullptr);
     auto* candy = hidden->GetComponent<game::Dalgona>();
     candy->ResetRound();

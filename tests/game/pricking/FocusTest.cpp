@@ -1,5 +1,3 @@
-#include "game/pricking/Focus.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/StageScene.h"
+#include "game/pricking/Focus.h"
 
 using namespace stagetest;
 using eng::GameObject;
@@ -19,7 +18,7 @@ namespace {
 
 /// A stage with the candy loaded and counters on every event of the pricking controller.
 class FocusTest : public ::testing::Test {
-protected:
+  protected:
     explicit FocusTest(StageOptions options = {}) : s(std::move(options)) {}
 
     void SetUp() override {
@@ -90,7 +89,9 @@ struct CellCase {
     float along, side, dy;
     int hitSegment, hitCell;  // -1: no hit
 };
-void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FocusCellTest : public FocusTest, public ::testing::WithParamInterface<CellCase> {};
 
@@ -129,7 +130,9 @@ struct CornerCase {
     bool hit;
     bool markAtTouch;  // point test: the mark is under the touch, not on the outline
 };
-void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CornerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FocusCornerTest : public FocusTest, public ::testing::WithParamInterface<CornerCase> {};
 
@@ -153,11 +156,12 @@ TEST_P(FocusCornerTest, PointTestUsesTheFullDistanceAndMarksTheTouch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Square, FocusCornerTest,
-    ::testing::Values(CornerCase{"within_the_radius_at_the_outline_height", {0.005f, 0, 0.015f}, true, true},
-                      CornerCase{"within_the_radius_counting_height", {0.005f, 0.01f, 0.015f}, true, true},
-                      CornerCase{"too_high_for_the_point_test_falls_to_the_segment", {0.005f, 0.03f, 0.015f}, true, false},
-                      CornerCase{"just_above_the_corner", {0, 0.01f, 0}, true, true},
-                      CornerCase{"above_the_corner_out_of_the_radius_is_on_no_segment", {0, 0.03f, 0}, false, false}));
+    ::testing::Values(
+        CornerCase{"within_the_radius_at_the_outline_height", {0.005f, 0, 0.015f}, true, true},
+        CornerCase{"within_the_radius_counting_height", {0.005f, 0.01f, 0.015f}, true, true},
+        CornerCase{"too_high_for_the_point_test_falls_to_the_segment", {0.005f, 0.03f, 0.015f}, true, false},
+        CornerCase{"just_above_the_corner", {0, 0.01f, 0}, true, true},
+        CornerCase{"above_the_corner_out_of_the_radius_is_on_no_segment", {0, 0.03f, 0}, false, false}));
 
 TEST_F(FocusTest, NearACornerTheLowerSegmentWinsAndACoveredHitEndsTheSearch) {
     Select();
@@ -190,7 +194,8 @@ TEST_F(FocusTest, CoveredCellStrokesButAddsNoMarkEffectOrProgress) {
 
 TEST_F(FocusTest, OffTheOutlineCostsNothing) {
     Select();
-    for (const Vec3& p : {Vec3(0, 0.55f, 0), s.OnSegment(0, 0.5f, 0.1f), s.PathPoint(2) + Vec3(0.1f, 0, 0.1f)})
+    for (const Vec3& p :
+         {Vec3(0, 0.55f, 0), s.OnSegment(0, 0.5f, 0.1f), s.PathPoint(2) + Vec3(0.1f, 0, 0.1f)})
         EXPECT_FALSE(f->CheckPrick(p));
     EXPECT_EQ(CoveredCells(), 0);
     EXPECT_TRUE(progress.empty());
@@ -277,17 +282,20 @@ TEST_F(FocusTest, ANewShapeStartsAFreshCoverage) {
 
 /// An outline whose second segment stands upright: its ends coincide seen from above.
 class FocusUprightSegmentTest : public FocusTest {
-protected:
+  protected:
     FocusUprightSegmentTest()
-        : FocusTest(WithShapes({Outline{{-0.2f, kPathY, -0.2f}, {0.2f, kPathY, -0.2f}, {0.2f, kPathY + 0.2f, -0.2f},
-                                          {-0.2f, kPathY + 0.2f, 0.2f}}})) {}
+        : FocusTest(WithShapes({Outline{{-0.2f, kPathY, -0.2f},
+                                        {0.2f, kPathY, -0.2f},
+                                        {0.2f, kPathY + 0.2f, -0.2f},
+                                        {-0.2f, kPathY + 0.2f, 0.2f}}})) {}
 };
 
 TEST_F(FocusUprightSegmentTest, NeverGivesASegmentHit) {
     Select();
     // Halfway up the upright segment, just beside it: no other segment is near in 3D.
     for (const Vec3& offset : {Vec3(0, 0.1f, 0), Vec3(0.005f, 0.1f, 0), Vec3(0.004f, 0.15f, -0.003f)})
-        EXPECT_FALSE(f->CheckPrick(s.PathPoint(1) + offset)) << offset.x << "," << offset.y << "," << offset.z;
+        EXPECT_FALSE(f->CheckPrick(s.PathPoint(1) + offset))
+            << offset.x << "," << offset.y << "," << offset.z;
     EXPECT_EQ(CoveredCells(), 0);
     // Its start still has its point test.
     EXPECT_TRUE(f->CheckPrick(s.PathPoint(1) + Vec3(0.004f, 0.01f, 0)));
@@ -296,17 +304,21 @@ TEST_F(FocusUprightSegmentTest, NeverGivesASegmentHit) {
 
 /// An irregular convex pentagon with sides from 0.67 to 1.0 m.
 class FocusPentagonTest : public FocusTest {
-protected:
+  protected:
     FocusPentagonTest()
-        : FocusTest(WithShapes({Outline{{-0.45f, kPathY, -0.55f}, {0.45f, kPathY, -0.55f}, {0.75f, kPathY, 0.15f},
-                                          {0.05f, kPathY, 0.65f}, {-0.75f, kPathY, 0.05f}}})) {}
+        : FocusTest(WithShapes({Outline{{-0.45f, kPathY, -0.55f},
+                                        {0.45f, kPathY, -0.55f},
+                                        {0.75f, kPathY, 0.15f},
+                                        {0.05f, kPathY, 0.65f},
+                                        {-0.75f, kPathY, 0.05f}}})) {}
 };
 
 TEST_F(FocusPentagonTest, CoveringEveryCellGivesOneAndEachCellCountsOnce) {
     Select();
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 5; ++i)
-            for (int k = 0; k < 10; ++k) EXPECT_TRUE(f->CheckPrick(s.OnSegment(i, (float(k) + 0.5f) / 10.0f)));
+            for (int k = 0; k < 10; ++k)
+                EXPECT_TRUE(f->CheckPrick(s.OnSegment(i, (float(k) + 0.5f) / 10.0f)));
     EXPECT_EQ(CoveredCells(), 50);
     EXPECT_EQ(progress.size(), 50u);
     EXPECT_EQ(f->PrickPoints().size(), 50u);
@@ -323,7 +335,7 @@ struct ThresholdCase {
     bool wins;
 };
 class FocusThresholdTest : public FocusTest, public ::testing::WithParamInterface<ThresholdCase> {
-protected:
+  protected:
     FocusThresholdTest() : FocusTest(WithShapes({Square(5.0f)})) {}
 };
 
@@ -395,10 +407,13 @@ TEST_F(FocusTest, WinTimelineLiftsThePiecesIntoTheHandsThenRaisesWin) {
 
 /// A square with an extra corner on the candy's centre line (local x = 0).
 class FocusCentreCornerTest : public FocusTest {
-protected:
+  protected:
     FocusCentreCornerTest()
-        : FocusTest(WithShapes({Outline{{-0.2f, kPathY, -0.2f}, {0, kPathY, -0.25f}, {0.2f, kPathY, -0.2f},
-                                          {0.2f, kPathY, 0.2f}, {-0.2f, kPathY, 0.2f}}})) {}
+        : FocusTest(WithShapes({Outline{{-0.2f, kPathY, -0.2f},
+                                        {0, kPathY, -0.25f},
+                                        {0.2f, kPathY, -0.2f},
+                                        {0.2f, kPathY, 0.2f},
+                                        {-0.2f, kPathY, 0.2f}}})) {}
 };
 
 TEST_F(FocusCentreCornerTest, WinRemovesAMarkOnTheCentreLineWithTheFirstSide) {
@@ -464,7 +479,9 @@ struct CancelCase {
     int cells;
     double resetAfter;
 };
-void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CancelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class FocusCancelTest : public FocusTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(FocusCancelTest, ResetRoundCancelsThePendingSequence) {
@@ -561,7 +578,9 @@ TEST_P(FocusFinishDuringEntranceTest, StopsTheEntranceAndJudgesNoCoverage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, FocusFinishDuringEntranceTest, ::testing::Values(0.5, 1.2, 1.7),
-                         [](const auto& info) { return "at_" + std::to_string(int(info.param * 10)) + "_tenths"; });
+                         [](const auto& info) {
+                             return "at_" + std::to_string(int(info.param * 10)) + "_tenths";
+                         });
 
 TEST_F(FocusTest, ResetRoundHidesEverythingAndRestoresTheIdlePoseAfterASecond) {
     EnterPricking();
@@ -607,8 +626,9 @@ TEST_F(FocusTest, PressGlidesForHalfASecondThenTheNeedleChasesTheFinger) {
     EXPECT_TRUE(n->Pricking());
     // The arm follows the tip as the input routine left it; the stroke may have moved the tip by
     // one frame's step since.
-    EXPECT_LT(glm::distance(s.T("Player/Body/RightArm")->position(), n->Tip()->position() + Vec3(0.05f, 0.1f, 0)),
-              0.1f / 6 + 1e-4f);
+    EXPECT_LT(
+        glm::distance(s.T("Player/Body/RightArm")->position(), n->Tip()->position() + Vec3(0.05f, 0.1f, 0)),
+        0.1f / 6 + 1e-4f);
     EXPECT_EQ(firstPricks, 1);
 }
 
@@ -755,7 +775,8 @@ TEST_P(FocusDepthTest, ThePointerLandsOnThePlaneAtTheCameraToCandyDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CameraPlaces, FocusDepthTest,
-                         ::testing::Values(kCandyPos + Vec3(0, kCameraHeight, 0), kCandyPos + Vec3(0, 3.5f, 0),
+                         ::testing::Values(kCandyPos + Vec3(0, kCameraHeight, 0),
+                                           kCandyPos + Vec3(0, 3.5f, 0),
                                            kCandyPos + Vec3(0.3f, 1.5f, -0.2f)));
 
 }  // namespace

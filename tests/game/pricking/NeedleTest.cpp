@@ -1,5 +1,3 @@
-#include "game/pricking/Needle.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -10,6 +8,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "framework/scene/SimpleMoveAnimation.h"
+#include "game/pricking/Needle.h"
 #include "support/TestSupport.h"
 
 using eng::Json;
@@ -23,15 +22,17 @@ Json NeedleData(bool active = true, bool withTip = true) {
     Json data = {{"name", "Needle"},
                  {"active", active},
                  {"transform", {{"position", {0.5, 1, 0}}}},
-                 {"components", Json::array({{{"type", "Needle"}}, {{"type", "SimpleMoveAnimation"}, {"AnimTime", 0.3}}})}};
+                 {"components",
+                  Json::array({{{"type", "Needle"}}, {{"type", "SimpleMoveAnimation"}, {"AnimTime", 0.3}}})}};
     if (withTip)
         data["children"] = Json::array(
-            {{{"name", "Tip"}, {"components", Json::array({{{"type", "SimpleMoveAnimation"}, {"AnimTime", 0.1}}})}}});
+            {{{"name", "Tip"},
+              {"components", Json::array({{{"type", "SimpleMoveAnimation"}, {"AnimTime", 0.1}}})}}});
     return data;
 }
 
 class NeedleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         object = eng::Instantiate(*eng::TemplateAsset::FromData(NeedleData()));
         ASSERT_NE(object, nullptr);

@@ -312,7 +312,9 @@ TEST(GameSceneTest, PrickingControllerReferencesAreAllSet) {
     EXPECT_FLOAT_EQ(stroke->AnimTime, 0.06f);
     EXPECT_FALSE(stroke->MoveToInitPos);
     // The needle rests where the scene places it: the rest point the controller glides it back to.
-    EXPECT_LT(glm::length(needle->transform()->position() - (focus->transform()->position() + focus->initNeedlePos)), 1e-5f);
+    EXPECT_LT(glm::length(needle->transform()->position() -
+                          (focus->transform()->position() + focus->initNeedlePos)),
+              1e-5f);
 
     // The candy sits at the controller's origin, its entrance slides it in and ends there.
     game::Dalgona* candy = focus->dalgona.Get();
@@ -330,7 +332,8 @@ TEST(GameSceneTest, CandyTemplatesFollowTheGeneratedManifest) {
     ASSERT_TRUE(s.loaded) << s.error;
     eng::Json manifest;
     std::string error;
-    ASSERT_TRUE(eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("generated/candy/shapes.json"), manifest, error))
+    ASSERT_TRUE(
+        eng::SceneLoader::ReadJsonFile(eng::Assets::FullPath("generated/candy/shapes.json"), manifest, error))
         << error;
     game::Dalgona* candy = s.FocusController()->dalgona.Get();
     const eng::Json& shapes = manifest["shapes"];
@@ -369,7 +372,8 @@ TEST(GameSceneTest, CameraRigHasTheFivePresetsAndTheTitleViewFirst) {
     EXPECT_EQ(rig->CameraTransform()->gameObject()->GetComponent<eng::Camera>(), eng::Camera::main());
     EXPECT_EQ(rig->transform()->parent()->position(), Vec3(0)) << "the flight is planned in world space";
     std::set<std::string> names;
-    for (const auto& v : rig->valueInfos) EXPECT_TRUE(names.insert(v.Name).second) << "two presets named " << v.Name;
+    for (const auto& v : rig->valueInfos)
+        EXPECT_TRUE(names.insert(v.Name).second) << "two presets named " << v.Name;
     for (const char* p : kPresets) EXPECT_EQ(names.count(p), 1u) << p;
     ASSERT_FALSE(rig->valueInfos.empty());
     EXPECT_EQ(rig->valueInfos[0].Name, "Init") << "the rig starts in its first preset";
@@ -400,7 +404,8 @@ TEST(GameSceneTest, RecordedPosesListEveryActiveTransformAndTheRestPoseIsTheAuth
     ASSERT_TRUE(s.loaded) << s.error;
     game::Focus* focus = s.FocusController();
     game::TransformCloner* init = focus->playerInitPose.Get();
-    for (game::TransformCloner* pose : {init, focus->playerHandPrickPose.Get(), s.Stage()->playerFocusStates.Get()}) {
+    for (game::TransformCloner* pose :
+         {init, focus->playerHandPrickPose.Get(), s.Stage()->playerFocusStates.Get()}) {
         ASSERT_NE(pose, nullptr);
         SCOPED_TRACE(pose->name());
         ASSERT_TRUE(pose->targetRoot);
@@ -418,8 +423,10 @@ TEST(GameSceneTest, RecordedPosesListEveryActiveTransformAndTheRestPoseIsTheAuth
     ActiveDepthFirst(init->targetRoot.Get(), list);
     ASSERT_EQ(init->positions.size(), list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-        EXPECT_LT(glm::length(list[i]->localPosition() - init->positions[i]), 1e-5f) << list[i]->gameObject()->name;
-        EXPECT_GT(std::abs(glm::dot(list[i]->localRotation(), init->rotations[i])), 1 - 1e-6f) << list[i]->gameObject()->name;
+        EXPECT_LT(glm::length(list[i]->localPosition() - init->positions[i]), 1e-5f)
+            << list[i]->gameObject()->name;
+        EXPECT_GT(std::abs(glm::dot(list[i]->localRotation(), init->rotations[i])), 1 - 1e-6f)
+            << list[i]->gameObject()->name;
     }
 }
 
@@ -493,8 +500,10 @@ TEST(GameSceneTest, HandsTurnTheOuterPiecesUpwards) {
             for (const Vec3& p : mesh->positions) centre += p;
             centre = side.piece->TransformPoint(centre / float(mesh->positions.size()));
             const Vec3 pivot = side.hand->position();
-            const Vec3 turned = pivot + glm::angleAxis(glm::radians(side.degrees), Vec3(0, 0, 1)) * (centre - pivot);
-            EXPECT_GT(turned.y - centre.y, 0.05f) << "shape " << shape << ", " << side.hand->gameObject()->name;
+            const Vec3 turned =
+                pivot + glm::angleAxis(glm::radians(side.degrees), Vec3(0, 0, 1)) * (centre - pivot);
+            EXPECT_GT(turned.y - centre.y, 0.05f)
+                << "shape " << shape << ", " << side.hand->gameObject()->name;
         }
     }
 }
@@ -511,7 +520,8 @@ TEST_P(GameSceneScreenTest, FocusViewLooksStraightDownAndShowsTheWholeCandy) {
     eng::Camera* cam = eng::Camera::main();
     ASSERT_NE(cam, nullptr);
     EXPECT_LT(glm::length(cam->transform()->forward() - Vec3(0, -1, 0)), 1e-4f);
-    EXPECT_LT(glm::length(cam->transform()->up() - Vec3(0, 0, 1)), 1e-4f) << "the player's side at the bottom";
+    EXPECT_LT(glm::length(cam->transform()->up() - Vec3(0, 0, 1)), 1e-4f)
+        << "the player's side at the bottom";
 
     const Vec3 candy = s.FocusController()->dalgona->transform()->position();
     const float margin = 0.03f * float(std::min(w, h));
@@ -569,8 +579,10 @@ TEST_P(GameSceneScreenTest, PointerLandsOnTheOutlinePointUnderIt) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameSceneScreenTest,
                          ::testing::Values(std::make_pair(1080, 1920), std::make_pair(1920, 1080)),
-                         [](const auto& info) { return std::to_string(info.param.first) + "x" +
-                                                       std::to_string(info.param.second); });
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 TEST_P(GameSceneScreenTest, ReadyFlightEndsInTheFocusView) {
     const auto [w, h] = GetParam();
@@ -612,9 +624,10 @@ TEST_P(GameSceneScreenTest, TitleViewShowsTheTableauBesideTheTitle) {
         covers.push_back(eng::RectTransformUtility::GetScreenRect(t->gameObject()->rectTransform()));
     }
     const std::string stage = std::string(kStage) + "/";
-    for (const char* part : {"GuardLeft/Hips/Torso/Head", "GuardRight/Hips/Torso/Head", "Player/Hips/Torso/Head",
-                             "Tin"}) {
-        const Vec3 p = eng::Camera::main()->WorldToScreenPoint(s.Object(stage + part)->transform()->position());
+    for (const char* part :
+         {"GuardLeft/Hips/Torso/Head", "GuardRight/Hips/Torso/Head", "Player/Hips/Torso/Head", "Tin"}) {
+        const Vec3 p =
+            eng::Camera::main()->WorldToScreenPoint(s.Object(stage + part)->transform()->position());
         EXPECT_GT(p.z, 0.0f) << part;
         EXPECT_TRUE(p.x > 0 && p.x < float(w) && p.y > 0 && p.y < float(h)) << part << " off the screen";
         for (size_t i = 0; i < covers.size(); ++i) {
@@ -640,7 +653,8 @@ TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
     eng::Transform* body = tip->GetChild(0);
     s.TraceOutline([&] {
         const Vec3 hand = focus->rightHand->position();
-        worstGrip = std::max(worstGrip, SegmentDistance(hand, tip->position(), tip->position() + body->up() * kNeedleLength));
+        worstGrip = std::max(
+            worstGrip, SegmentDistance(hand, tip->position(), tip->position() + body->up() * kNeedleLength));
     });
     // The body breathes while the arm follows the needle, so the grip wavers a little; the shaft
     // must stay inside the fist (the hand is 8.5 cm across).
@@ -714,8 +728,10 @@ TEST(GameSceneTest, GivingUpBurstsTheCandyAndTheGuardFires) {
     game::Actor* attacker = stage->workers[1].Get();
     Vec3 toPlayer = player->transform()->position() - attacker->transform()->position();
     toPlayer.y = 0;
-    EXPECT_GT(glm::dot(glm::normalize(toPlayer), attacker->transform()->forward()), std::cos(glm::radians(12.0f)));
-    EXPECT_GT(glm::dot(glm::normalize(-toPlayer), player->transform()->forward()), std::cos(glm::radians(12.0f)));
+    EXPECT_GT(glm::dot(glm::normalize(toPlayer), attacker->transform()->forward()),
+              std::cos(glm::radians(12.0f)));
+    EXPECT_GT(glm::dot(glm::normalize(-toPlayer), player->transform()->forward()),
+              std::cos(glm::radians(12.0f)));
 
     s.Frames(30);
     EXPECT_EQ(attacker->animator()->GetCurrentStateName(), "Attack");
@@ -755,15 +771,15 @@ TEST_P(GameSceneBurstTest, TheFragmentsComeToRest) {
             const auto* mesh = r->GetComponent<eng::MeshFilter>()->mesh.get();
             const Vec3 size = mesh->boundsMax - mesh->boundsMin;
             EXPECT_TRUE(body->IsSleeping()) << r->name << " (" << size.x << " x " << size.y << " x " << size.z
-                                            << ") still moves at " << glm::length(body->velocity()) << " m/s, "
-                                            << glm::length(body->angularVelocity()) << " rad/s";
+                                            << ") still moves at " << glm::length(body->velocity())
+                                            << " m/s, " << glm::length(body->angularVelocity()) << " rad/s";
         }
     }
     EXPECT_GE(bodies, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapesAndSeeds, GameSceneBurstTest,
-                         ::testing::Values(std::tuple{1, 1u}, std::tuple{2, 2u}, std::tuple{3, 1u}, std::tuple{3, 6u},
-                                           std::tuple{4, 1u}, std::tuple{4, 6u}));
+                         ::testing::Values(std::tuple{1, 1u}, std::tuple{2, 2u}, std::tuple{3, 1u},
+                                           std::tuple{3, 6u}, std::tuple{4, 1u}, std::tuple{4, 6u}));
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "game/stage/Actor.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/StageScene.h"
+#include "game/stage/Actor.h"
 #include "game/stage/Weapon.h"
 
 using namespace stagetest;
@@ -19,7 +18,7 @@ using fw::ObjectManager;
 namespace {
 
 class ActorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(s.loaded);
         s.Frames(1);
@@ -106,7 +105,9 @@ struct TriggerCase {
     const char* trigger;
     void (game::Actor::*act)();
 };
-void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.trigger; }
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << c.trigger;
+}
 class ActorTriggerTest : public ActorTest, public ::testing::WithParamInterface<TriggerCase> {};
 
 TEST_P(ActorTriggerTest, EachActionPlaysItsState) {
@@ -155,11 +156,11 @@ TEST_F(ActorTest, ResetRoundWithoutAWeaponSkipsIt) {
 }
 
 TEST_F(ActorTest, AnActorAuthoredHiddenCanBeReset) {
-    GameObject* hidden = eng::Instantiate(*eng::TemplateAsset::FromData(
-        {{"name", "Extra"},
-         {"active", false},
-         {"transform", {{"position", {1, 0, 2}}, {"rotation", {0, 90, 0}}}},
-         {"components", Json::array({{{"type", "Actor"}}})}}));
+    GameObject* hidden = eng::Instantiate(
+        *eng::TemplateAsset::FromData({{"name", "Extra"},
+                                       {"active", false},
+                                       {"transform", {{"position", {1, 0, 2}}, {"rotation", {0, 90, 0}}}},
+                                       {"components", Json::array({{{"type", "Actor"}}})}}));
     ASSERT_NE(hidden, nullptr);
     auto* actor = hidden->GetComponent<game::Actor>();
     actor->ResetRound();
@@ -196,13 +197,15 @@ TEST_P(ActorGrabTest, ThePieceKeepsItsWorldSizeAndSitsInTheHand) {
     const Vec3 expected(GetParam().pieceScale * GetParam().formerParentScale);
     EXPECT_LT(glm::distance(piece->transform()->lossyScale(), expected), 1e-5f);
     EXPECT_LT(glm::distance(piece->transform()->localPosition(), Vec3(-0.06f, 0.08f, -0.08f)), 1e-6f);
-    EXPECT_GT(std::abs(glm::dot(piece->transform()->localRotation(), eng::EulerToQuat(player->grabbedPieceAngles))),
-              1 - 1e-6f);
+    EXPECT_GT(
+        std::abs(glm::dot(piece->transform()->localRotation(), eng::EulerToQuat(player->grabbedPieceAngles))),
+        1 - 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ActorGrabTest,
-                         ::testing::Values(GrabCase{1, 1, 0.1f}, GrabCase{2, 1, 0.1f}, GrabCase{2, 0.5f, 0.1f},
-                                           GrabCase{0.5f, 4, 0.1f}, GrabCase{1, 2, 0.3f}));
+                         ::testing::Values(GrabCase{1, 1, 0.1f}, GrabCase{2, 1, 0.1f},
+                                           GrabCase{2, 0.5f, 0.1f}, GrabCase{0.5f, 4, 0.1f},
+                                           GrabCase{1, 2, 0.3f}));
 
 TEST_F(ActorTest, GrabbingNothingChangesNothing) {
     Transform* grab = s.T("Player/Body/RightArm/RightHand/Grab");

@@ -1,5 +1,3 @@
-#include "game/stage/PlayerOutfit.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -8,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/stage/PlayerOutfit.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -23,7 +22,7 @@ std::map<std::string, int> Wearing(eng::GameObject* player) {
 }
 
 class PlayerOutfitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { eng::PlayerPrefs::DeleteAll(); }
     void TearDown() override { eng::PlayerPrefs::DeleteAll(); }
     eng::GameObject* MakePlayer() {

@@ -1,5 +1,3 @@
-#include "game/stage/TransformCloner.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/stage/TransformCloner.h"
 #include "support/TestSupport.h"
 
 using eng::GameObject;
@@ -19,7 +18,7 @@ namespace {
 
 /// Root { A { A1 }, B { B1 }, C }, every transform away from where any pose entry would put it.
 class TransformClonerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         objects["Root"] = GameObject::Create("Root");
         Add("A", "Root");
@@ -47,7 +46,8 @@ protected:
         const Vec3 p = objects[name]->transform()->localPosition();
         for (int i = 0; i < int(cloner->positions.size()); ++i)
             if (p == Entry(i)) {
-                EXPECT_GT(std::abs(glm::dot(objects[name]->transform()->localRotation(), cloner->rotations[size_t(i)])),
+                EXPECT_GT(std::abs(glm::dot(objects[name]->transform()->localRotation(),
+                                            cloner->rotations[size_t(i)])),
                           1 - 1e-6f)
                     << name << " got the position of entry " << i << " but another rotation";
                 return i;
@@ -67,9 +67,12 @@ struct PoseCase {
     std::vector<std::string> hidden;
     std::map<std::string, int> expected;  // -1: skipped
 };
-void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PoseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class TransformClonerOrderTest : public TransformClonerTest, public ::testing::WithParamInterface<PoseCase> {};
+class TransformClonerOrderTest : public TransformClonerTest,
+                                 public ::testing::WithParamInterface<PoseCase> {};
 
 TEST_P(TransformClonerOrderTest, EntriesGoToTheActiveTransformsDepthFirst) {
     for (const std::string& h : GetParam().hidden) objects[h]->SetActive(false);
@@ -81,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     Hierarchies, TransformClonerOrderTest,
     ::testing::Values(
         PoseCase{"all_active", {}, {{"Root", 0}, {"A", 1}, {"A1", 2}, {"B", 3}, {"B1", 4}, {"C", 5}}},
-        PoseCase{"hidden_branch_and_later_entries_shift", {"B"}, {{"Root", 0}, {"A", 1}, {"A1", 2}, {"B", -1}, {"B1", -1}, {"C", 3}}},
+        PoseCase{"hidden_branch_and_later_entries_shift",
+                 {"B"},
+                 {{"Root", 0}, {"A", 1}, {"A1", 2}, {"B", -1}, {"B1", -1}, {"C", 3}}},
         PoseCase{"hidden_leaf", {"A1"}, {{"Root", 0}, {"A", 1}, {"A1", -1}, {"B", 2}, {"B1", 3}, {"C", 4}}},
         PoseCase{"hidden_child_under_a_hidden_parent", {"B", "B1"}, {{"B", -1}, {"B1", -1}, {"C", 3}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,3 @@
-#include "game/stage/World.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "framework/scene/ChasingCameraUnit.h"
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "game/StageScene.h"
+#include "game/stage/World.h"
 
 using namespace stagetest;
 using eng::Transform;
@@ -33,7 +32,7 @@ const View kWin{1.5f, 4, {10, 30, 0}, {0, 0, 0}};
 const View kLose{1.2f, 3.5f, {15, -30, 0}, {0.1f, 0, 0}};
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     WorldTest() : s(WithRig()) {}
     void SetUp() override {
         ASSERT_TRUE(s.loaded);
@@ -212,7 +211,8 @@ TEST_F(WorldTest, LoseTurnsThePlayerAndTheGuardAndTheGuardAttacks) {
     stage->Lose();
     EXPECT_EQ(RigPos(), Vec3(0));
     ExpectView(kLose);
-    EXPECT_GT(std::abs(glm::dot(player->transform()->localRotation(), eng::EulerToQuat({0, 45, 0}))), 1 - 1e-6f);
+    EXPECT_GT(std::abs(glm::dot(player->transform()->localRotation(), eng::EulerToQuat({0, 45, 0}))),
+              1 - 1e-6f);
     Transform* guard = s.T("Worker2");
     EXPECT_GT(std::abs(glm::dot(guard->localRotation(), eng::EulerToQuat({0, 225, 0}))), 1 - 1e-6f);
     s.Frames(1);

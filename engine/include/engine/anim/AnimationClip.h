@@ -18,7 +18,7 @@ enum class AnimationProperty { Position, Rotation, Scale };
 /// itself); rotation keys are Euler degrees (Z, then X, then Y). Values are linear between keys,
 /// rotations take the shortest turn between neighbouring keys, and hold flat outside the keys.
 class AnimationClip : public Asset {
-public:
+  public:
     /// The keys of one property of one transform, sorted by time.
     struct Track {
         std::string path;
@@ -39,7 +39,8 @@ public:
 
     static std::shared_ptr<AnimationClip> LoadAsset(const std::string& fullPath, std::string& error);
     /// A clip from parsed data; label names the source in errors.
-    static std::shared_ptr<AnimationClip> FromJson(const Json& data, const std::string& label, std::string& error);
+    static std::shared_ptr<AnimationClip> FromJson(const Json& data, const std::string& label,
+                                                   std::string& error);
 };
 
 }  // namespace eng

@@ -16,7 +16,7 @@ namespace eng {
 /// and active again it starts over from the controller's default state with no trigger set.
 class Animator : public Behaviour {
     DALGONA_COMPONENT(Animator, Behaviour)
-public:
+  public:
     std::shared_ptr<AnimatorController> controller;
     /// Multiplies every state's speed.
     float speed = 1.0f;
@@ -49,7 +49,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     /// One driven value of one transform, with the samples of the two states being blended.
     struct Channel {
         Ref<Transform> target;

@@ -20,7 +20,7 @@ namespace eng {
 /// time has reached exitTime (if given); it needs at least one of the two. A state's "loop" defaults
 /// to its clip's; "defaultState" to the first state.
 class AnimatorController : public Asset {
-public:
+  public:
     /// A clip played at a speed.
     struct State {
         std::string name;

@@ -9,7 +9,7 @@ class NullAudioDevice;
 
 /// The process's current sound back end and the listener-wide settings applied to it.
 class Audio {
-public:
+  public:
     /// The current device; a recording null device until another is installed.
     static AudioDevice& Device();
     /// Installs a device (null installs a fresh null device) and applies the master volume and pause to
@@ -25,7 +25,7 @@ public:
     static bool SourcesPaused() { return sourcesPaused; }
     static void SetSourcesPaused(bool paused);
 
-private:
+  private:
     static float masterVolume;
     static bool sourcesPaused;
 };

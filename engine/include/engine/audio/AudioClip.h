@@ -10,7 +10,7 @@ namespace eng {
 
 /// A decoded sound: 16-bit samples, interleaved by channel, at the file's own rate.
 class AudioClip : public Asset {
-public:
+  public:
     /// Samples per second of `data`.
     int frequency = 0;
     /// Interleaved channels of `data` (1 mono, 2 stereo).
@@ -38,7 +38,7 @@ public:
     mutable std::shared_ptr<void> deviceBuffer;
     mutable uint32_t deviceBufferOwner = 0;
 
-private:
+  private:
     std::string label;
 };
 

@@ -34,7 +34,7 @@ struct PlayRequest {
 /// A sound back end with a fixed set of mixing channels. Operations on a voice that has ended are
 /// ignored; nothing here blocks or allocates once clips are prepared.
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
 
     /// Back-end name for logs ("null", "mixer (pulseaudio)").
@@ -66,7 +66,7 @@ public:
     /// Seconds into the clip (wraps when looping); 0 for voices that are not active.
     virtual float Position(Voice voice) = 0;
 
-protected:
+  protected:
     /// A serial no device has handed out yet: voices of a replaced device never match a new one's.
     static uint32_t NextSerial() {
         static uint32_t counter = 0;

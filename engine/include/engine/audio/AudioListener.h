@@ -8,7 +8,7 @@ namespace eng {
 /// settings: the overall volume and the pause of every audio source.
 class AudioListener : public Behaviour {
     DALGONA_COMPONENT(AudioListener, Behaviour)
-public:
+  public:
     /// Volume over all sound, 0..1.
     static float volume();
     static void SetVolume(float value);

@@ -13,7 +13,7 @@ namespace eng {
 /// It stops when disabled, deactivated or destroyed; with playOnAwake it starts on every enable.
 class AudioSource : public Behaviour {
     DALGONA_COMPONENT(AudioSource, Behaviour)
-public:
+  public:
     /// What Play() plays.
     std::shared_ptr<AudioClip> clip;
     /// 0..1; changes reach playing voices at the end of the frame.
@@ -55,7 +55,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     float EffectiveVolume() const;
     PlayRequest Request(float volumeScale, int loops) const;
 

@@ -11,7 +11,7 @@ namespace eng {
 /// The desktop back end on SDL_mixer: one mixer channel per voice, clips converted to the device's
 /// format on their first play. Only one can be open at a time (SDL_mixer is process-wide).
 class MixerAudioDevice : public AudioDevice {
-public:
+  public:
     /// Opens the sound device; when that fails, opens SDL's dummy driver instead and logs that the game
     /// runs without sound. Null (logged) when even the dummy driver cannot open or a mixer is already open.
     static std::unique_ptr<MixerAudioDevice> Open(int channelCount = 32);
@@ -79,7 +79,7 @@ public:
     int OutputFrequency() const { return frequency; }
     int OutputChannels() const { return outputChannels; }
 
-private:
+  private:
     struct Channel {
         uint32_t serial = 0;
         bool paused = false;
@@ -88,7 +88,8 @@ private:
         double length = 0.0;
         double elapsed = 0.0;
     };
-    MixerAudioDevice(int channelCount, int frequency, uint16_t format, int outputChannels, std::string driver);
+    MixerAudioDevice(int channelCount, int frequency, uint16_t format, int outputChannels,
+                     std::string driver);
     /// The rest of an opening once the sound device was tried (`opened`, or the reason it failed): the
     /// fallback to the dummy driver, the device object and the log lines.
     static std::unique_ptr<MixerAudioDevice> Finish(int channelCount, bool opened, std::string why);

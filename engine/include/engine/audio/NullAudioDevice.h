@@ -1,7 +1,7 @@
 #pragma once
 #include <deque>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -28,7 +28,7 @@ struct AudioCall {
 /// A silent device for headless runs and tests: records every call and simulates playback with the
 /// world's real (unscaled) time, so a one-shot ends once its clip's length has passed.
 class NullAudioDevice : public AudioDevice {
-public:
+  public:
     explicit NullAudioDevice(int channelCount = 32);
 
     const char* Name() const override { return "null"; }
@@ -63,7 +63,7 @@ public:
     /// Upper bound of the record, so that a long headless run does not grow it without end.
     size_t recordLimit = 20000;
 
-private:
+  private:
     struct Channel {
         uint32_t serial = 0;
         bool active = false;

@@ -14,7 +14,7 @@ class AudioClip;
 /// as streams on the current audio device, at most `maxStreams` at a time. Ids are never 0; 0 means
 /// a failed load or play, and every failure is logged.
 class SoundPool {
-public:
+  public:
     /// Makes the pool (releasing an earlier one) for at most maxStreams streams playing together.
     static void Make(int maxStreams);
     /// Whether Make ran and Release did not follow.
@@ -38,7 +38,7 @@ public:
     /// Whether a stream still plays (paused streams count).
     static bool IsPlaying(int streamId);
 
-private:
+  private:
     struct Stream {
         int id = 0;
         int priority = 0;

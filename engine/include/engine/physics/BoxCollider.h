@@ -6,7 +6,7 @@ namespace eng {
 /// A box around a centre in the object's local space (scaled with the object).
 class BoxCollider : public Collider {
     DALGONA_COMPONENT(BoxCollider, Collider)
-public:
+  public:
     Vec3 center{0};
     Vec3 size{1};
 
@@ -18,7 +18,7 @@ public:
         f.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
     }
 
-protected:
+  protected:
     ShapeBuild BuildShape(const Vec3& scale) override;
 };
 

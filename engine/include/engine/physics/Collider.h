@@ -17,7 +17,7 @@ class Rigidbody;
 /// follows its object when that moves); with one it becomes part of that body.
 class Collider : public Behaviour {
     DALGONA_COMPONENT(Collider, Behaviour)
-public:
+  public:
     ~Collider() override;
     Collider();  // out of line: the Bullet members are incomplete here
 
@@ -32,7 +32,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     /// What a subclass builds for the object's world scale.
     struct ShapeBuild {
         std::unique_ptr<btCollisionShape> shape;
@@ -46,7 +46,7 @@ protected:
     /// Drops the built shape so the next refresh builds it again (after a size or mesh change).
     void Rebuild();
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     friend class Physics;

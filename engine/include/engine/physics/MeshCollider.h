@@ -12,7 +12,7 @@ namespace eng {
 /// triangles themselves, which only ever stand still. Without `sharedMesh` it takes the MeshFilter's.
 class MeshCollider : public Collider {
     DALGONA_COMPONENT(MeshCollider, Collider)
-public:
+  public:
     MeshCollider();  // out of line: the Bullet members are incomplete here
     ~MeshCollider() override;
 
@@ -27,11 +27,11 @@ public:
         f.Field("convex", &MeshCollider::convex).Field("sharedMesh", &MeshCollider::sharedMesh);
     }
 
-protected:
+  protected:
     ShapeBuild BuildShape(const Vec3& scale) override;
     bool CanMove() const override { return convex; }
 
-private:
+  private:
     std::unique_ptr<btTriangleMesh> triangles;  // kept alive for the triangle shape
 };
 

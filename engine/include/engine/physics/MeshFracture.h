@@ -17,10 +17,12 @@ class GameObject;
 /// their outline; any other mesh is cut as its convex hull, so its concavities fill in.
 class MeshFracture : public Component {
     DALGONA_COMPONENT(MeshFracture, Component)
-public:
+  public:
     VoronoiSettings voronoiSettings;
 
-    static void Describe(Fields<MeshFracture>& f) { f.Field("voronoiSettings", &MeshFracture::voronoiSettings); }
+    static void Describe(Fields<MeshFracture>& f) {
+        f.Field("voronoiSettings", &MeshFracture::voronoiSettings);
+    }
 
     /// Fractures this component's object; returns the fragment objects.
     std::vector<GameObject*> Fracture();

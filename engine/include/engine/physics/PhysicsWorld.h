@@ -15,7 +15,7 @@ class Rigidbody;
 /// is enabled there, removed again when the last one goes (so also when the World goes). Steps in
 /// PreUpdate with the scaled frame time, in fixed sub-steps.
 class PhysicsWorld final : public WorldSystem {
-public:
+  public:
     static constexpr double fixedTimeStep = 1.0 / 60.0;
     static constexpr int maxSubSteps = 4;
 
@@ -33,7 +33,7 @@ public:
     /// Engine use: the underlying simulation (queries walk its objects).
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics; }
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
     struct Parts;

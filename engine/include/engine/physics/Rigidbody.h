@@ -18,7 +18,7 @@ class Collider;
 /// their object's world pose; kinematic ones follow it.
 class Rigidbody : public Behaviour {
     DALGONA_COMPONENT(Rigidbody, Behaviour)
-public:
+  public:
     Rigidbody();  // out of line: the Bullet members are incomplete here
     ~Rigidbody() override;
 
@@ -48,8 +48,8 @@ public:
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     /// A push away from `position` fading linearly to nothing at `radius` (0: no fading); the push
     /// acts as if from `upwardsModifier` below the explosion, which lifts bodies.
-    void AddExplosionForce(float explosionForce, const Vec3& position, float radius, float upwardsModifier = 0,
-                           ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float explosionForce, const Vec3& position, float radius,
+                           float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
@@ -57,14 +57,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void ApplySettings();
     Vec3 PoseOrigin() const;
 
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    Vec3 centerOfMass{0};  // in the object's scaled, unrotated frame
+    Vec3 centerOfMass{0};                        // in the object's scaled, unrotated frame
     Vec3 pendingVelocity{0}, pendingAngular{0};  // kept while there is no body
     // What was last applied or written, to notice changes made by game code.
     Vec3 writtenPosition{0};

@@ -6,7 +6,7 @@ namespace eng {
 /// A sphere around a centre in the object's local space; the radius scales with the largest axis.
 class SphereCollider : public Collider {
     DALGONA_COMPONENT(SphereCollider, Collider)
-public:
+  public:
     Vec3 center{0};
     float radius = 0.5f;
 
@@ -18,7 +18,7 @@ public:
         f.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
     }
 
-protected:
+  protected:
     ShapeBuild BuildShape(const Vec3& scale) override;
 };
 

@@ -7,7 +7,7 @@ namespace eng {
 /// The social network's SDK as the app sees it: an initialisation that reports its end and whether its
 /// own interface covers the game, an is-initialised query and app activations.
 class SocialSdk {
-public:
+  public:
     virtual ~SocialSdk() = default;
     /// True once the SDK has finished its initialisation in this process.
     virtual bool IsInitialized() const = 0;
@@ -28,7 +28,7 @@ public:
 /// The desktop's stand-in for the social SDK: initialises at once, logs each activation and counts it
 /// in the preference store ("SocialSdkActivations"), and takes the screen while the window has no focus.
 class DesktopSocialSdk : public SocialSdk {
-public:
+  public:
     /// Preference key of the activation counter.
     static constexpr const char* kActivationsKey = "SocialSdkActivations";
     bool IsInitialized() const override { return initialized; }
@@ -36,7 +36,7 @@ public:
     void ActivateApp() override;
     void WindowFocusChanged(bool focused) override;
 
-private:
+  private:
     bool initialized = false;
     std::function<void(bool)> visibilityHandler;
 };

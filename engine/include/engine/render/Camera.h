@@ -16,7 +16,7 @@ enum class CameraClearFlags { Skybox = 0, SolidColor = 1, Depth = 2, Nothing = 3
 /// the screen in normalized coordinates (x, y, width, height).
 class Camera : public Behaviour {
     DALGONA_COMPONENT(Camera, Behaviour)
-public:
+  public:
     /// Vertical field of view in degrees (perspective only).
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.1f;
@@ -66,7 +66,8 @@ public:
     Vec3 WorldToViewportPoint(const Vec3& world) const;
     /// ViewportToWorldPoint for a lens and placement given apart from any camera (the renderer's views).
     static Vec3 ViewportToWorld(const Vec3& viewport, float fieldOfView, bool orthographic,
-                                float orthographicSize, float aspect, const Vec3& position, const Quat& rotation);
+                                float orthographicSize, float aspect, const Vec3& position,
+                                const Quat& rotation);
 
     /// OpenGL clip conventions: camera space looks down -Z, depth maps to -1..1.
     glm::mat4 projectionMatrix() const;
@@ -76,7 +77,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     /// Half the view's width and height at a distance along the view direction.
     Vec2 HalfExtentsAt(float distance) const;
 };

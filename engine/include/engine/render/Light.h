@@ -15,7 +15,7 @@ enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 /// position out to `range`.
 class Light : public Behaviour {
     DALGONA_COMPONENT(Light, Behaviour)
-public:
+  public:
     LightType type = LightType::Directional;
     Vec4 color{1, 1, 1, 1};
     float intensity = 1.0f;

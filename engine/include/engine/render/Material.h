@@ -12,7 +12,7 @@ namespace eng {
 /// Loaded from JSON: {"color": "#RRGGBB", "texture": PATH, "smoothness": 0.5, "metallic": 0,
 /// "emission": "#000000", "vertexColors": false, "transparent": false, "unlit": false}.
 class Material : public Asset {
-public:
+  public:
     Vec4 color{1, 1, 1, 1};
     std::shared_ptr<Texture> texture;
     float smoothness = 0.3f;

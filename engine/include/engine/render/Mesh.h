@@ -11,12 +11,12 @@ namespace eng {
 
 /// Triangle mesh data shared by renderers, colliders and the fracture. Positions in object space.
 class Mesh : public Asset {
-public:
+  public:
     std::string name;
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;  // empty or one per position
-    std::vector<Vec2> uvs;      // empty or one per position
-    std::vector<Vec4> colors;   // empty or one per position
+    std::vector<Vec3> normals;      // empty or one per position
+    std::vector<Vec2> uvs;          // empty or one per position
+    std::vector<Vec4> colors;       // empty or one per position
     std::vector<uint32_t> indices;  // three per triangle
     /// Bumped on every change so GPU copies know to refresh.
     uint32_t version = 0;

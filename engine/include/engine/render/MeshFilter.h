@@ -9,7 +9,7 @@ namespace eng {
 /// Holds the mesh an object shows (and that its mesh collider or fracture uses).
 class MeshFilter : public Component {
     DALGONA_COMPONENT(MeshFilter, Component)
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     static void Describe(Fields<MeshFilter>& f) { f.Field("mesh", &MeshFilter::mesh); }
 };

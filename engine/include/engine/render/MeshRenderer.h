@@ -9,7 +9,7 @@ namespace eng {
 /// Draws the object's MeshFilter mesh with a material.
 class MeshRenderer : public Component {
     DALGONA_COMPONENT(MeshRenderer, Component)
-public:
+  public:
     std::shared_ptr<Material> material;
     bool castShadows = true;
     bool receiveShadows = true;
@@ -24,7 +24,7 @@ public:
             .Field("enabled", &MeshRenderer::enabled);
     }
 
-protected:
+  protected:
     /// Signs in with the world's render registry.
     void OnAttached() override;
 };

@@ -18,7 +18,7 @@ enum class ParticleShapeType { Sphere = 0, Cone = 1, Box = 2 };
 /// time. Settings are grouped like the effect's modules ("main", "emission", "shape", ...).
 class ParticleSystem : public Behaviour {
     DALGONA_COMPONENT(ParticleSystem, Behaviour)
-public:
+  public:
     /// A live particle as the renderer reads it. Positions are in the system's local space or in
     /// world space, following `main.simulationSpace`.
     struct Particle {
@@ -70,7 +70,9 @@ public:
     struct Burst {
         float time = 0;
         int count = 10;
-        static void Describe(Fields<Burst>& f) { f.Field("time", &Burst::time).Field("count", &Burst::count); }
+        static void Describe(Fields<Burst>& f) {
+            f.Field("time", &Burst::time).Field("count", &Burst::count);
+        }
     };
 
     /// How many particles are emitted.
@@ -169,7 +171,7 @@ public:
     /// Advances the simulation by a step; Update calls it with the frame's scaled time.
     void Simulate(float dt);
 
-private:
+  private:
     void EnsureCapacity();
     void EmitOne();
     void EmitBurstsBetween(float from, float to, bool includeEnd);

@@ -12,7 +12,7 @@ namespace eng {
 /// (0.5 m radius, flat, facing +Y: 10 triangles, for marks and decals drawn many times;
 /// a mark 20 pixels across shows no corners).
 class Primitives {
-public:
+  public:
     static void RegisterBuiltinMeshes();
     static std::shared_ptr<Mesh> Cube();
     static std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);

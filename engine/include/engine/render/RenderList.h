@@ -111,7 +111,7 @@ struct RenderEnvironment {
 /// the renderer's passes read it, so a pass can be driven by a list made by hand. Buffers keep their
 /// capacity between frames.
 class RenderList {
-public:
+  public:
     std::vector<RenderItem> items;
     /// The cameras in drawing order (increasing depth, then enable order).
     std::vector<RenderView> views;

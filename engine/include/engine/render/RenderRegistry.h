@@ -17,7 +17,7 @@ class RenderList;
 /// frame Extract turns them into a flat RenderList for the renderer, so drawing never walks the
 /// scene. Handles, so a renderer freed without signing out reads empty and is dropped.
 class RenderRegistry {
-public:
+  public:
     /// A mesh renderer added to an object: drawn whenever it is enabled, its object active and given a
     /// mesh, until it is destroyed.
     void Add(MeshRenderer* renderer);
@@ -32,7 +32,7 @@ public:
     /// Screen's size, in the order the renderer draws them.
     void Extract(RenderList& out);
 
-private:
+  private:
     void ExtractItems(RenderList& out);
     void ExtractViews(RenderList& out);
     void ExtractParticles(RenderList& out);

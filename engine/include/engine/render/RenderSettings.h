@@ -5,7 +5,7 @@ namespace eng {
 
 /// Scene-wide lighting values the renderer reads: ambient light and fog.
 class RenderSettings {
-public:
+  public:
     /// Light added to every lit surface regardless of the lights.
     static inline Vec4 ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
     static inline bool fog = false;

@@ -8,7 +8,7 @@ namespace eng {
 /// scene file sets its ambient light and fog like any other component field.
 class RenderSettingsComponent : public Behaviour {
     DALGONA_COMPONENT(RenderSettingsComponent, Behaviour)
-public:
+  public:
     Vec4 ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
     bool fog = false;
     Vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};

@@ -10,7 +10,7 @@ namespace eng {
 
 /// An RGBA8 image in memory; renderers upload it and refresh when `version` changes.
 class Texture : public Asset {
-public:
+  public:
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4, rows from the top
     uint32_t version = 0;

@@ -11,7 +11,7 @@ class Graphic;
 /// Effects run in their component order; enabling or disabling one rebuilds the graphic.
 class BaseMeshEffect : public Behaviour {
     DALGONA_COMPONENT(BaseMeshEffect, Behaviour)
-public:
+  public:
     /// Changes the freshly built mesh.
     virtual void ModifyMesh(VertexHelper& vh) = 0;
     /// True when a setting differs from the one last used by ModifyMesh (the graphic then rebuilds).

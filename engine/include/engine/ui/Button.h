@@ -8,7 +8,7 @@ namespace eng {
 /// A selectable that raises onClick when clicked while interactable.
 class Button : public Selectable, public IPointerClickHandler {
     DALGONA_COMPONENT(Button, Selectable)
-public:
+  public:
     /// Raised on a click; the scene data may author calls on it.
     SceneEvent<> onClick;
 

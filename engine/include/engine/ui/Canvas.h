@@ -19,7 +19,7 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 /// plain parts of the outer one.
 class Canvas : public Behaviour {
     DALGONA_COMPONENT(Canvas, Behaviour)
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// The camera object whose view a camera-mode canvas fills (the renderer finds its camera).
     Ref<GameObject> worldCamera;

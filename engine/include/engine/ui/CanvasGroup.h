@@ -9,7 +9,7 @@ namespace eng {
 /// to everything below it.
 class CanvasGroup : public Behaviour {
     DALGONA_COMPONENT(CanvasGroup, Behaviour)
-public:
+  public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

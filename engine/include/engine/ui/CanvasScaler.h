@@ -14,7 +14,7 @@ enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 /// between two screens' aspect differences the factor is their geometric mean.
 class CanvasScaler : public Behaviour {
     DALGONA_COMPONENT(CanvasScaler, Behaviour)
-public:
+  public:
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     glm::vec2 referenceResolution{800.0f, 600.0f};
     float matchWidthOrHeight = 0.0f;

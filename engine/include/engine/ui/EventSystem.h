@@ -19,7 +19,7 @@ class Graphic;
 /// as the hovered object changes, down on press, and up plus click on release.
 class EventSystem : public Behaviour, public WorldSystem {
     DALGONA_COMPONENT(EventSystem, Behaviour)
-public:
+  public:
     /// The world's event system, or null.
     static EventSystem* current();
     /// The world's event system, made when missing.
@@ -39,7 +39,7 @@ public:
     void OnDestroy() override;
     void PreUpdate() override;
 
-private:
+  private:
     void ProcessPointer();
     void UpdateHover(GameObject* hovered);
     void RaycastCanvas(Canvas* canvas, const glm::vec2& screenPosition, std::vector<RaycastResult>& out);

@@ -26,7 +26,7 @@ class Texture;
 /// {"file": "Foo.ttf"} (relative to the JSON's folder), or "fonts/<installed name>" when no such file
 /// exists, e.g. "fonts/DejaVu Sans" or "fonts/DejaVu Sans Bold", found through fontconfig.
 class Font : public Asset {
-public:
+  public:
     Font();
     ~Font() override;
     Font(const Font&) = delete;
@@ -64,7 +64,8 @@ public:
     void RequestCharactersInTexture(const std::vector<char32_t>& codePoints, int size, FontStyle fontStyle);
     /// Character info of a glyph already in the atlas; false when it was not requested (or was dropped
     /// by a rebuild since).
-    bool GetCharacterInfo(char32_t ch, CharacterInfo& info, int size, FontStyle fontStyle = FontStyle::Normal) const;
+    bool GetCharacterInfo(char32_t ch, CharacterInfo& info, int size,
+                          FontStyle fontStyle = FontStyle::Normal) const;
     /// Metrics of a glyph without putting it in the atlas (uvs left zero); false when the face has no
     /// outline for it and no fallback glyph.
     bool GetGlyphMetrics(char32_t ch, CharacterInfo& info, int size, FontStyle fontStyle = FontStyle::Normal);
@@ -91,7 +92,7 @@ public:
     /// Decodes UTF-8 into code points (invalid bytes become U+FFFD), reusing out's storage.
     static void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
 
-private:
+  private:
     /// One FreeType face of the chain with its HarfBuzz font.
     struct Face {
         void* ft = nullptr;  // FT_Face
@@ -107,8 +108,8 @@ private:
         int x = 0, y = 0, w = 0, h = 0;  // atlas pixels
     };
     static uint64_t Key(int face, uint32_t glyph, int size, FontStyle s) {
-        return (uint64_t(face & 0xFF) << 56) | (uint64_t(glyph & 0xFFFFFFu) << 24) | (uint64_t(size & 0xFFFFF) << 4) |
-               uint64_t(s);
+        return (uint64_t(face & 0xFF) << 56) | (uint64_t(glyph & 0xFFFFFFu) << 24) |
+               (uint64_t(size & 0xFFFFF) << 4) | uint64_t(s);
     }
     bool AddFace(void* ftFace, const std::string& path);
     bool SetSize(int face, int size);

@@ -18,7 +18,7 @@ class Texture;
 /// effect, or an explicit SetVerticesDirty. Checking costs a few comparisons and never allocates.
 class Graphic : public Behaviour {
     DALGONA_COMPONENT(Graphic, Behaviour)
-public:
+  public:
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     /// Receives pointer raycasts.
     bool raycastTarget = true;
@@ -58,7 +58,7 @@ public:
 
     void OnEnable() override { verticesDirty = true; }
 
-protected:
+  protected:
     /// Writes the mesh; the vertex helper is already cleared.
     virtual void OnPopulateMesh(VertexHelper& vh);
     /// True when a setting the subclass builds from differs from the last build.
@@ -73,7 +73,7 @@ protected:
     /// Set while OnPopulateMesh runs, so notifications raised by the build itself are not re-queued.
     bool rebuilding = false;
 
-private:
+  private:
     bool EffectsChanged() const;
     VertexHelper vertexHelper;
     Action<> materialDirtyAction;

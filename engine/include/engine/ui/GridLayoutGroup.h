@@ -22,7 +22,7 @@ struct RectOffset {
 /// them to the cell. Runs when enabled and every LateUpdate (before the frame's UI is collected).
 class GridLayoutGroup : public Behaviour {
     DALGONA_COMPONENT(GridLayoutGroup, Behaviour)
-public:
+  public:
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };

@@ -3,9 +3,10 @@
 
 namespace eng {
 
-/// A component that reacts to a click: press and release over its object (or a child without its own handler).
+/// A component that reacts to a click: press and release over its object (or a child without its own
+/// handler).
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& eventData) = 0;
 };

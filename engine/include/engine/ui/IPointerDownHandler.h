@@ -5,7 +5,7 @@ namespace eng {
 
 /// A component that reacts to a press on its object (or a child without its own handler).
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(const PointerEventData& eventData) = 0;
 };

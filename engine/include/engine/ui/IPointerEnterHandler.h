@@ -5,7 +5,7 @@ namespace eng {
 
 /// A component that reacts to the pointer moving onto its object or one of its children.
 class IPointerEnterHandler {
-public:
+  public:
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(const PointerEventData& eventData) = 0;
 };

@@ -5,7 +5,7 @@ namespace eng {
 
 /// A component that reacts to the pointer leaving its object and all of its children.
 class IPointerExitHandler {
-public:
+  public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(const PointerEventData& eventData) = 0;
 };

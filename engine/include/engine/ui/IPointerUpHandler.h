@@ -5,7 +5,7 @@ namespace eng {
 
 /// A component that reacts to the release of a press it received, wherever the release happens.
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(const PointerEventData& eventData) = 0;
 };

@@ -11,7 +11,7 @@ class Sprite;
 /// Draws a sprite (or a plain colour without one) stretched, nine-sliced or partly filled.
 class Image : public Graphic {
     DALGONA_COMPONENT(Image, Graphic)
-public:
+  public:
     enum class Type { Simple = 0, Sliced = 1, Filled = 2 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
     /// Fill origins: Horizontal 0 left / 1 right; Vertical 0 bottom / 1 top; Radial360 0 bottom,
@@ -46,12 +46,12 @@ public:
     /// Sizes the rectangle to the sprite's pixel size (at 100 pixels per unit, one pixel per unit).
     void SetNativeSize();
 
-protected:
+  protected:
     void OnPopulateMesh(VertexHelper& vh) override;
     bool SettingsChanged() const override;
     void CaptureSettings() override;
 
-private:
+  private:
     void PopulateSimple(VertexHelper& vh, glm::vec2 mn, glm::vec2 mx, Color32 c) const;
     void PopulateSliced(VertexHelper& vh, glm::vec2 mn, glm::vec2 mx, Color32 c) const;
     void PopulateFilled(VertexHelper& vh, glm::vec2 mn, glm::vec2 mx, Color32 c) const;

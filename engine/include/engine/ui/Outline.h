@@ -6,7 +6,7 @@ namespace eng {
 /// A shadow in four diagonal directions, drawing an outline around the mesh.
 class Outline : public Shadow {
     DALGONA_COMPONENT(Outline, Shadow)
-public:
+  public:
     void ModifyMesh(VertexHelper& vh) override;
 };
 

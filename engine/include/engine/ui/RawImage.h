@@ -9,7 +9,7 @@ namespace eng {
 /// Draws a whole texture (or a part of it given by uvRect) over the rectangle.
 class RawImage : public Graphic {
     DALGONA_COMPONENT(RawImage, Graphic)
-public:
+  public:
     std::shared_ptr<Texture> texture;
     /// x, y, width, height in texture coordinates (0..1, from the top-left).
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
@@ -20,12 +20,12 @@ public:
 
     Texture* mainTexture() const override;
 
-protected:
+  protected:
     void OnPopulateMesh(VertexHelper& vh) override;
     bool SettingsChanged() const override;
     void CaptureSettings() override;
 
-private:
+  private:
     const Texture* builtTexture = nullptr;
     glm::vec4 builtUv{-1.0f};
 };

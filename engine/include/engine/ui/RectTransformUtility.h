@@ -7,7 +7,7 @@ class RectTransform;
 
 /// Screen-space helpers for UI rectangles (origin lower-left, y up, pixels).
 class RectTransformUtility {
-public:
+  public:
     /// The axis-aligned screen rectangle (x, y, width, height) covering a UI rectangle; zero when it
     /// is not under a canvas.
     static glm::vec4 GetScreenRect(const RectTransform* rect);

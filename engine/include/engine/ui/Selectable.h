@@ -3,10 +3,10 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/IPointerUpHandler.h"
 
 namespace eng {
@@ -38,7 +38,7 @@ class Selectable : public Behaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
     DALGONA_COMPONENT(Selectable, Behaviour)
-public:
+  public:
     enum class Transition { None = 0, ColorTint = 1 };
     enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
@@ -69,7 +69,7 @@ public:
     void OnPointerEnter(const PointerEventData& eventData) override;
     void OnPointerExit(const PointerEventData& eventData) override;
 
-private:
+  private:
     SelectionState Evaluate() const;
     void ApplyState(bool instant);
     SelectionState state = SelectionState::Normal;

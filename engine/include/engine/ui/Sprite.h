@@ -12,7 +12,7 @@ class Texture;
 /// A rectangle of a texture drawn by images. Content paths: "ui/x.png" (the whole image) or
 /// "ui/atlas.json#name" (a named sprite of a SpriteAtlas).
 class Sprite : public Asset {
-public:
+  public:
     std::string name;
     std::shared_ptr<Texture> texture;
     /// x, y, width, height in texture pixels, measured from the image's top-left corner.
@@ -28,7 +28,8 @@ public:
     glm::vec2 uvMin() const;
     glm::vec2 uvMax() const;
     /// A sprite over a whole texture.
-    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, const std::string& name = {});
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture,
+                                               const std::string& name = {});
     static std::shared_ptr<Sprite> LoadAsset(const std::string& fullPath, std::string& error);
 };
 

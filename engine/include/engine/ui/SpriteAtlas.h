@@ -15,7 +15,7 @@ class Texture;
 /// "pivot": [x, y], "pixelsPerUnit": 100}, ...]}. Rects are in pixels from the image's top-left; the
 /// texture path is relative to the JSON file's folder and may not leave it.
 class SpriteAtlas : public Asset {
-public:
+  public:
     std::shared_ptr<Texture> texture;
 
     /// The sprite of that name, or null.
@@ -28,7 +28,7 @@ public:
     /// Parses an atlas description; null with a reason naming the file on failure.
     static std::shared_ptr<SpriteAtlas> LoadAsset(const std::string& fullPath, std::string& error);
 
-private:
+  private:
     std::vector<std::shared_ptr<Sprite>> sprites;
 };
 

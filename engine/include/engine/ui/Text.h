@@ -17,7 +17,7 @@ class Font;
 /// font size times the canvas scale factor, so they stay sharp on screen.
 class Text : public Graphic {
     DALGONA_COMPONENT(Text, Graphic)
-public:
+  public:
     enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
     enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
@@ -59,12 +59,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     void OnPopulateMesh(VertexHelper& vh) override;
     bool SettingsChanged() const override;
     void CaptureSettings() override;
 
-private:
+  private:
     struct Line {
         size_t begin = 0, end = 0;  // code point range, trailing spaces excluded
         float width = 0.0f;
@@ -80,9 +80,9 @@ private:
     void Unsubscribe();
 
     std::vector<char32_t> codePoints;
-    std::vector<float> advances;       // per code point, pixels
-    std::vector<ShapedGlyph> shaped;   // the glyphs of the text, or of the shown lines one after another
-    std::vector<size_t> lineGlyphs;    // where each shown line's glyphs start in shaped, and the end
+    std::vector<float> advances;      // per code point, pixels
+    std::vector<ShapedGlyph> shaped;  // the glyphs of the text, or of the shown lines one after another
+    std::vector<size_t> lineGlyphs;   // where each shown line's glyphs start in shaped, and the end
     std::vector<Line> lineScratch;
     std::shared_ptr<Font> subscribedFont;
     int fontToken = 0;

@@ -16,8 +16,12 @@ enum class TextAnchor {
 };
 
 /// Horizontal part of an anchor: 0 left, 0.5 centre, 1 right.
-inline float AnchorX(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
+inline float AnchorX(TextAnchor a) {
+    return float(int(a) % 3) * 0.5f;
+}
 /// Vertical part of an anchor measured from the top: 0 upper, 0.5 middle, 1 lower.
-inline float AnchorYFromTop(TextAnchor a) { return float(int(a) / 3) * 0.5f; }
+inline float AnchorYFromTop(TextAnchor a) {
+    return float(int(a) / 3) * 0.5f;
+}
 
 }  // namespace eng

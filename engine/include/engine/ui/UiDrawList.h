@@ -27,7 +27,7 @@ struct UiDrawBatch {
 /// in screen pixels with canvas-group alpha and colour tints applied. Collect rebuilds dirty meshes;
 /// the buffers keep their capacity, so a steady UI collects without allocating.
 class UiDrawList {
-public:
+  public:
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UiDrawBatch> batches;
@@ -41,7 +41,7 @@ public:
     /// Empties the list, keeping storage.
     void Clear();
 
-private:
+  private:
     void CollectObject(GameObject* object, Canvas* canvas, float parentAlpha, const glm::vec4& clip);
     std::vector<Canvas*> canvases;
 };

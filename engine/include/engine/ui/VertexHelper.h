@@ -10,7 +10,7 @@ namespace eng {
 /// (top-left, top-right, bottom-right, bottom-left) and 6 indices. Clear keeps the buffers' capacity,
 /// so rebuilding a mesh of the same size does not allocate.
 class VertexHelper {
-public:
+  public:
     /// Drops every vertex and index, keeping the storage.
     void Clear();
     /// Number of vertices.
@@ -42,7 +42,7 @@ public:
     std::vector<uint32_t>& Indices() { return indices; }
     const std::vector<uint32_t>& Indices() const { return indices; }
 
-private:
+  private:
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
 };

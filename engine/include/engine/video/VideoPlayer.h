@@ -20,7 +20,7 @@ class VideoDecoder;
 /// A missing, damaged or non-video file never prepares and logs one line.
 class VideoPlayer : public Behaviour {
     DALGONA_COMPONENT(VideoPlayer, Behaviour)
-public:
+  public:
     /// Path of the video file (absolute, or under the content folder).
     std::string url;
     /// Video seconds per real second.
@@ -82,7 +82,7 @@ public:
     void OnDestroy() override;
     void LateUpdate() override;
 
-private:
+  private:
     void ShowInTarget();
 
     std::unique_ptr<VideoDecoder> decoder;

@@ -18,7 +18,7 @@ enum class WebContent { Text, Image, Video };
 /// waits for it with `co_await *request`; once done, the status, error text and body are read on the
 /// main thread. Releasing the request aborts a transfer still running.
 class WebRequest : public AsyncOperation {
-public:
+  public:
     /// Limits a real client needs; tests shorten the timeouts.
     struct Limits {
         /// Time to establish the connection.
@@ -64,7 +64,7 @@ public:
     /// This request's limits, taken from DefaultLimits when it was made.
     Limits limits;
 
-private:
+  private:
     WebRequest(std::string url, WebContent kind);
     std::string address;
     std::shared_ptr<WebTransfer> transfer;

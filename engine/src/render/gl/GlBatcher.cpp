@@ -20,8 +20,10 @@ void GlBatcher::Upload() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // A fresh store each time: the rasteriser may still read the last one (the previous pass's).
     instanceCapacity = std::max(instanceCapacity, instances.size());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(RenderInstance)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(RenderInstance)), instances.data());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(RenderInstance)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(RenderInstance)),
+                    instances.data());
     if (mergedIndices.empty()) return;
     merged.Upload(mergedVertices.data(), mergedVertices.size(), mergedIndices.data(), mergedIndices.size());
     glBindVertexArray(0);
@@ -39,7 +41,8 @@ void GlBatcher::Draw(const std::vector<GlDrawItem>& items, const Batch& b) const
     } else {
         glBindVertexArray(it.mesh->vao);
         BindInstances(b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.count));
     }
 }
 
@@ -47,7 +50,8 @@ bool GlBatcher::Merge(const std::vector<GlDrawItem>& items, const std::vector<So
                       size_t end, bool byMaterial, Batch& b) {
     const GlDrawItem& lead = items[list[first].index];
     const GlMeshCache::Entry& mesh = *lead.mesh;
-    if (mergeSmallObjects <= 0 || end - first < size_t(mergeSmallObjects) || mesh.vertices.empty()) return false;
+    if (mergeSmallObjects <= 0 || end - first < size_t(mergeSmallObjects) || mesh.vertices.empty())
+        return false;
     // One instance carries the base colour for all of them.
     if (byMaterial)
         for (size_t k = first + 1; k < end; ++k)
@@ -55,7 +59,8 @@ bool GlBatcher::Merge(const std::vector<GlDrawItem>& items, const std::vector<So
     b.mergedFirstIndex = uint32_t(mergedIndices.size());
     for (size_t k = first; k < end; ++k) {
         const RenderInstance& in = *items[list[k].index].instance;
-        const glm::mat3 normalMatrix(glm::vec3(in.normal[0]), glm::vec3(in.normal[1]), glm::vec3(in.normal[2]));
+        const glm::mat3 normalMatrix(glm::vec3(in.normal[0]), glm::vec3(in.normal[1]),
+                                     glm::vec3(in.normal[2]));
         const uint32_t base = uint32_t(mergedVertices.size());
         for (const GlMeshCache::Vertex& v : mesh.vertices) {
             GlMeshCache::Vertex& w = mergedVertices.emplace_back(v);

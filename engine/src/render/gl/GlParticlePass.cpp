@@ -19,7 +19,8 @@ void GlParticlePass::Draw(const RenderView& view, const RenderList& list, const 
     vertices.clear();
     indices.clear();
     runs.clear();
-    for (const Ordered& s : systemsByDepth) AddSystem(list, list.particleSystems[s.index], view, textures, stats);
+    for (const Ordered& s : systemsByDepth)
+        AddSystem(list, list.particleSystems[s.index], view, textures, stats);
     if (indices.empty()) return;
     buffer.Upload(vertices.data(), vertices.size(), indices.data(), indices.size());
     sprites.Use();

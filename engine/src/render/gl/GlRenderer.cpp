@@ -102,7 +102,8 @@ void GlRenderer::DrawView(const RenderList& list, int viewIndex, const GlLightin
     }
     surfaces.Draw(view, drawList, lighting, list.environment, textures, frameStats);
     particles.Draw(view, list, sprites, textures, frameStats);
-    ui.Draw(list, viewIndex, Screen::width(), Screen::height(), currentSceneScale, sprites, textures, frameStats);
+    ui.Draw(list, viewIndex, Screen::width(), Screen::height(), currentSceneScale, sprites, textures,
+            frameStats);
 }
 
 void GlRenderer::DrawScene(const RenderList& list, int w, int h) {

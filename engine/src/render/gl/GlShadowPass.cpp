@@ -83,8 +83,9 @@ bool GlShadowPass::Prepare(const RenderList& list, const GlDrawList& drawList) {
             deepest = std::max(deepest, glm::dot(c - eye, forward) + glm::dot(glm::abs(forward), h));
         }
         const float nearDepth = main.nearClip;
-        const float farDepth = std::clamp(
-            deepest, nearDepth + 0.01f, std::max(std::min(main.farClip, settings.distance), nearDepth + 0.01f));
+        const float farDepth =
+            std::clamp(deepest, nearDepth + 0.01f,
+                       std::max(std::min(main.farClip, settings.distance), nearDepth + 0.01f));
         glm::vec3 corners[8];
         int k = 0;
         for (float z : {nearDepth, farDepth})

@@ -32,8 +32,8 @@ void GlStreamBuffer::Create() {
     describeLayout();
 }
 
-void GlStreamBuffer::UploadBytes(const void* vertices, size_t size, size_t vertexCount, const uint32_t* indices,
-                                 size_t indexCount) {
+void GlStreamBuffer::UploadBytes(const void* vertices, size_t size, size_t vertexCount,
+                                 const uint32_t* indices, size_t indexCount) {
     assert(size == vertexSize);
     (void)size;
     if (!vao) Create();
@@ -41,7 +41,8 @@ void GlStreamBuffer::UploadBytes(const void* vertices, size_t size, size_t verte
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     if (freshStore) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * vertexSize), vertices, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint32_t)), indices, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint32_t)), indices,
+                     GL_STREAM_DRAW);
         return;
     }
     if (vertexCount > vertexCapacity) {

@@ -22,13 +22,14 @@ GlSurfacePass::GlSurfacePass(const Settings& s) : settings(s), batcher(s.mergeSm
 bool GlSurfacePass::Build(std::string& error) {
     const std::string softShadows =
         "#define SHADOWS\n#define SHADOW_LOOKUPS " + std::to_string(settings.softShadowLookups) + "\n";
-    const std::string defines[kVariantCount] = {softShadows, "#define SHADOWS\n#define SHADOW_LOOKUPS 1\n", "",
-                                                "#define UNLIT\n"};
+    const std::string defines[kVariantCount] = {softShadows, "#define SHADOWS\n#define SHADOW_LOOKUPS 1\n",
+                                                "", "#define UNLIT\n"};
     const char* names[kVariantCount] = {"soft-shadowed surface", "hard-shadowed surface", "lit surface",
                                         "unlit surface"};
     for (int v = 0; v < kVariantCount; ++v) {
         Program& s = programs[size_t(v)];
-        const std::string vertex = std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceVertex;
+        const std::string vertex =
+            std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceVertex;
         const std::string fragment =
             std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceFragment;
         if (!s.program.Build(names[v], vertex, fragment, error)) return false;
@@ -65,7 +66,8 @@ void GlSurfacePass::Submitted(int64_t triangles) {
 }
 
 void GlSurfacePass::Draw(const RenderView& view, const GlDrawList& drawList, const GlLighting& lighting,
-                         const RenderEnvironment& environment, GlTextureCache& textures, GlFrameStats& stats) {
+                         const RenderEnvironment& environment, GlTextureCache& textures,
+                         GlFrameStats& stats) {
     const std::vector<GlDrawItem>& items = drawList.items;
     const glm::mat4 viewProj = view.projection * view.view;
     const glm::vec3 eye = view.eye, forward = view.forward;
@@ -111,9 +113,9 @@ void GlSurfacePass::Draw(const RenderView& view, const GlDrawList& drawList, con
 }
 
 void GlSurfacePass::DrawBatches(const std::vector<GlBatcher::Batch>& list, const GlDrawList& drawList,
-                                const glm::mat4& viewProj, const glm::vec3& cameraPos, const GlLighting& lighting,
-                                const RenderEnvironment& environment, GlTextureCache& textures,
-                                GlFrameStats& stats) {
+                                const glm::mat4& viewProj, const glm::vec3& cameraPos,
+                                const GlLighting& lighting, const RenderEnvironment& environment,
+                                GlTextureCache& textures, GlFrameStats& stats) {
     const std::vector<GlDrawItem>& items = drawList.items;
     const glm::vec3 sky = SrgbToLinear(glm::vec3(environment.ambientLight));
     // Light bouncing up from the ground is dimmer than the sky's: the hemisphere keeps undersides
@@ -140,9 +142,10 @@ void GlSurfacePass::DrawBatches(const std::vector<GlBatcher::Batch>& list, const
             glUniform3fv(p.groundAmbient, 1, glm::value_ptr(ground));
             glUniform4fv(p.fog, 1, glm::value_ptr(fog));
             if (s.variant == kSoftShadowed || s.variant == kHardShadowed) {
-                glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lighting.lightViewProj));
-                glUniform3f(p.shadow, 1.0f / float(lighting.shadowMap->size()), lighting.shadowTexelWorld * 1.5f,
-                            lighting.shadowStrength);
+                glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE,
+                                   glm::value_ptr(lighting.lightViewProj));
+                glUniform3f(p.shadow, 1.0f / float(lighting.shadowMap->size()),
+                            lighting.shadowTexelWorld * 1.5f, lighting.shadowStrength);
             }
         }
         // Material state changes only between materials (neighbours in the sort often share one).

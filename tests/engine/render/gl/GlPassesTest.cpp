@@ -151,9 +151,11 @@ TEST_P(GlSurfacePassBatches, TwelveCubesTakeTheDrawsTheirGroupingAllows) {
     for (int i = 0; i < kCubes; ++i) {
         const bool mirrored = c.mirrorEveryThird && i % 3 == 0;
         // Channels of 0 and 255 only: the same in linear light and sRGB.
-        const glm::ivec3 colour = c.tintEach ? glm::ivec3(255, i % 2 * 255, i / 2 % 2 * 255) : glm::ivec3(255, 0, 255);
+        const glm::ivec3 colour =
+            c.tintEach ? glm::ivec3(255, i % 2 * 255, i / 2 % 2 * 255) : glm::ivec3(255, 0, 255);
         list.items.push_back(Item(cube, material.get(), {(float(i) - 5.5f) * 0.45f, 0, 0},
-                                  {mirrored ? -0.3f : 0.3f, 0.3f, 0.3f}, glm::vec4(glm::vec3(colour) / 255.0f, 1)));
+                                  {mirrored ? -0.3f : 0.3f, 0.3f, 0.3f},
+                                  glm::vec4(glm::vec3(colour) / 255.0f, 1)));
         colours.push_back(colour);
     }
     GlSurfacePass::Settings settings;
@@ -189,7 +191,8 @@ TEST_F(GlPasses, SurfacesOutsideTheViewOrWithoutTrianglesAreNotDrawn) {
     auto empty = std::make_shared<Mesh>();
     const glm::vec4 red(1, 0, 0, 1);
     list.items.push_back(Item(Primitives::Cube(), material.get(), {0, 0, 0}, glm::vec3(1), red));
-    list.items.push_back(Item(Primitives::Cube(), material.get(), {0, 0, -20}, glm::vec3(1), red));  // behind the eye
+    list.items.push_back(
+        Item(Primitives::Cube(), material.get(), {0, 0, -20}, glm::vec3(1), red));  // behind the eye
     list.items.push_back(Item(empty, material.get(), {0, 0, 0}, glm::vec3(1), red));
     drawList.Build(list, meshes);
     EXPECT_EQ(drawList.items.size(), 2u);
@@ -244,17 +247,18 @@ TEST_P(GlShadowPassCasters, MapHoldsTheOpaqueLitCasters) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lights, GlShadowPassCasters,
-    ::testing::Values(CasterCase{"SoftSun", LightType::Directional, LightShadows::Soft, false, false, true, 2},
-                      CasterCase{"SunWithoutShadows", LightType::Directional, LightShadows::None, false, false,
-                                 false, 0},
-                      CasterCase{"PointLightOnly", LightType::Point, LightShadows::Soft, false, false, false, 0},
-                      CasterCase{"TransparentCubeCastsNothing", LightType::Directional, LightShadows::Hard, true,
-                                 false, true, 1},
-                      CasterCase{"UnlitCubeCastsNothing", LightType::Directional, LightShadows::Hard, false, true,
-                                 true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lights, GlShadowPassCasters,
+                         ::testing::Values(CasterCase{"SoftSun", LightType::Directional, LightShadows::Soft,
+                                                      false, false, true, 2},
+                                           CasterCase{"SunWithoutShadows", LightType::Directional,
+                                                      LightShadows::None, false, false, false, 0},
+                                           CasterCase{"PointLightOnly", LightType::Point, LightShadows::Soft,
+                                                      false, false, false, 0},
+                                           CasterCase{"TransparentCubeCastsNothing", LightType::Directional,
+                                                      LightShadows::Hard, true, false, true, 1},
+                                           CasterCase{"UnlitCubeCastsNothing", LightType::Directional,
+                                                      LightShadows::Hard, false, true, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Sampled a frame late, each frame's surfaces read the map drawn the frame before, the two maps
 // taking turns; a frame without the 3D views starts over with the frame's own map.
@@ -373,7 +377,8 @@ TEST_P(GlRendererOnAList, ViewSurfaceAndOverlayReachTheWindow) {
     renderer->Render(list);
     EXPECT_FLOAT_EQ(renderer->sceneScale(), c.scale);
     EXPECT_EQ(renderer->stats().cameras, 1);
-    EXPECT_TRUE(Near(Pixel({kWidth / 2, kHeight / 2}), {255, 255, 0})) << Str(Pixel({kWidth / 2, kHeight / 2}));
+    EXPECT_TRUE(Near(Pixel({kWidth / 2, kHeight / 2}), {255, 255, 0}))
+        << Str(Pixel({kWidth / 2, kHeight / 2}));
     EXPECT_TRUE(Near(Pixel({kWidth - 10, kHeight - 10}), {0, 0, 255}));
     EXPECT_TRUE(Near(Pixel({10, 10}), {255, 0, 0})) << Str(Pixel({10, 10}));
     window->Swap();
@@ -381,7 +386,7 @@ TEST_P(GlRendererOnAList, ViewSurfaceAndOverlayReachTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GlRendererOnAList,
                          ::testing::Values(BudgetCase{"WindowSize", 0, 1.0f},
-                                           BudgetCase{"QuarterOfThePixels", kWidth * kHeight / 4, 0.5f}),
+                                           BudgetCase{"QuarterOfThePixels", kWidth* kHeight / 4, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

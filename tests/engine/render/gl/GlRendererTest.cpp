@@ -153,7 +153,8 @@ TEST_F(GlRendererShading, LateShadowMapTrailsAMovedCasterByOneFrame) {
     Camera* camera = MakeCamera({0, 3, -6}, {glm::degrees(std::atan(0.5f)), 0, 0});
     MakeSun({90, 0, 0}, LightShadows::Soft);
     MakeMesh("Floor", Primitives::Plane(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 0, 0});
-    GameObject* cube = MakeMesh("Cube", Primitives::Cube(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 1, 0});
+    GameObject* cube =
+        MakeMesh("Cube", Primitives::Cube(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 1, 0});
     auto shaded = [&](glm::vec3 floorPoint) {
         const glm::ivec3 at = Pixel(camera->WorldToScreenPoint(floorPoint));
         const glm::ivec3 open = Pixel(camera->WorldToScreenPoint({-2, 0, 0}));
@@ -394,7 +395,8 @@ TEST_F(GlRendererCoveredScene, SkippedWhileHiddenBesidesOneWarmUpFrame) {
         bool skipped;
         glm::ivec3 colour;
     };
-    for (const Expected& e : {Expected{true, {0, 0, 255}}, Expected{false, {0, 0, 255}}, Expected{true, {0, 0, 255}}}) {
+    for (const Expected& e :
+         {Expected{true, {0, 0, 255}}, Expected{false, {0, 0, 255}}, Expected{true, {0, 0, 255}}}) {
         ASSERT_NO_FATAL_FAILURE(Draw());
         EXPECT_EQ(renderer->stats().sceneSkipped, e.skipped);
         EXPECT_EQ(renderer->stats().meshDraws, e.skipped ? 0 : 1);
@@ -480,7 +482,8 @@ TEST_F(GlRendererInstances, MergedSmallObjectsLookAsDrawnOneByOne) {
     ASSERT_EQ(merged.size(), oneByOne.size());
     int differing = 0;
     for (size_t i = 0; i < merged.size(); i += 3) {
-        const glm::ivec3 a(merged[i], merged[i + 1], merged[i + 2]), b(oneByOne[i], oneByOne[i + 1], oneByOne[i + 2]);
+        const glm::ivec3 a(merged[i], merged[i + 1], merged[i + 2]),
+            b(oneByOne[i], oneByOne[i + 1], oneByOne[i + 2]);
         if (!Near(a, b, 6)) ++differing;
     }
     // Transformed here or by the vertex shader, a few edge pixels may round the other way.

@@ -25,7 +25,7 @@ class GlBatcher {
         uint32_t firstInstance = 0, count = 0;
         uint32_t item = 0;  // the first object's, for mesh, material and winding
         int variant = 0;
-        float key = 0;      // the nearest object's depth (opaque batches are drawn nearest first)
+        float key = 0;  // the nearest object's depth (opaque batches are drawn nearest first)
         /// Merged batches: the objects' vertices, already in world space, in the pass's merged
         /// buffer from this index on, drawn as one instance of the identity (0: drawn instanced).
         uint32_t mergedFirstIndex = 0;
@@ -58,8 +58,8 @@ class GlBatcher {
   private:
     /// Puts a run of alike small objects into the merged buffer, world space, as one batch; false
     /// (nothing added) where they do not qualify.
-    bool Merge(const std::vector<GlDrawItem>& items, const std::vector<Sorted>& list, size_t first, size_t end,
-               bool byMaterial, Batch& batch);
+    bool Merge(const std::vector<GlDrawItem>& items, const std::vector<Sorted>& list, size_t first,
+               size_t end, bool byMaterial, Batch& batch);
     /// Points the bound vertex array's instance attributes at a batch's first instance.
     void BindInstances(uint32_t firstInstance) const;
 

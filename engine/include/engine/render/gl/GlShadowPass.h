@@ -72,7 +72,7 @@ class GlShadowPass {
     GlProgram depthProgram;
     GLint depthLightViewProj = -1;
     std::array<GlShadowMap, 2> maps;  // the second only while maps are sampled a frame late
-    int drawn = 0;                     // which map this frame draws
+    int drawn = 0;                    // which map this frame draws
     glm::mat4 drawnViewProj{1};
     float drawnTexelWorld = 0;
     View last;  // the map drawn the frame before (no map when it drew none)

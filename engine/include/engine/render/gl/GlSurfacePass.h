@@ -50,9 +50,9 @@ class GlSurfacePass {
     };
     enum Variant { kSoftShadowed = 0, kHardShadowed = 1, kLit = 2, kUnlit = 3, kVariantCount = 4 };
 
-    void DrawBatches(const std::vector<GlBatcher::Batch>& list, const GlDrawList& items, const glm::mat4& viewProj,
-                     const glm::vec3& cameraPos, const GlLighting& lighting, const RenderEnvironment& environment,
-                     GlTextureCache& textures, GlFrameStats& stats);
+    void DrawBatches(const std::vector<GlBatcher::Batch>& list, const GlDrawList& items,
+                     const glm::mat4& viewProj, const glm::vec3& cameraPos, const GlLighting& lighting,
+                     const RenderEnvironment& environment, GlTextureCache& textures, GlFrameStats& stats);
     /// Counts triangles handed to the driver and flushes every `flushTriangles` of them.
     void Submitted(int64_t triangles);
 
