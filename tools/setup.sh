@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core fonts-noto-core libicu-dev
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg nginx-light
-  libgtest-dev libgmock-dev libbenchmark-dev mold
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format mold
   dpkg-dev file appstream desktop-file-utils
   clang libclang-rt-14-dev
 )
