@@ -26,9 +26,12 @@ TEST_F(ApplicationPauseTest, ChangesReachActiveEnabledBehavioursInSceneOrderOnce
         bool paused;
         Log heard;
     } steps[] = {
-        {true, {"A.Paused", "C.Paused"}},    {true, {}},  // no change, no call: a front end reports its state
-                                                          // every loop
-        {false, {"A.Resumed", "C.Resumed"}}, {false, {}}, {true, {"A.Paused", "C.Paused"}},
+        {true, {"A.Paused", "C.Paused"}},
+        {true, {}},  // no change, no call: a front end reports its state
+                     // every loop
+        {false, {"A.Resumed", "C.Resumed"}},
+        {false, {}},
+        {true, {"A.Paused", "C.Paused"}},
     };
     for (const auto& step : steps) {
         World::Current().SetApplicationPaused(step.paused);
