@@ -2,6 +2,7 @@
 
 #include "engine/Reflection.h"
 #include "framework/FrameworkTypes.h"
+#include "game/flow/BeatenOpponents.h"
 #include "game/flow/GameSounds.h"
 #include "game/flow/LoseScreen.h"
 #include "game/flow/MainScene.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes() {
     eng::TypeRegistry::Add<LoseScreen>();
     eng::TypeRegistry::Add<RateAppOffer>();
     eng::TypeRegistry::Add<OutfitOffer>();
+    eng::TypeRegistry::Add<BeatenOpponents>();
     eng::TypeRegistry::Add<PlayerOutfit>();
 }
 

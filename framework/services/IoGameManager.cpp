@@ -71,11 +71,11 @@ void IoGameManager::Awake() {
     std::string text;
     countryNames = LoadText(CountryNamesFile, text) ? SplitLines(text) : std::vector<std::string>{};
     countryNamesHigh = LoadText(CountryNamesHighFile, text) ? SplitLines(text) : std::vector<std::string>{};
-    namesMake = {"UsedNameMake",
-                 LoadText(EnglishNamesMakeFile, text) ? ReadNames(text) : std::vector<std::string>{}};
-    namesGenerated = {"UsedNameGenerated", LoadText(EnglishNamesGeneratedFile, text)
-                                               ? ReadNames(text)
-                                               : std::vector<std::string>{}};
+    // A new manager starts each list afresh: its drawing state is read from the store on first use.
+    namesMake = NameList{"UsedNameMake", {}, {}, false, {}};
+    namesMake.names = LoadText(EnglishNamesMakeFile, text) ? ReadNames(text) : std::vector<std::string>{};
+    namesGenerated = NameList{"UsedNameGenerated", {}, {}, false, {}};
+    namesGenerated.names = LoadText(EnglishNamesGeneratedFile, text) ? ReadNames(text) : std::vector<std::string>{};
     flagList.clear();
     if (!flagAtlas) return;
     std::vector<std::shared_ptr<eng::Sprite>> flags;

@@ -99,8 +99,8 @@ class IoGameManager : public eng::Behaviour {
     static inline eng::Ref<IoGameManager> instance;
     static inline std::vector<std::string> countryNames;
     static inline std::vector<std::string> countryNamesHigh;
-    static inline NameList namesMake{"UsedNameMake", {}, {}, false};
-    static inline NameList namesGenerated{"UsedNameGenerated", {}, {}, false};
+    static inline NameList namesMake{"UsedNameMake", {}, {}, false, {}};
+    static inline NameList namesGenerated{"UsedNameGenerated", {}, {}, false, {}};
     static inline std::unordered_map<std::string, std::shared_ptr<eng::Sprite>> flagList;
 };
 
