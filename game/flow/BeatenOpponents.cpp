@@ -7,6 +7,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "framework/services/IoGameManager.h"
+#include "game/flow/MainScene.h"
 
 namespace game {
 
@@ -18,7 +19,11 @@ void BeatenOpponents::Describe(eng::Fields<BeatenOpponents>& f) {
         .Field("names", &BeatenOpponents::names);
 }
 
-void BeatenOpponents::OnEnable() {
+void BeatenOpponents::Awake() {
+    if (MainScene* scene = MainScene::Find()) scene->LevelStoredAction.Add([this](int) { Draw(); }, this);
+}
+
+void BeatenOpponents::Draw() {
     if (eng::Text* h = headline.Get()) h->text = "You beat " + std::to_string(names.size()) + " players";
     for (size_t i = 0; i < names.size(); ++i) {
         // The device's own country is empty when its locale names no region: draw again, a few times.

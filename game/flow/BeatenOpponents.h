@@ -13,7 +13,7 @@ class Text;
 namespace game {
 
 /// A light touch on the win screen: "You beat 3 players" over three made-up opponents, each with a
-/// name and a flag, drawn anew every time the screen shows.
+/// name and a flag, drawn anew at every win.
 class BeatenOpponents : public eng::Behaviour {
     DALGONA_COMPONENT(BeatenOpponents, eng::Behaviour)
 public:
@@ -27,8 +27,12 @@ public:
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<BeatenOpponents>& f);
 
-    /// Draws the opponents.
-    void OnEnable() override;
+    /// Draws new opponents at every win (not while the screens are built: the game's random
+    /// sequence stays as it was until the first win).
+    void Awake() override;
+
+private:
+    void Draw();
 };
 
 }  // namespace game

@@ -13,11 +13,12 @@
 #include "engine/ui/Text.h"
 #include "framework/services/DeviceManager.h"
 #include "framework/services/IoGameManager.h"
+#include "game/flow/MainScene.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-TEST(BeatenOpponentsTest, TheWinScreenNamesThreeOpponentsWithTheirFlagsEachTimeItShows) {
+TEST(BeatenOpponentsTest, TheWinScreenNamesThreeOpponentsWithTheirFlagsAtEveryWin) {
     testsupport::WorldFixture w;
     eng::PlayerPrefs::DeleteAll();
     fw::DeviceManager::SetCountryName("Japan");
@@ -25,6 +26,7 @@ TEST(BeatenOpponentsTest, TheWinScreenNamesThreeOpponentsWithTheirFlagsEachTimeI
     io->SetActive(false);
     io->AddComponent<fw::IoGameManager>()->flagAtlas = eng::Assets::Load<eng::SpriteAtlas>("generated/ui/flags.json");
     io->SetActive(true);
+    auto* scene = eng::GameObject::Create("MainScene")->AddComponent<game::MainScene>();
     eng::GameObject* canvas = eng::GameObject::Create("Canvas", nullptr, true);
     canvas->AddComponent<eng::Canvas>();
     std::string error;
@@ -33,6 +35,8 @@ TEST(BeatenOpponentsTest, TheWinScreenNamesThreeOpponentsWithTheirFlagsEachTimeI
     eng::GameObject* screen = eng::Instantiate(*win, canvas->transform());
     auto* opponents = screen->transform()->Find("Opponents")->gameObject()->GetComponent<game::BeatenOpponents>();
     ASSERT_NE(opponents, nullptr);
+    EXPECT_TRUE(opponents->names[0]->text.empty());  // nothing drawn before a win
+    scene->LevelStoredAction.Invoke(2);
     EXPECT_EQ(opponents->headline->text, "You beat 3 players");
     ASSERT_EQ(opponents->names.size(), 3u);
     std::vector<std::string> first;
@@ -43,8 +47,7 @@ TEST(BeatenOpponentsTest, TheWinScreenNamesThreeOpponentsWithTheirFlagsEachTimeI
         EXPECT_NE(opponents->flags[i]->sprite, nullptr);
         first.push_back(opponents->names[i]->text);
     }
-    screen->SetActive(false);
-    screen->SetActive(true);
+    scene->LevelStoredAction.Invoke(3);
     std::vector<std::string> second;
     for (size_t i = 0; i < 3; ++i) second.push_back(opponents->names[i]->text);
     EXPECT_NE(first, second);
