@@ -75,7 +75,8 @@ void IoGameManager::Awake() {
     namesMake = NameList{"UsedNameMake", {}, {}, false, {}};
     namesMake.names = LoadText(EnglishNamesMakeFile, text) ? ReadNames(text) : std::vector<std::string>{};
     namesGenerated = NameList{"UsedNameGenerated", {}, {}, false, {}};
-    namesGenerated.names = LoadText(EnglishNamesGeneratedFile, text) ? ReadNames(text) : std::vector<std::string>{};
+    namesGenerated.names =
+        LoadText(EnglishNamesGeneratedFile, text) ? ReadNames(text) : std::vector<std::string>{};
     flagList.clear();
     if (!flagAtlas) return;
     std::vector<std::shared_ptr<eng::Sprite>> flags;

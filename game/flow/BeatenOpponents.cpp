@@ -28,7 +28,8 @@ void BeatenOpponents::Draw() {
     for (size_t i = 0; i < names.size(); ++i) {
         // The device's own country is empty when its locale names no region: draw again, a few times.
         std::string country;
-        for (int tries = 0; tries < 4 && country.empty(); ++tries) country = fw::IoGameManager::GetRandomCountryName();
+        for (int tries = 0; tries < 4 && country.empty(); ++tries)
+            country = fw::IoGameManager::GetRandomCountryName();
         if (eng::Text* t = names[i].Get()) t->text = fw::IoGameManager::GetRandomName();
         if (i >= flags.size()) continue;
         if (eng::Image* flag = flags[i].Get()) {

@@ -16,7 +16,7 @@ namespace game {
 /// name and a flag, drawn anew at every win.
 class BeatenOpponents : public eng::Behaviour {
     DALGONA_COMPONENT(BeatenOpponents, eng::Behaviour)
-public:
+  public:
     /// "You beat N players".
     eng::Ref<eng::Text> headline;
     /// One flag per opponent.
@@ -31,7 +31,7 @@ public:
     /// sequence stays as it was until the first win).
     void Awake() override;
 
-private:
+  private:
     void Draw();
 };
 

@@ -1,5 +1,3 @@
-#include "game/flow/BeatenOpponents.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Asset.h"
@@ -13,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/services/DeviceManager.h"
 #include "framework/services/IoGameManager.h"
+#include "game/flow/BeatenOpponents.h"
 #include "game/flow/MainScene.h"
 #include "support/TestSupport.h"
 
@@ -24,7 +23,8 @@ TEST(BeatenOpponentsTest, TheWinScreenNamesThreeOpponentsWithTheirFlagsAtEveryWi
     fw::DeviceManager::SetCountryName("Japan");
     eng::GameObject* io = eng::GameObject::Create("Io");
     io->SetActive(false);
-    io->AddComponent<fw::IoGameManager>()->flagAtlas = eng::Assets::Load<eng::SpriteAtlas>("generated/ui/flags.json");
+    io->AddComponent<fw::IoGameManager>()->flagAtlas =
+        eng::Assets::Load<eng::SpriteAtlas>("generated/ui/flags.json");
     io->SetActive(true);
     auto* scene = eng::GameObject::Create("MainScene")->AddComponent<game::MainScene>();
     eng::GameObject* canvas = eng::GameObject::Create("Canvas", nullptr, true);
@@ -33,7 +33,8 @@ TEST(BeatenOpponentsTest, TheWinScreenNamesThreeOpponentsWithTheirFlagsAtEveryWi
     auto win = eng::Assets::Load<eng::TemplateAsset>("ui/screens/WinScreen.json", &error);
     ASSERT_NE(win, nullptr) << error;
     eng::GameObject* screen = eng::Instantiate(*win, canvas->transform());
-    auto* opponents = screen->transform()->Find("Opponents")->gameObject()->GetComponent<game::BeatenOpponents>();
+    auto* opponents =
+        screen->transform()->Find("Opponents")->gameObject()->GetComponent<game::BeatenOpponents>();
     ASSERT_NE(opponents, nullptr);
     EXPECT_TRUE(opponents->names[0]->text.empty());  // nothing drawn before a win
     scene->LevelStoredAction.Invoke(2);
