@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sqlite3_close(db);
 
     eng::World world;
+    const eng::World::Scope current(world);
     eng::PlayerPrefs::Open(path);
     app::SessionTools::Dump();
     // The counters the game grows from stored values.

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const eng::Json j = eng::Json::parse(data, data + size, nullptr, false, true);
     if (j.is_discarded()) return 0;
     eng::World world;
+    const eng::World::Scope current(world);
     std::string error;
     if (j.is_object() && j.contains("objects")) {
         if (!eng::SceneLoader::AddObjects(j, "fuzz.json", error) && error.find('\n') != std::string::npos)

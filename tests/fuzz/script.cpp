@@ -7,6 +7,7 @@
 #include <string>
 
 #include "InputScript.h"
+#include "engine/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/dalgona-fuzz-script-" + std::to_string(getpid()) + ".jsonl";
@@ -14,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!f) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
+    // Fed input goes to the current world's input view.
+    eng::World world;
+    const eng::World::Scope current(world);
     app::InputScript script;
     std::string error;
     if (script.Load(path, error)) {
