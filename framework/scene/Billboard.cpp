@@ -7,8 +7,6 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(Billboard)
 
-eng::Ref<eng::Transform> Billboard::mainCamera;
-
 void Billboard::FindCamera() {
     eng::Transform* cam = mainCamera.Get();
     if (cam && cam->GetComponent<eng::Camera>()) return;

@@ -10,15 +10,16 @@ namespace fw {
 class Billboard : public eng::Behaviour {
     DALGONA_COMPONENT(Billboard, eng::Behaviour)
   public:
-    /// The main camera's transform, shared by every billboard; looked up again when it is gone.
-    static eng::Ref<eng::Transform> mainCamera;
+    /// The main camera's transform of the billboard's world; looked up again when it is gone. Each
+    /// billboard keeps its own, so that billboards of two live worlds face their own cameras.
+    eng::Ref<eng::Transform> mainCamera;
 
     void Awake() override;
     void LateUpdate() override;
 
   private:
-    /// Takes the main camera's transform if the shared one is empty or no longer a camera.
-    static void FindCamera();
+    /// Takes the main camera's transform if the kept one is empty or no longer a camera.
+    void FindCamera();
 
     eng::Transform* trans = nullptr;
 };

@@ -6,14 +6,12 @@
 #include "engine/Log.h"
 #include "engine/Reflection.h"
 #include "engine/SceneLoader.h"
+#include "engine/ServiceRegistry.h"
 #include "engine/World.h"
 
 namespace fw {
 
 DALGONA_DEFINE_COMPONENT(ObjectManager)
-
-eng::Ref<ObjectManager> ObjectManager::instance;
-std::unordered_map<std::string, InstanceSet> ObjectManager::objectPool;
 
 struct ObjectManager::Original {
     const eng::TemplateAsset* asset = nullptr;
@@ -22,18 +20,19 @@ struct ObjectManager::Original {
 };
 
 void ObjectManager::Awake() {
-    if (ObjectManager* other = instance.Get(); other && other != this) {
-        gameObject()->SetActive(false);
-        return;
-    }
-    instance = this;
-    objectPool.clear();
+    if (!gameObject()->world()->Services().Claim(this)) gameObject()->SetActive(false);
 }
 
-bool ObjectManager::CheckInstance(const char* operation) {
-    if (instance) return true;
-    eng::Log::Error(std::string("ObjectManager: no pool in the scene. (") + operation + ")");
-    return false;
+void ObjectManager::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
+}
+
+ObjectManager* ObjectManager::Instance() {
+    return eng::ServiceRegistry::Live<ObjectManager>();
+}
+
+ObjectManager* ObjectManager::Need(const char* operation) {
+    return eng::ServiceRegistry::Need<ObjectManager>(operation);
 }
 
 eng::GameObject* ObjectManager::MakeCopy(const Original& original, eng::Transform* parent) {
@@ -46,11 +45,10 @@ eng::GameObject* ObjectManager::MakeCopy(const Original& original, eng::Transfor
     return copy;
 }
 
-void ObjectManager::NewTemplate(const Original& original, int reserveNum) {
-    if (!CheckInstance("NewTemplate")) return;
+void ObjectManager::AddPool(const Original& original, int reserveNum) {
     const std::string name = original.Name();
     if (objectPool.contains(name)) return;
-    eng::GameObject* holder = eng::GameObject::Create(name, instance->transform());
+    eng::GameObject* holder = eng::GameObject::Create(name, transform());
     std::vector<eng::Ref<eng::GameObject>> list;
     list.reserve(size_t(std::max(reserveNum, 0)));
     holder->ReserveChildren(size_t(std::max(reserveNum, 0)));
@@ -71,7 +69,8 @@ void ObjectManager::MakeRoom(InstanceSet& set) {
 }
 
 void ObjectManager::NewTemplate(const eng::TemplateAsset& original, int reserveNum) {
-    NewTemplate(Original{&original, nullptr}, reserveNum);
+    if (ObjectManager* m = Need("ObjectManager.NewTemplate"))
+        m->AddPool(Original{&original, nullptr}, reserveNum);
 }
 
 void ObjectManager::NewTemplate(const eng::GameObject* original, int reserveNum) {
@@ -79,15 +78,15 @@ void ObjectManager::NewTemplate(const eng::GameObject* original, int reserveNum)
         eng::Log::Error("ObjectManager: NewTemplate needs a live original.");
         return;
     }
-    NewTemplate(Original{nullptr, original}, reserveNum);
+    if (ObjectManager* m = Need("ObjectManager.NewTemplate"))
+        m->AddPool(Original{nullptr, original}, reserveNum);
 }
 
-eng::GameObject* ObjectManager::Pull(const Original& original) {
-    if (!CheckInstance("Pull")) return nullptr;
+eng::GameObject* ObjectManager::Take(const Original& original) {
     const std::string name = original.Name();
     auto it = objectPool.find(name);
     if (it == objectPool.end()) {
-        NewTemplate(original, 2);
+        AddPool(original, 2);
         it = objectPool.find(name);
     }
     InstanceSet& set = it->second;
@@ -111,7 +110,8 @@ eng::GameObject* ObjectManager::Pull(const Original& original) {
 }
 
 eng::GameObject* ObjectManager::Pull(const eng::TemplateAsset& original) {
-    return Pull(Original{&original, nullptr});
+    ObjectManager* m = Need("ObjectManager.Pull");
+    return m ? m->Take(Original{&original, nullptr}) : nullptr;
 }
 
 eng::GameObject* ObjectManager::Pull(const eng::GameObject* original) {
@@ -119,18 +119,24 @@ eng::GameObject* ObjectManager::Pull(const eng::GameObject* original) {
         eng::Log::Error("ObjectManager: Pull needs a live original.");
         return nullptr;
     }
-    return Pull(Original{nullptr, original});
+    ObjectManager* m = Need("ObjectManager.Pull");
+    return m ? m->Take(Original{nullptr, original}) : nullptr;
 }
 
 void ObjectManager::Push(eng::GameObject* object) {
-    if (!CheckInstance("Push")) return;
+    ObjectManager* m = Need("ObjectManager.Push");
+    if (!m) return;
     if (!object || !object->IsAlive()) {
         eng::Log::Warning("ObjectManager: Push of a missing object ignored.");
         return;
     }
+    m->Park(object);
+}
+
+void ObjectManager::Park(eng::GameObject* object) {
     auto it = objectPool.find(object->name);
     if (it == objectPool.end()) {
-        NewTemplate(Original{nullptr, object}, 0);
+        AddPool(Original{nullptr, object}, 0);
         it = objectPool.find(object->name);
     }
     InstanceSet& set = it->second;
@@ -143,7 +149,7 @@ void ObjectManager::Push(eng::GameObject* object) {
     eng::Transform* holder = set.Parent.Get();
     if (!holder) {
         // Someone destroyed the holder; give the name a fresh one so the invariant holds again.
-        holder = eng::GameObject::Create(object->name, instance->transform())->transform();
+        holder = eng::GameObject::Create(object->name, transform())->transform();
         set.Parent = holder;
         MakeRoom(set);
     }
@@ -153,12 +159,13 @@ void ObjectManager::Push(eng::GameObject* object) {
 }
 
 void ObjectManager::ReservePush(eng::GameObject* object, float time, bool useRealTime) {
-    if (!CheckInstance("ReservePush")) return;
+    ObjectManager* m = Need("ObjectManager.ReservePush");
+    if (!m) return;
     if (!object || !object->IsAlive()) {
         eng::Log::Warning("ObjectManager: ReservePush of a missing object ignored.");
         return;
     }
-    instance->StartRoutine(instance->PushRoutine(object, time, useRealTime));
+    m->StartRoutine(m->PushRoutine(object, time, useRealTime));
 }
 
 eng::Routine ObjectManager::PushRoutine(eng::Ref<eng::GameObject> object, float time, bool useRealTime) {
@@ -182,12 +189,15 @@ void ObjectManager::PushList(std::vector<eng::GameObject*>& instanceList) {
 }
 
 int ObjectManager::ParkedCount(const std::string& name) {
-    auto it = objectPool.find(name);
-    return it == objectPool.end() ? 0 : int(it->second.Instaces.size());
+    ObjectManager* m = Instance();
+    if (!m) return 0;
+    auto it = m->objectPool.find(name);
+    return it == m->objectPool.end() ? 0 : int(it->second.Instaces.size());
 }
 
 bool ObjectManager::HasPool(const std::string& name) {
-    return objectPool.contains(name);
+    ObjectManager* m = Instance();
+    return m && m->objectPool.contains(name);
 }
 
 }  // namespace fw

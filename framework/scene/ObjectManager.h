@@ -36,7 +36,7 @@ class ObjectManager : public eng::Behaviour {
     DALGONA_COMPONENT(ObjectManager, eng::Behaviour)
   public:
     /// The single active pool, or null when none is alive.
-    static ObjectManager* Instance() { return instance.Get(); }
+    static ObjectManager* Instance();
 
     /// Makes the pool of the template's name with reserveNum parked copies; an existing pool stays as it is.
     static void NewTemplate(const eng::TemplateAsset& original, int reserveNum);
@@ -58,21 +58,25 @@ class ObjectManager : public eng::Behaviour {
     /// Whether a pool exists for the name.
     static bool HasPool(const std::string& name);
 
+    /// Claims the world's pool slot; a second pool deactivates its object.
     void Awake() override;
+    /// Frees the slot; the pools go with the manager.
+    void OnDestroy() override;
 
   private:
     struct Original;  // a template or a live object, whichever the caller gave
-    static void NewTemplate(const Original& original, int reserveNum);
-    static eng::GameObject* Pull(const Original& original);
+    /// The live pool, or null after logging which operation found none.
+    static ObjectManager* Need(const char* operation);
+    void AddPool(const Original& original, int reserveNum);
+    eng::GameObject* Take(const Original& original);
+    void Park(eng::GameObject* object);
     static eng::GameObject* MakeCopy(const Original& original, eng::Transform* parent);
     /// Grows the room of the set's parked list and holder to its Made count.
     static void MakeRoom(InstanceSet& set);
-    static bool CheckInstance(const char* operation);
 
     eng::Routine PushRoutine(eng::Ref<eng::GameObject> instance, float time, bool useRealTime);
 
-    static eng::Ref<ObjectManager> instance;
-    static std::unordered_map<std::string, InstanceSet> objectPool;
+    std::unordered_map<std::string, InstanceSet> objectPool;
 };
 
 }  // namespace fw

@@ -2,12 +2,22 @@
 
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "framework/services/Clock.h"
 #include "framework/services/PublishManager.h"
 
 namespace fw {
 
 DALGONA_DEFINE_COMPONENT(AccessManager)
+
+AccessManager* AccessManager::Instance() {
+    return eng::ServiceRegistry::Live<AccessManager>();
+}
+
+void AccessManager::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
+}
 
 namespace {
 bool GetFlag(const char* key, int def) {
@@ -109,17 +119,26 @@ void AccessManager::UpdateLastAccess() {
     SetLastAccessMinute(now.minute);
 }
 
+std::chrono::seconds AccessManager::OfflineTime() {
+    AccessManager* m = Instance();
+    return m ? m->offlineTime : std::chrono::seconds{0};
+}
+
+void AccessManager::SetOfflineTime(std::chrono::seconds value) {
+    if (AccessManager* m = eng::ServiceRegistry::Need<AccessManager>("AccessManager.SetOfflineTime"))
+        m->offlineTime = value;
+}
+
 void AccessManager::Awake() {
-    if (AccessManager* other = instance.Get(); other && other != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     offlineTime = Clock::Now() - LastAccessDateTime();
 }
 
 void AccessManager::Start() {
-    if (instance.Get() != this) return;
+    if (Instance() != this) return;
     if (!CheckAfterDayAccess()) return;
     // The day's bookkeeping is one change: one flush to disk, kept whole or not at all.
     eng::PlayerPrefs::WriteGroup group;

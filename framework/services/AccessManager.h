@@ -14,7 +14,7 @@ class AccessManager : public eng::Behaviour {
     DALGONA_COMPONENT(AccessManager, eng::Behaviour)
   public:
     /// The live manager, or null.
-    static AccessManager* Instance() { return instance.Get(); }
+    static AccessManager* Instance();
 
     /// "FirstAccess" (default true).
     static bool FirstAccess();
@@ -70,18 +70,20 @@ class AccessManager : public eng::Behaviour {
     /// Stores now as the last visit.
     static void UpdateLastAccess();
     /// Local now minus the last visit, as measured at creation before this start's own update.
-    static std::chrono::seconds OfflineTime() { return offlineTime; }
-    /// Replaces OfflineTime.
-    static void SetOfflineTime(std::chrono::seconds value) { offlineTime = value; }
+    /// The live manager's figure; 0 without one.
+    static std::chrono::seconds OfflineTime();
+    /// Replaces the live manager's OfflineTime.
+    static void SetOfflineTime(std::chrono::seconds value);
 
     /// Claims Instance and measures OfflineTime.
     void Awake() override;
+    /// Frees the service slot.
+    void OnDestroy() override;
     /// Counts the day when this is the first start of a new calendar day.
     void Start() override;
 
   private:
-    static inline eng::Ref<AccessManager> instance;
-    static inline std::chrono::seconds offlineTime{0};
+    std::chrono::seconds offlineTime{0};
 };
 
 }  // namespace fw

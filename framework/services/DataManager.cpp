@@ -16,6 +16,8 @@
 #include "engine/Asset.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
@@ -26,7 +28,9 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(DataManager)
 
-eng::Ref<DataManager> DataManager::instance;
+DataManager* DataManager::Instance() {
+    return eng::ServiceRegistry::Live<DataManager>();
+}
 
 namespace {
 
@@ -105,13 +109,16 @@ eng::Vec4 FromHsv(eng::Vec3 hsv) {
 }  // namespace
 
 void DataManager::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     std::string cache = eng::Application::temporaryCachePath();
     if (!cache.empty()) RemovePartialFiles(cache);
+}
+
+void DataManager::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
 }
 
 bool DataManager::Reachable() {

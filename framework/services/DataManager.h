@@ -38,7 +38,7 @@ class DataManager : public eng::Behaviour {
     /// Lists the scene-set fields (none).
     static void Describe(eng::Fields<DataManager>&) {}
     /// The live manager, or null.
-    static DataManager* Instance() { return instance.Get(); }
+    static DataManager* Instance();
 
     /// "3,0,12" -> {3, 0, 12}; the empty string gives an empty list; a piece that is no number reads 0.
     static std::vector<int32_t> StringToIntList(const std::string& value);
@@ -105,11 +105,12 @@ class DataManager : public eng::Behaviour {
 
     /// Claims Instance (a later duplicate deactivates its own object) and clears partial downloads.
     void Awake() override;
+    /// Frees the service slot.
+    void OnDestroy() override;
 
   private:
     static bool Reachable();
     static std::string Lower(std::string_view text);
-    static eng::Ref<DataManager> instance;
 };
 
 template <class T>

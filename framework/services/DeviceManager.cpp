@@ -10,7 +10,9 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
+#include "engine/ServiceRegistry.h"
 #include "engine/SystemInfo.h"
+#include "engine/World.h"
 #include "engine/ui/CanvasScaler.h"
 #include "framework/ui/CommonUI.h"
 
@@ -18,7 +20,34 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(DeviceManager)
 
-eng::Ref<DeviceManager> DeviceManager::instance;
+DeviceManager* DeviceManager::Instance() {
+    return eng::ServiceRegistry::Live<DeviceManager>();
+}
+
+bool DeviceManager::ResolutionChanged() {
+    DeviceManager* m = Instance();
+    return m && m->resolutionChanged;
+}
+float DeviceManager::ScreenWidth() {
+    DeviceManager* m = Instance();
+    return m ? m->screenWidth : 0.0f;
+}
+float DeviceManager::ScreenHeight() {
+    DeviceManager* m = Instance();
+    return m ? m->screenHeight : 0.0f;
+}
+float DeviceManager::ScreenRatio() {
+    DeviceManager* m = Instance();
+    return m ? m->screenRatio : 0.0f;
+}
+float DeviceManager::DiagonalInches() {
+    DeviceManager* m = Instance();
+    return m ? m->diagonalInches : 0.0f;
+}
+void DeviceManager::SetScreenRatio(float ratio) {
+    if (DeviceManager* m = eng::ServiceRegistry::Need<DeviceManager>("DeviceManager.SetScreenRatio"))
+        m->screenRatio = ratio;
+}
 
 bool DeviceManager::UseVibrate() {
     return eng::PlayerPrefs::GetInt("UseVibrate", 1) == 1;
@@ -41,15 +70,19 @@ void DeviceManager::SetCountryName(const std::string& value) {
 
 // The bounds are float literals on purpose: the ratio is a float and the classes meet exactly there.
 bool DeviceManager::GalaxyScreen() {
+    const float screenRatio = ScreenRatio();
     return screenRatio >= 1.9f;
 }
 bool DeviceManager::StandardScreen() {
+    const float screenRatio = ScreenRatio();
     return screenRatio >= 1.7f && screenRatio < 1.9f;
 }
 bool DeviceManager::GalaxyTabScreen() {
+    const float screenRatio = ScreenRatio();
     return screenRatio >= 1.45f && screenRatio < 1.7f;
 }
 bool DeviceManager::IpadScreen() {
+    const float screenRatio = ScreenRatio();
     return screenRatio > 0.0f && screenRatio < 1.45f;
 }
 
@@ -126,11 +159,10 @@ std::vector<std::string> DeviceManager::GetCountryList() {
 }
 
 void DeviceManager::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     const int w = eng::Screen::width(), h = eng::Screen::height();
     const int longSide = Landscape() ? w : h;
     const int shortSide = Landscape() ? h : w;
@@ -171,7 +203,7 @@ eng::Routine DeviceManager::ChangeResolution() {
 }
 
 void DeviceManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
 }
 
 }  // namespace fw

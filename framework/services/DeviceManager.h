@@ -20,20 +20,21 @@ class DeviceManager : public eng::Behaviour {
     DALGONA_COMPONENT(DeviceManager, eng::Behaviour)
   public:
     /// The live manager, or null.
-    static DeviceManager* Instance() { return instance.Get(); }
+    static DeviceManager* Instance();
 
+    // The screen figures are the live manager's, measured when it wakes; without a manager they read 0.
     /// True from the manager's creation until one frame later.
-    static bool ResolutionChanged() { return resolutionChanged; }
+    static bool ResolutionChanged();
     /// The display's width in pixels, measured at creation.
-    static float ScreenWidth() { return screenWidth; }
+    static float ScreenWidth();
     /// The display's height in pixels, measured at creation.
-    static float ScreenHeight() { return screenHeight; }
+    static float ScreenHeight();
     /// Long side over short side in the orientation at creation.
-    static float ScreenRatio() { return screenRatio; }
+    static float ScreenRatio();
     /// Diagonal in inches; 0 when the screen reports no density.
-    static float DiagonalInches() { return diagonalInches; }
-    /// Replaces the measured ratio (tests; a later creation measures again).
-    static void SetScreenRatio(float ratio) { screenRatio = ratio; }
+    static float DiagonalInches();
+    /// Replaces the live manager's measured ratio (tests; a new manager measures again).
+    static void SetScreenRatio(float ratio);
 
     /// True only when the stored "UseVibrate" is exactly 1 (the default).
     static bool UseVibrate();
@@ -99,12 +100,11 @@ class DeviceManager : public eng::Behaviour {
   private:
     eng::Routine ChangeResolution();
 
-    static eng::Ref<DeviceManager> instance;
-    static inline bool resolutionChanged = false;
-    static inline float screenWidth = 0.0f;
-    static inline float screenHeight = 0.0f;
-    static inline float screenRatio = 0.0f;
-    static inline float diagonalInches = 0.0f;
+    bool resolutionChanged = false;
+    float screenWidth = 0.0f;
+    float screenHeight = 0.0f;
+    float screenRatio = 0.0f;
+    float diagonalInches = 0.0f;
 };
 
 }  // namespace fw

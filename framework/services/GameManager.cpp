@@ -4,7 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ServiceRegistry.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "framework/services/SoundManager.h"
 #include "framework/ui/CommonUI.h"
 #include "framework/ui/LogoScreen.h"
@@ -13,13 +15,40 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(GameManager)
 
+GameManager* GameManager::Instance() {
+    return eng::ServiceRegistry::Live<GameManager>();
+}
+
+bool GameManager::Pause() {
+    GameManager* m = Instance();
+    return m && m->pause;
+}
+
 void GameManager::SetPause(bool value) {
-    pause = value;
+    GameManager* m = eng::ServiceRegistry::Need<GameManager>("GameManager.SetPause");
+    if (!m) return;
+    m->pause = value;
     eng::Time::SetTimeScale(value ? 0.0f : 1.0f);
 }
 
+eng::Action<>& GameManager::LiveAction(eng::Action<> GameManager::*action, const char* operation) {
+    if (GameManager* m = eng::ServiceRegistry::Need<GameManager>(operation)) return m->*action;
+    // Nothing raises this one; emptied each time so that what was added to it is let go.
+    static eng::Action<> detached;
+    detached.Clear();
+    return detached;
+}
+
+eng::Action<>& GameManager::EndLogoScreenAction() {
+    return LiveAction(&GameManager::endLogoScreenAction, "GameManager.EndLogoScreenAction");
+}
+
+eng::Action<>& GameManager::BackButtonAction() {
+    return LiveAction(&GameManager::backButtonAction, "GameManager.BackButtonAction");
+}
+
 eng::RoutineHandle GameManager::StartStaticRoutine(eng::Routine routine) {
-    GameManager* m = instance.Get();
+    GameManager* m = Instance();
     if (!m) {
         eng::Log::Error("GameManager: no manager to run the routine on. (StartStaticRoutine)");
         return {};
@@ -32,11 +61,10 @@ void GameManager::QuitApplication() {
 }
 
 void GameManager::Awake() {
-    if (GameManager* other = instance.Get(); other && other != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     gameObject()->dontDestroyOnLoad = true;
     eng::Application::runInBackground = false;
     commonUIRef = gameObject()->GetComponentInChildren<CommonUI>(true);
@@ -56,6 +84,10 @@ void GameManager::Awake() {
     (void)registered;
 }
 
+void GameManager::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
+}
+
 void GameManager::Update() {
     if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) OnClickBackButton();
 }
@@ -63,7 +95,7 @@ void GameManager::Update() {
 void GameManager::OnClickBackButton() {
     CommonUI* ui = commonUIRef.Get();
     if (ui && ui->OnClickBackButton()) return;
-    BackButtonAction.Invoke();
+    backButtonAction.Invoke();
 }
 
 CommonUI* GameManager::commonUI() const {
@@ -72,7 +104,7 @@ CommonUI* GameManager::commonUI() const {
 
 void GameManager::EndLogoScreen() {
     SoundManager::RestoreSoundState();
-    EndLogoScreenAction.Invoke();
+    endLogoScreenAction.Invoke();
 }
 
 }  // namespace fw

@@ -16,15 +16,16 @@ class GameManager : public eng::Behaviour {
     DALGONA_COMPONENT(GameManager, eng::Behaviour)
   public:
     /// The live manager, or null.
-    static GameManager* Instance() { return instance.Get(); }
-    /// The global pause flag.
-    static bool Pause() { return pause; }
+    static GameManager* Instance();
+    /// The live manager's pause flag (false without one).
+    static bool Pause();
     /// Stores the flag and sets the time scale to 0 (true) or 1 (false).
     static void SetPause(bool value);
-    /// Raised once the logo has ended and the sound state is restored.
-    static inline eng::Action<> EndLogoScreenAction;
-    /// Raised for a back key that no common dialog took.
-    static inline eng::Action<> BackButtonAction;
+    /// Raised once the logo has ended and the sound state is restored. The live manager's own: its
+    /// subscribers go with it. Without a manager, a detached action that nothing raises.
+    static eng::Action<>& EndLogoScreenAction();
+    /// Raised for a back key that no common dialog took (the live manager's, as above).
+    static eng::Action<>& BackButtonAction();
     /// Starts a routine on the manager, so it keeps running when the caller's object goes inactive.
     static eng::RoutineHandle StartStaticRoutine(eng::Routine routine);
     /// Asks the engine to quit.
@@ -32,6 +33,8 @@ class GameManager : public eng::Behaviour {
 
     /// Claims Instance, survives loads, finds the dialog layer and subscribes to the logo's end.
     void Awake() override;
+    /// Frees the manager's service slot.
+    void OnDestroy() override;
     /// Reads the back key.
     void Update() override;
     /// Asks the dialog layer first, then raises BackButtonAction.
@@ -41,9 +44,12 @@ class GameManager : public eng::Behaviour {
 
   private:
     void EndLogoScreen();
+    /// The live manager's action, or a detached one after logging which was asked for.
+    static eng::Action<>& LiveAction(eng::Action<> GameManager::*action, const char* operation);
 
-    static inline eng::Ref<GameManager> instance;
-    static inline bool pause = false;
+    bool pause = false;
+    eng::Action<> endLogoScreenAction;
+    eng::Action<> backButtonAction;
     eng::Ref<CommonUI> commonUIRef;
 };
 

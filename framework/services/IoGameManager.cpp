@@ -9,6 +9,8 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "framework/services/DataManager.h"
@@ -17,6 +19,36 @@
 namespace fw {
 
 DALGONA_DEFINE_COMPONENT(IoGameManager)
+
+namespace {
+const std::vector<std::string> kNoLines;
+const std::vector<int> kNoIndices;
+}  // namespace
+
+IoGameManager* IoGameManager::Instance() {
+    return eng::ServiceRegistry::Live<IoGameManager>();
+}
+
+IoGameManager* IoGameManager::Need(const char* operation) {
+    return eng::ServiceRegistry::Need<IoGameManager>(operation);
+}
+
+const std::vector<std::string>& IoGameManager::CountryNames() {
+    IoGameManager* m = Instance();
+    return m ? m->countryNames : kNoLines;
+}
+const std::vector<std::string>& IoGameManager::CountryNamesHigh() {
+    IoGameManager* m = Instance();
+    return m ? m->countryNamesHigh : kNoLines;
+}
+const std::vector<std::string>& IoGameManager::EnglishNamesMake() {
+    IoGameManager* m = Instance();
+    return m ? m->namesMake.names : kNoLines;
+}
+const std::vector<std::string>& IoGameManager::EnglishNamesGenerated() {
+    IoGameManager* m = Instance();
+    return m ? m->namesGenerated.names : kNoLines;
+}
 
 void IoGameManager::Describe(eng::Fields<IoGameManager>& f) {
     f.Field("flagAtlas", &IoGameManager::flagAtlas)
@@ -63,21 +95,17 @@ bool IoGameManager::LoadText(const std::string& contentPath, std::string& text) 
 }
 
 void IoGameManager::Awake() {
-    if (IoGameManager* other = instance.Get(); other && other != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     std::string text;
     countryNames = LoadText(CountryNamesFile, text) ? SplitLines(text) : std::vector<std::string>{};
     countryNamesHigh = LoadText(CountryNamesHighFile, text) ? SplitLines(text) : std::vector<std::string>{};
-    // A new manager starts each list afresh: its drawing state is read from the store on first use.
-    namesMake = NameList{"UsedNameMake", {}, {}, false, {}};
+    // Each list's drawing state is read from the store on first use.
     namesMake.names = LoadText(EnglishNamesMakeFile, text) ? ReadNames(text) : std::vector<std::string>{};
-    namesGenerated = NameList{"UsedNameGenerated", {}, {}, false, {}};
     namesGenerated.names =
         LoadText(EnglishNamesGeneratedFile, text) ? ReadNames(text) : std::vector<std::string>{};
-    flagList.clear();
     if (!flagAtlas) return;
     std::vector<std::shared_ptr<eng::Sprite>> flags;
     flagAtlas->GetSprites(flags);
@@ -89,19 +117,23 @@ void IoGameManager::Awake() {
     }
 }
 
+void IoGameManager::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
+}
+
 std::string IoGameManager::UsedNameMake() {
     return eng::PlayerPrefs::GetString("UsedNameMake", "");
 }
 void IoGameManager::SetUsedNameMake(const std::string& value) {
     eng::PlayerPrefs::SetString("UsedNameMake", value);
-    namesMake.built = false;  // the next draw reads the history anew
+    if (IoGameManager* m = Instance()) m->namesMake.built = false;  // the next draw reads the history anew
 }
 std::string IoGameManager::UsedNameGenerated() {
     return eng::PlayerPrefs::GetString("UsedNameGenerated", "");
 }
 void IoGameManager::SetUsedNameGenerated(const std::string& value) {
     eng::PlayerPrefs::SetString("UsedNameGenerated", value);
-    namesGenerated.built = false;
+    if (IoGameManager* m = Instance()) m->namesGenerated.built = false;
 }
 
 void IoGameManager::Build(NameList& list) {
@@ -145,16 +177,18 @@ void IoGameManager::AddUsed(NameList& list, int num) {
 }
 
 const std::vector<int>& IoGameManager::UnusedNameMake() {
-    return Unused(namesMake);
+    IoGameManager* m = Need("IoGameManager.UnusedNameMake");
+    return m ? Unused(m->namesMake) : kNoIndices;
 }
 const std::vector<int>& IoGameManager::UnusedNameGenerated() {
-    return Unused(namesGenerated);
+    IoGameManager* m = Need("IoGameManager.UnusedNameGenerated");
+    return m ? Unused(m->namesGenerated) : kNoIndices;
 }
 void IoGameManager::AddUsedNameMake(int num) {
-    AddUsed(namesMake, num);
+    if (IoGameManager* m = Need("IoGameManager.AddUsedNameMake")) AddUsed(m->namesMake, num);
 }
 void IoGameManager::AddUsedNameGenerated(int num) {
-    AddUsed(namesGenerated, num);
+    if (IoGameManager* m = Need("IoGameManager.AddUsedNameGenerated")) AddUsed(m->namesGenerated, num);
 }
 
 std::string IoGameManager::GenerateRandomName() {
@@ -174,9 +208,11 @@ std::string IoGameManager::Draw(NameList& list) {
 }
 
 std::string IoGameManager::GetRandomName() {
+    IoGameManager* m = Need("IoGameManager.GetRandomName");
+    if (!m) return GenerateRandomName();
     const int r = eng::Random::Range(0, 100);
     if (r < 50) return GenerateRandomName();
-    std::string name = Draw(r < 60 ? namesMake : namesGenerated);
+    std::string name = Draw(r < 60 ? m->namesMake : m->namesGenerated);
     const int s = eng::Random::Range(0, 100);
     if (s < 10) {
         name += '_';
@@ -189,6 +225,10 @@ std::string IoGameManager::GetRandomName() {
 }
 
 std::string IoGameManager::GetRandomCountryName() {
+    IoGameManager* m = Need("IoGameManager.GetRandomCountryName");
+    if (!m) return DeviceManager::CountryName();
+    const std::vector<std::string>& countryNames = m->countryNames;
+    const std::vector<std::string>& countryNamesHigh = m->countryNamesHigh;
     const int r = eng::Random::Range(0, 100);
     if (r < 30) return DeviceManager::CountryName();
     if (r >= 90) {
@@ -204,12 +244,14 @@ std::string IoGameManager::GetRandomCountryName() {
 }
 
 std::shared_ptr<eng::Sprite> IoGameManager::GetCountryFlag(const std::string& countryName) {
+    IoGameManager* m = Need("IoGameManager.GetCountryFlag");
+    if (!m) return nullptr;
     static const std::string kReunion = "Reunion", kIvoryCoast = "Cote d\u2019Ivoire";
     const std::string* key = &countryName;
     if (eng::Culture::EqualIgnoringAccents(*key, kReunion)) key = &kReunion;
     if (eng::Culture::EqualIgnoringAccents(*key, kIvoryCoast)) key = &kIvoryCoast;
-    auto it = flagList.find(*key);
-    return it == flagList.end() ? nullptr : it->second;
+    auto it = m->flagList.find(*key);
+    return it == m->flagList.end() ? nullptr : it->second;
 }
 
 }  // namespace fw

@@ -36,7 +36,7 @@ class IoGameManager : public eng::Behaviour {
     static void Describe(eng::Fields<IoGameManager>& f);
 
     /// The live manager, or null.
-    static IoGameManager* Instance() { return instance.Get(); }
+    static IoGameManager* Instance();
     /// A name of at most 11 characters: half the time made up, else from a list with a suffix at times.
     static std::string GetRandomName();
     /// "Player" and five random letters or digits.
@@ -63,14 +63,15 @@ class IoGameManager : public eng::Behaviour {
     /// Marks an index of the generated list as drawn.
     static void AddUsedNameGenerated(int num);
 
+    // The lists are the live manager's, loaded when it wakes; without a manager they read empty.
     /// Every line of the country list.
-    static const std::vector<std::string>& CountryNames() { return countryNames; }
+    static const std::vector<std::string>& CountryNames();
     /// Every line of the frequent-countries list.
-    static const std::vector<std::string>& CountryNamesHigh() { return countryNamesHigh; }
+    static const std::vector<std::string>& CountryNamesHigh();
     /// The hand-made names.
-    static const std::vector<std::string>& EnglishNamesMake() { return namesMake.names; }
+    static const std::vector<std::string>& EnglishNamesMake();
     /// The generated names.
-    static const std::vector<std::string>& EnglishNamesGenerated() { return namesGenerated.names; }
+    static const std::vector<std::string>& EnglishNamesGenerated();
 
     /// Lines of a text resource (CR LF read as LF; a final line break leaves an empty last line).
     static std::vector<std::string> SplitLines(std::string text);
@@ -79,6 +80,8 @@ class IoGameManager : public eng::Behaviour {
 
     /// Claims Instance (a later one deactivates itself), loads the four lists and indexes the flags.
     void Awake() override;
+    /// Frees the service slot; the lists and drawing state go with the manager.
+    void OnDestroy() override;
 
   private:
     /// One name list with its drawing state.
@@ -95,13 +98,14 @@ class IoGameManager : public eng::Behaviour {
     static void AddUsed(NameList& list, int num);
     static std::string Draw(NameList& list);
     static bool LoadText(const std::string& contentPath, std::string& text);
+    /// The live manager, or null after logging which operation found none.
+    static IoGameManager* Need(const char* operation);
 
-    static inline eng::Ref<IoGameManager> instance;
-    static inline std::vector<std::string> countryNames;
-    static inline std::vector<std::string> countryNamesHigh;
-    static inline NameList namesMake{"UsedNameMake", {}, {}, false, {}};
-    static inline NameList namesGenerated{"UsedNameGenerated", {}, {}, false, {}};
-    static inline std::unordered_map<std::string, std::shared_ptr<eng::Sprite>> flagList;
+    std::vector<std::string> countryNames;
+    std::vector<std::string> countryNamesHigh;
+    NameList namesMake{"UsedNameMake", {}, {}, false, {}};
+    NameList namesGenerated{"UsedNameGenerated", {}, {}, false, {}};
+    std::unordered_map<std::string, std::shared_ptr<eng::Sprite>> flagList;
 };
 
 }  // namespace fw

@@ -4,34 +4,43 @@
 #include "engine/Asset.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "framework/ui/CommonUI.h"
 
 namespace fw {
 
 DALGONA_DEFINE_COMPONENT(PublishManager)
 
+PublishManager* PublishManager::Instance() {
+    return eng::ServiceRegistry::Live<PublishManager>();
+}
+
+void PublishManager::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
+}
+
 namespace {
 const PublisherSettings kDefaults{};
 }
 
 void PublishManager::Awake() {
-    if (PublishManager* other = instance.Get(); other && other != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     if (!settingsFile.empty()) loaded.LoadFile(eng::Assets::FullPath(settingsFile));
     releaseDate =
         DateTime{loaded.releaseYear, loaded.releaseMonth, loaded.releaseDay, loaded.releaseHour, 0, 0};
 }
 
 const PublisherSettings& PublishManager::Settings() {
-    PublishManager* m = instance.Get();
+    PublishManager* m = Instance();
     return m ? m->loaded : kDefaults;
 }
 
 DateTime PublishManager::ReleaseDate() {
-    PublishManager* m = instance.Get();
+    PublishManager* m = Instance();
     return m ? m->releaseDate : DateTime{};
 }
 

@@ -23,12 +23,13 @@ class PublishManager : public eng::Behaviour {
     }
 
     /// The live manager, or null.
-    static PublishManager* Instance() { return instance.Get(); }
+    static PublishManager* Instance();
     /// The settings in use (the live manager's, else the defaults).
     static const PublisherSettings& Settings();
     /// Base URL of the publisher's web server (the override when one is set).
     static const std::string& Domain() { return domainOverride.empty() ? Settings().domain : domainOverride; }
     /// Replaces the settings file's server for this run (the command line's --publisher); empty undoes it.
+    /// A setting of the run rather than of a manager: the front end gives it before any scene exists.
     static void SetDomainOverride(std::string url) { domainOverride = std::move(url); }
     /// Folder of the cross-promotion files on that server.
     static const std::string& ControllerFolder() { return Settings().controllerFolder; }
@@ -72,14 +73,14 @@ class PublishManager : public eng::Behaviour {
 
     /// Claims Instance and reads the settings file.
     void Awake() override;
+    /// Frees the service slot.
+    void OnDestroy() override;
     /// The settings this manager read.
     const PublisherSettings& settings() const { return loaded; }
 
   private:
     static bool OpenWhenOnline(const std::string& url, const char* what);
     static void Open(const std::string& url, const char* what);
-
-    static inline eng::Ref<PublishManager> instance;
     static inline std::string domainOverride;
     PublisherSettings loaded;
     DateTime releaseDate;

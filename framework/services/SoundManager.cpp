@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundPool.h"
@@ -13,9 +15,20 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(SoundManager)
 
-eng::Ref<SoundManager> SoundManager::instance;
-std::vector<int> SoundManager::fileIDs;
-int SoundManager::oneShotSoundId = 0;
+SoundManager* SoundManager::Instance() {
+    return eng::ServiceRegistry::Live<SoundManager>();
+}
+
+int SoundManager::OneShotSoundId() {
+    SoundManager* m = Instance();
+    return m ? m->oneShotSoundId : 0;
+}
+
+const AudioSourceSet& SoundManager::Sources() {
+    static const AudioSourceSet none;
+    SoundManager* m = Instance();
+    return m ? m->sourceSet : none;
+}
 
 void AudioClipInfo::Describe(eng::Fields<AudioClipInfo>& f) {
     f.Field("Name", &AudioClipInfo::Name)
@@ -75,24 +88,18 @@ void SoundManager::MuteLoop(bool value) {
 }
 
 void SoundManager::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     sourceSet.OneShot = oneShotAudioSource;
     sourceSet.LoopList.assign(1, loopAudioSource);
-    clips.clear();
-    clipNameIndexPairs.clear();
-    fileIDs.clear();
-    heldByPause.clear();
-    oneShotSoundId = 0;
 }
 
 void SoundManager::Start() {
-    if (instance.Get() != this) return;
+    if (Instance() != this) return;
     if (disabled) {
-        instance.Reset();
+        gameObject()->world()->Services().Release(this);
         return;
     }
     SetVolumeOneShot(0.0f);
@@ -101,11 +108,11 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
 }
 
 void SoundManager::OnApplicationPause(bool paused) {
-    if (instance.Get() != this) return;
+    if (Instance() != this) return;
     if (!paused) {
         eng::SoundPool::ResumeAll();
         for (auto& held : heldByPause)
@@ -114,7 +121,7 @@ void SoundManager::OnApplicationPause(bool paused) {
         return;
     }
     eng::SoundPool::PauseAll();
-    auto hold = [](eng::AudioSource* source) {
+    auto hold = [this](eng::AudioSource* source) {
         if (!source || !source->isPlaying()) return;
         source->Pause();
         heldByPause.emplace_back(source);
@@ -142,7 +149,7 @@ eng::Routine SoundManager::LoadAudioClips() {
     }
 }
 
-bool SoundManager::FindIndex(const std::string& clipName, int& index) {
+bool SoundManager::FindIndex(const std::string& clipName, int& index) const {
     auto it = clipNameIndexPairs.find(clipName);
     if (it == clipNameIndexPairs.end()) {
         eng::Log::Error("SoundManager: clip name was not found. (" + clipName + ")");
@@ -153,37 +160,41 @@ bool SoundManager::FindIndex(const std::string& clipName, int& index) {
 }
 
 std::shared_ptr<eng::AudioClip> SoundManager::GetClip(const std::string& name) {
+    SoundManager* m = eng::ServiceRegistry::Need<SoundManager>("SoundManager.GetClip");
     int index = 0;
-    if (!FindIndex(name, index) || size_t(index) >= clips.size()) return nullptr;
-    return clips[size_t(index)];
+    if (!m || !m->FindIndex(name, index) || size_t(index) >= m->clips.size()) return nullptr;
+    return m->clips[size_t(index)];
 }
 
 void SoundManager::RestoreSoundState() {
-    if (!instance) return;
+    if (!Instance()) return;
     SetVolumeOneShot(VolumeOneShot());
     SetVolumeLoop(VolumeLoop());
 }
 
 void SoundManager::SetVolumeOneShot(float volumeScale) {
-    if (oneShotSoundId != 0) eng::SoundPool::SetVolume(oneShotSoundId, volumeScale, -1.0f);
+    SoundManager* m = Instance();
+    if (m && m->oneShotSoundId != 0) eng::SoundPool::SetVolume(m->oneShotSoundId, volumeScale, -1.0f);
 }
 
 void SoundManager::SetVolumeLoop(float volumeScale) {
-    for (auto& s : sourceSet.LoopList)
+    SoundManager* m = Instance();
+    if (!m) return;
+    for (auto& s : m->sourceSet.LoopList)
         if (eng::AudioSource* source = s.Get()) source->volume = volumeScale;
 }
 
 void SoundManager::Stop() {
-    if (!instance) return;
+    if (!Instance()) return;
     StopLoop();
     StopOneShot();
 }
 
 void SoundManager::StopLoop() {
-    SoundManager* m = instance.Get();
+    SoundManager* m = Instance();
     if (!m) return;
-    BehaviourExtensions::SafeStopRoutine(m, delayPlayLoopRoutine);
-    for (auto& s : sourceSet.LoopList)
+    BehaviourExtensions::SafeStopRoutine(m, m->delayPlayLoopRoutine);
+    for (auto& s : m->sourceSet.LoopList)
         if (eng::AudioSource* source = s.Get()) {
             source->loop = false;
             source->Stop();
@@ -191,89 +202,90 @@ void SoundManager::StopLoop() {
 }
 
 void SoundManager::StopOneShot() {
-    SoundManager* m = instance.Get();
+    SoundManager* m = Instance();
     if (!m) return;
-    BehaviourExtensions::SafeStopRoutine(m, delayPlayOneShotRoutine);
-    eng::SoundPool::Stop(oneShotSoundId);
+    BehaviourExtensions::SafeStopRoutine(m, m->delayPlayOneShotRoutine);
+    eng::SoundPool::Stop(m->oneShotSoundId);
 }
 
 void SoundManager::PlayOneShot(int clipIndex, float volumeScale) {
-    if (!instance) return;
-    if (clipIndex < 0 || size_t(clipIndex) >= fileIDs.size()) {
+    SoundManager* m = Instance();
+    if (!m) return;
+    if (clipIndex < 0 || size_t(clipIndex) >= m->fileIDs.size()) {
         eng::Log::Warning("SoundManager: clip index was not found. (" + std::to_string(clipIndex) + ")");
         return;
     }
-    oneShotSoundId =
-        eng::SoundPool::Play(fileIDs[size_t(clipIndex)], VolumeOneShot() * volumeScale, -1.0f, 1, 0, 1.0f);
+    m->oneShotSoundId =
+        eng::SoundPool::Play(m->fileIDs[size_t(clipIndex)], VolumeOneShot() * volumeScale, -1.0f, 1, 0, 1.0f);
 }
 
 void SoundManager::PlayOneShot(const std::string& clipName, float volumeScale) {
-    if (!instance) return;
+    SoundManager* m = Instance();
     int index = 0;
-    if (FindIndex(clipName, index)) PlayOneShot(index, volumeScale);
+    if (m && m->FindIndex(clipName, index)) PlayOneShot(index, volumeScale);
+}
+
+eng::AudioSource* SoundManager::FreeLoopSource() {
+    for (auto& s : sourceSet.LoopList)
+        if (eng::AudioSource* source = s.Get(); source && !source->isPlaying()) return source;
+    eng::AudioSource* model = sourceSet.LoopList.empty() ? nullptr : sourceSet.LoopList.front().Get();
+    if (!model) {
+        eng::Log::Error("SoundManager: no loop source to copy. (loopAudioSource)");
+        return nullptr;
+    }
+    // A fresh object with a copy of the source's settings: cloning the model's own object could
+    // copy whatever else lives on it (the manager itself, when the source sits beside it).
+    eng::GameObject* holder = eng::GameObject::Create(model->gameObject()->name, transform());
+    eng::AudioSource* copy = holder->AddComponent<eng::AudioSource>();
+    copy->volume = model->volume;
+    copy->pitch = model->pitch;
+    copy->mute = model->mute;
+    copy->playOnAwake = false;
+    sourceSet.LoopList.emplace_back(copy);
+    return copy;
 }
 
 void SoundManager::PlayLoop(int clipIndex, float time) {
-    SoundManager* m = instance.Get();
+    SoundManager* m = Instance();
     if (!m) return;
-    if (clipIndex < 0 || size_t(clipIndex) >= clips.size()) {
+    if (clipIndex < 0 || size_t(clipIndex) >= m->clips.size()) {
         eng::Log::Warning("SoundManager: clip index was not found. (" + std::to_string(clipIndex) + ")");
         return;
     }
-    eng::AudioSource* chosen = nullptr;
-    for (auto& s : sourceSet.LoopList)
-        if (eng::AudioSource* source = s.Get(); source && !source->isPlaying()) {
-            chosen = source;
-            break;
-        }
-    if (!chosen) {
-        eng::AudioSource* model = sourceSet.LoopList.empty() ? nullptr : sourceSet.LoopList.front().Get();
-        if (!model) {
-            eng::Log::Error("SoundManager: no loop source to copy. (loopAudioSource)");
-            return;
-        }
-        // A fresh object with a copy of the source's settings: cloning the model's own object could
-        // copy whatever else lives on it (the manager itself, when the source sits beside it).
-        eng::GameObject* holder = eng::GameObject::Create(model->gameObject()->name, m->transform());
-        chosen = holder->AddComponent<eng::AudioSource>();
-        chosen->volume = model->volume;
-        chosen->pitch = model->pitch;
-        chosen->mute = model->mute;
-        chosen->playOnAwake = false;
-        sourceSet.LoopList.emplace_back(chosen);
-    }
-    chosen->clip = clips[size_t(clipIndex)];
+    eng::AudioSource* chosen = m->FreeLoopSource();
+    if (!chosen) return;
+    chosen->clip = m->clips[size_t(clipIndex)];
     chosen->loop = true;
     chosen->Play();
     if (time == 0.0f) return;
-    BehaviourExtensions::SafeDelayExecute(m, stopLoopRoutine, time, eng::Action<>([] { StopLoop(); }), true);
+    BehaviourExtensions::SafeDelayExecute(m, m->stopLoopRoutine, time, eng::Action<>([] { StopLoop(); }),
+                                          true);
 }
 
 void SoundManager::PlayLoop(const std::string& clipName, float time) {
-    if (!instance) return;
+    SoundManager* m = Instance();
     int index = 0;
-    if (FindIndex(clipName, index)) PlayLoop(index, time);
+    if (m && m->FindIndex(clipName, index)) PlayLoop(index, time);
 }
 
 void SoundManager::DelayPlayOneShot(float delayTime, const std::string& clipName, float volumeScale) {
-    SoundManager* m = instance.Get();
+    SoundManager* m = Instance();
     if (!m) return;
     BehaviourExtensions::SafeDelayExecute(
-        m, delayPlayOneShotRoutine, delayTime,
+        m, m->delayPlayOneShotRoutine, delayTime,
         eng::Action<>([clipName, volumeScale] { PlayOneShot(clipName, volumeScale); }), true);
 }
 
 void SoundManager::PlayLoop(float delayTime, float loopTime, const std::string& clipName) {
-    SoundManager* m = instance.Get();
+    SoundManager* m = Instance();
     if (!m) return;
     BehaviourExtensions::SafeDelayExecute(
-        m, delayPlayLoopRoutine, delayTime,
+        m, m->delayPlayLoopRoutine, delayTime,
         eng::Action<>([clipName, loopTime] { PlayLoop(clipName, loopTime); }), true);
 }
 
 void SoundManager::PlayButtonSound() {
-    if (SoundManager* s = instance.Get(); s && s->buttonClipIndex != -1)
-        PlayOneShot(s->buttonClipIndex, 0.5f);
+    if (SoundManager* s = Instance(); s && s->buttonClipIndex != -1) PlayOneShot(s->buttonClipIndex, 0.5f);
 }
 
 }  // namespace fw

@@ -20,7 +20,9 @@ namespace fw {
 
 /// The app's sound service: one-shots through the engine's low-latency sound pool, loops (music)
 /// through engine audio sources, and the volume and mute state of both channels in the preference
-/// store. Every operation is static and acts on the one live manager; without one, playback is a no-op.
+/// store. Every operation is static and acts on the live manager of the current world (its service
+/// slot); without one, playback is a no-op. The clip table, sources and pending routines are the
+/// manager's own and go with it.
 class SoundManager : public eng::Behaviour {
     DALGONA_COMPONENT(SoundManager, eng::Behaviour)
   public:
@@ -38,7 +40,7 @@ class SoundManager : public eng::Behaviour {
     static void Describe(eng::Fields<SoundManager>& f);
 
     /// The live manager, or null.
-    static SoundManager* Instance() { return instance.Get(); }
+    static SoundManager* Instance();
 
     // The six stored settings read as Name() and write as Name(value), so that SetVolumeOneShot and
     // SetVolumeLoop stay free for the operations that only touch the live outputs.
@@ -97,9 +99,9 @@ class SoundManager : public eng::Behaviour {
     /// Plays the button click, when there is a manager with a button clip.
     static void PlayButtonSound();
     /// Sound-pool stream id of the latest one-shot; 0 before the first.
-    static int OneShotSoundId() { return oneShotSoundId; }
-    /// The engine sources in use.
-    static const AudioSourceSet& Sources() { return sourceSet; }
+    static int OneShotSoundId();
+    /// The engine sources in use (an empty set without a manager).
+    static const AudioSourceSet& Sources();
 
     /// With the app (World::SetApplicationPaused): pausing holds the sound pool's streams and every
     /// playing source of the set (the music); resuming lets them go on. A source the game had paused
@@ -112,19 +114,20 @@ class SoundManager : public eng::Behaviour {
 
   private:
     eng::Routine LoadAudioClips();
-    static bool FindIndex(const std::string& clipName, int& index);
+    bool FindIndex(const std::string& clipName, int& index) const;
+    /// The loop source to play on: a free one, else a new copy of the first.
+    eng::AudioSource* FreeLoopSource();
 
-    static eng::Ref<SoundManager> instance;
-    static std::vector<int> fileIDs;
-    static int oneShotSoundId;
-    static inline std::vector<std::shared_ptr<eng::AudioClip>> clips;
-    static inline std::unordered_map<std::string, int> clipNameIndexPairs;
-    static inline AudioSourceSet sourceSet;
-    static inline eng::RoutineHandle stopLoopRoutine;
-    static inline eng::RoutineHandle delayPlayOneShotRoutine;
-    static inline eng::RoutineHandle delayPlayLoopRoutine;
+    std::vector<int> fileIDs;
+    int oneShotSoundId = 0;
+    std::vector<std::shared_ptr<eng::AudioClip>> clips;
+    std::unordered_map<std::string, int> clipNameIndexPairs;
+    AudioSourceSet sourceSet;
+    eng::RoutineHandle stopLoopRoutine;
+    eng::RoutineHandle delayPlayOneShotRoutine;
+    eng::RoutineHandle delayPlayLoopRoutine;
     // Sources the app pause held, to be let go on resume.
-    static inline std::vector<eng::Ref<eng::AudioSource>> heldByPause;
+    std::vector<eng::Ref<eng::AudioSource>> heldByPause;
 };
 
 }  // namespace fw

@@ -4,12 +4,22 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteAtlas.h"
 
 namespace fw {
 
 DALGONA_DEFINE_COMPONENT(SpriteAtlasManager)
+
+SpriteAtlasManager* SpriteAtlasManager::Instance() {
+    return eng::ServiceRegistry::Live<SpriteAtlasManager>();
+}
+
+void SpriteAtlasManager::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
+}
 
 void SpriteAtlasManager::Describe(eng::Fields<SpriteAtlasManager>& f) {
     f.Field("spriteAtlas", &SpriteAtlasManager::spriteAtlas);
@@ -24,11 +34,10 @@ std::string WithoutCloneSuffix(std::string name) {
 }  // namespace
 
 void SpriteAtlasManager::Awake() {
-    if (SpriteAtlasManager* other = instance.Get(); other && other != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     if (!spriteAtlas) return;
     all.clear();
     spriteAtlas->GetSprites(all);

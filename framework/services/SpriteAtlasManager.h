@@ -29,7 +29,7 @@ class SpriteAtlasManager : public eng::Behaviour {
     static void Describe(eng::Fields<SpriteAtlasManager>& f);
 
     /// The live manager, or null.
-    static SpriteAtlasManager* Instance() { return instance.Get(); }
+    static SpriteAtlasManager* Instance();
     /// The sprite of that name; null, with a warning naming the key, when there is none.
     std::shared_ptr<eng::Sprite> GetSprite(const std::string& name) const;
     /// The preview of character id: the sprite named by the id, zero-padded to two digits.
@@ -41,12 +41,13 @@ class SpriteAtlasManager : public eng::Behaviour {
 
     /// Claims Instance (a later one deactivates itself) and indexes the atlas.
     void Awake() override;
+    /// Frees the service slot.
+    void OnDestroy() override;
 
     /// The number written in decimal, at least two digits ("07", "12", "123").
     static std::string TwoDigits(int number);
 
   private:
-    static inline eng::Ref<SpriteAtlasManager> instance;
     std::vector<std::shared_ptr<eng::Sprite>> all;
     std::unordered_map<std::string, std::shared_ptr<eng::Sprite>> spriteList;
     bool indexed = false;

@@ -5,6 +5,8 @@
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -30,11 +32,10 @@ void CommonUI::Describe(eng::Fields<CommonUI>& f) {
 }
 
 void CommonUI::Awake() {
-    if (CommonUI* other = instance.Get(); other && other != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     canvasRef = GetComponent<eng::Canvas>();
     canvasScaler = GetComponent<eng::CanvasScaler>();
     rectTrans = gameObject()->rectTransform();
@@ -45,9 +46,17 @@ void CommonUI::Awake() {
 }
 
 void CommonUI::Start() {
-    if (instance.Get() != this) return;
+    if (Instance() != this) return;
     for (auto& o : preloadObjects)
         if (eng::GameObject* g = o.Get()) g->SetActive(false);
+}
+
+void CommonUI::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
+}
+
+CommonUI* CommonUI::Instance() {
+    return eng::ServiceRegistry::Live<CommonUI>();
 }
 
 eng::Canvas* CommonUI::canvas() const {
@@ -55,13 +64,14 @@ eng::Canvas* CommonUI::canvas() const {
 }
 
 bool CommonUI::Check(const char* operation) {
-    if (instance) return true;
+    if (Instance()) return true;
     eng::Log::Warning(std::string("CommonUI: no dialog layer in the scene. (") + operation + ")");
     return false;
 }
 
 eng::CanvasScaler* CommonUI::CanvasScaler() {
-    return instance ? instance->canvasScaler.Get() : nullptr;
+    CommonUI* ui = Instance();
+    return ui ? ui->canvasScaler.Get() : nullptr;
 }
 
 float CommonUI::CanvasHeight() {
@@ -71,46 +81,46 @@ float CommonUI::CanvasHeight() {
 }
 
 glm::vec2 CommonUI::RectSize() {
-    if (!instance) return {0, 0};
-    if (eng::Canvas* c = instance->canvasRef.Get()) c->UpdateLayout();
-    eng::RectTransform* r = instance->rectTrans.Get();
+    if (!Instance()) return {0, 0};
+    if (eng::Canvas* c = Instance()->canvasRef.Get()) c->UpdateLayout();
+    eng::RectTransform* r = Instance()->rectTrans.Get();
     return r ? r->RectSize() : glm::vec2(0);
 }
 
 glm::vec2 CommonUI::Size() {
-    eng::RectTransform* r = instance ? instance->rectTrans.Get() : nullptr;
+    eng::RectTransform* r = Instance() ? Instance()->rectTrans.Get() : nullptr;
     return r ? r->sizeDelta : glm::vec2(0);
 }
 
 void CommonUI::ShowBlind() {
     if (Check("ShowBlind"))
-        if (eng::GameObject* b = instance->blind.Get()) b->SetActive(true);
+        if (eng::GameObject* b = Instance()->blind.Get()) b->SetActive(true);
 }
 
 void CommonUI::HideBlind() {
     if (Check("HideBlind"))
-        if (eng::GameObject* b = instance->blind.Get()) b->SetActive(false);
+        if (eng::GameObject* b = Instance()->blind.Get()) b->SetActive(false);
 }
 
 void CommonUI::ShowCautionScreen(std::optional<std::string> head, std::optional<std::string> body) {
     if (!Check("ShowCautionScreen")) return;
-    if (CautionScreen* s = instance->cautionScreen.Get()) s->Show(std::move(head), std::move(body));
+    if (CautionScreen* s = Instance()->cautionScreen.Get()) s->Show(std::move(head), std::move(body));
 }
 
 void CommonUI::ShowAdCautionScreen() {
     if (!Check("ShowAdCautionScreen")) return;
     if (eng::Application::internetReachability() == eng::NetworkReachability::NotReachable) return;
-    if (CautionScreen* s = instance->cautionScreen.Get()) s->Show(adCautionHead, adCautionBody);
+    if (CautionScreen* s = Instance()->cautionScreen.Get()) s->Show(adCautionHead, adCautionBody);
 }
 
 void CommonUI::ShowInternetCautionScreen() {
     if (!Check("ShowInternetCautionScreen")) return;
-    if (CautionScreen* s = instance->internetCautionScreen.Get()) s->Show(std::nullopt, std::nullopt);
+    if (CautionScreen* s = Instance()->internetCautionScreen.Get()) s->Show(std::nullopt, std::nullopt);
 }
 
 void CommonUI::ShowForceUpdateScreen() {
     if (!Check("ShowForceUpdateScreen")) return;
-    if (CautionScreen* s = instance->cautionScreen.Get())
+    if (CautionScreen* s = Instance()->cautionScreen.Get())
         s->Show(forceUpdateHead, forceUpdateBody, eng::Action<>([] { OnClickForceUpdateOkButton(); }));
 }
 
@@ -119,13 +129,13 @@ void CommonUI::ShowExitScreen() {
     std::string head = exitHead;
     if (size_t at = head.find("{0}"); at != std::string::npos)
         head.replace(at, 3, eng::Application::productName);
-    if (CautionScreen* s = instance->exitScreen.Get())
+    if (CautionScreen* s = Instance()->exitScreen.Get())
         s->Show(head, std::string(exitBody), eng::Action<>([] { OnClickExitOkButton(); }), {}, true);
 }
 
 void CommonUI::ShowRateAppScreen(eng::Action<> notNowAction) {
     if (!Check("ShowRateAppScreen")) return;
-    if (RateAppScreen* s = instance->rateAppScreen.Get()) s->Show(std::move(notNowAction));
+    if (RateAppScreen* s = Instance()->rateAppScreen.Get()) s->Show(std::move(notNowAction));
 }
 
 void CommonUI::OnClickForceUpdateOkButton() {
@@ -158,8 +168,8 @@ bool CommonUI::OnClickBackButton() {
 
 glm::vec2 CommonUI::ReferenceAtScreen(const glm::vec2& screen) {
     if (!Check("canvas conversion")) return {0, 0};
-    eng::RectTransform* ref = instance->canvasPosReference.Get();
-    eng::Canvas* c = instance->canvasRef.Get();
+    eng::RectTransform* ref = Instance()->canvasPosReference.Get();
+    eng::Canvas* c = Instance()->canvasRef.Get();
     if (!ref || !c) {
         eng::Log::Warning("CommonUI: the canvas or canvasPosReference is not set. (canvas conversion)");
         return {0, 0};
@@ -171,8 +181,10 @@ glm::vec2 CommonUI::ReferenceAtScreen(const glm::vec2& screen) {
 }
 
 glm::vec2 CommonUI::WorldToCanvasPos(const glm::vec3& worldPos) {
-    if (!mainCamera) mainCamera = eng::Camera::main();
-    eng::Camera* cam = mainCamera.Get();
+    CommonUI* ui = Instance();
+    if (!ui) return {0, 0};
+    if (!ui->mainCamera) ui->mainCamera = eng::Camera::main();
+    eng::Camera* cam = ui->mainCamera.Get();
     if (!cam) return {0, 0};
     const glm::vec3 screen = cam->WorldToScreenPoint(worldPos);
     return ReferenceAtScreen(glm::vec2(screen));
@@ -180,8 +192,8 @@ glm::vec2 CommonUI::WorldToCanvasPos(const glm::vec3& worldPos) {
 
 glm::vec3 CommonUI::CanvasToWorldPos(const glm::vec2& canvasPos) {
     if (!Check("CanvasToWorldPos")) return {0, 0, 0};
-    eng::RectTransform* ref = instance->canvasPosReference.Get();
-    eng::Canvas* c = instance->canvasRef.Get();
+    eng::RectTransform* ref = Instance()->canvasPosReference.Get();
+    eng::Canvas* c = Instance()->canvasRef.Get();
     if (!ref || !c) {
         eng::Log::Warning("CommonUI: the canvas or canvasPosReference is not set. (CanvasToWorldPos)");
         return {0, 0, 0};
@@ -205,8 +217,8 @@ glm::vec2 CommonUI::GetCanvasPosByScreenPos(const glm::vec3& screenPos) {
 
 glm::vec2 CommonUI::GetStandardCanvasPos(eng::RectTransform* target) {
     if (!Check("GetStandardCanvasPos") || !target) return {0, 0};
-    eng::RectTransform* ref = instance->canvasPosReference.Get();
-    eng::RectTransform* home = instance->rectTrans.Get();
+    eng::RectTransform* ref = Instance()->canvasPosReference.Get();
+    eng::RectTransform* home = Instance()->rectTrans.Get();
     eng::Canvas* targetCanvas = target->gameObject()->GetComponentInParent<eng::Canvas>();
     if (!ref || !home || !targetCanvas) return {0, 0};
     ref->SetParent(targetCanvas->transform(), true);

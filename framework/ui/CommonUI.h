@@ -65,7 +65,7 @@ class CommonUI : public eng::Behaviour {
     static void Describe(eng::Fields<CommonUI>& f);
 
     /// The live dialog layer, or null.
-    static CommonUI* Instance() { return instance.Get(); }
+    static CommonUI* Instance();
     /// The shared canvas's scaler, or null.
     static eng::CanvasScaler* CanvasScaler();
     /// Reference width of the scaler × screen height ÷ screen width.
@@ -108,6 +108,8 @@ class CommonUI : public eng::Behaviour {
     void Awake() override;
     /// Hides the preload objects again.
     void Start() override;
+    /// Frees the dialog layer's service slot.
+    void OnDestroy() override;
 
     /// The shared canvas.
     eng::Canvas* canvas() const;
@@ -119,8 +121,7 @@ class CommonUI : public eng::Behaviour {
     /// Places the reference at a screen point (pixels) and reads its anchored position.
     static glm::vec2 ReferenceAtScreen(const glm::vec2& screen);
 
-    static inline eng::Ref<CommonUI> instance;
-    static inline eng::Ref<eng::Camera> mainCamera;
+    eng::Ref<eng::Camera> mainCamera;
     eng::Ref<eng::Canvas> canvasRef;
     eng::Ref<eng::CanvasScaler> canvasScaler;
     eng::Ref<eng::RectTransform> rectTrans;

@@ -1,27 +1,33 @@
 #include "framework/ui/LogoScreen.h"
 
 #include "engine/GameObject.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "framework/scene/TimeExtensions.h"
 
 namespace fw {
 
 DALGONA_DEFINE_COMPONENT(LogoScreen)
 
+LogoScreen* LogoScreen::Instance() {
+    return eng::ServiceRegistry::Live<LogoScreen>();
+}
+
 bool LogoScreen::Active() {
-    LogoScreen* l = instance.Get();
+    LogoScreen* l = Instance();
     return l && l->gameObject()->activeInHierarchy();
 }
 
 void LogoScreen::Awake() {
-    if (LogoScreen* other = instance.Get(); other && other != this) {
-        gameObject()->SetActive(false);
-        return;
-    }
-    instance = this;
+    if (!gameObject()->world()->Services().Claim(this)) gameObject()->SetActive(false);
+}
+
+void LogoScreen::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
 }
 
 void LogoScreen::Start() {
-    if (instance.Get() != this) return;
+    if (Instance() != this) return;
     StartRoutine(ShowRoutine());
 }
 

@@ -19,7 +19,7 @@ class LogoScreen : public eng::Behaviour {
     static void Describe(eng::Fields<LogoScreen>& f) { f.Field("showTime", &LogoScreen::showTime); }
 
     /// The live logo screen, or null.
-    static LogoScreen* Instance() { return instance.Get(); }
+    static LogoScreen* Instance();
     /// True while the logo screen's object is active in the hierarchy.
     static bool Active();
     /// Runs once when the logo has hidden itself.
@@ -29,10 +29,11 @@ class LogoScreen : public eng::Behaviour {
     void Awake() override;
     /// Starts the timer.
     void Start() override;
+    /// Frees the logo's service slot.
+    void OnDestroy() override;
 
   private:
     eng::Routine ShowRoutine();
-    static inline eng::Ref<LogoScreen> instance;
 };
 
 }  // namespace fw

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/InputView.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/ServiceRegistry.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace eng {
@@ -29,7 +30,7 @@ class WorldSystem {
 };
 
 /// A scene: its root objects, the frame loop, destruction, and the state its objects share (clock,
-/// input, routines, enabled cameras, lights and canvases). Several may live at once; each object
+/// input, routines, enabled cameras, lights and canvases, services). Several may live at once; each object
 /// belongs to one, and its callbacks and routines run with that world current. Static calls that
 /// name no world (Time, Input, GameObject::Create, scene loading) go to the current world, which a
 /// World::Scope sets. Destroying a world destroys every object it holds.
@@ -96,6 +97,8 @@ class World {
     InputView& Input() { return input; }
     const InputView& Input() const { return input; }
     RoutineScheduler& Routines() { return routines; }
+    /// The live service components of this world, one per service type (see ServiceRegistry).
+    ServiceRegistry& Services() { return services; }
 
     /// The world's enabled cameras, lights and canvases, in enable order (see EnabledList).
     EnabledList<Camera>& Cameras() { return cameras; }
@@ -142,6 +145,7 @@ class World {
     FrameClock clock;
     InputView input;
     RoutineScheduler routines{clock};
+    ServiceRegistry services;
 };
 
 /// Destroys a game object with its children: handles read empty at once, OnDisable and OnDestroy

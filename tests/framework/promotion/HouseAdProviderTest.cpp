@@ -49,7 +49,6 @@ class HouseAdProviderTest : public ::testing::Test {
     void TearDown() override {
         eng::Input::Reset();
         eng::Application::SetUrlOpener({});
-        fw::GameManager::EndLogoScreenAction.Clear();
         eng::SoundPool::Release();
         eng::PlayerPrefs::DeleteAll();
     }

@@ -35,7 +35,6 @@ class PromotionSampleTest : public ::testing::Test {
     void TearDown() override {
         eng::Input::Reset();
         eng::Application::SetUrlOpener({});
-        fw::GameManager::EndLogoScreenAction.Clear();
         eng::SoundPool::Release();
         eng::PlayerPrefs::DeleteAll();
     }

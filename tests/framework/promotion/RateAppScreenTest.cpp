@@ -53,7 +53,6 @@ class RateAppScreenTest : public ::testing::Test {
     void TearDown() override {
         eng::Input::Reset();
         eng::Application::SetUrlOpener({});
-        fw::GameManager::EndLogoScreenAction.Clear();
         eng::SoundPool::Release();
         eng::PlayerPrefs::DeleteAll();
     }
@@ -173,12 +172,11 @@ TEST_F(RateAppScreenTest, NotNowRunsTheCallerAndBackDoesNot) {
     w.Frames(1);
     EXPECT_EQ(LitStars(), 0);
     int backActions = 0;
-    fw::GameManager::BackButtonAction += [&] { ++backActions; };
+    fw::GameManager::BackButtonAction() += [&] { ++backActions; };
     PressBack();
     EXPECT_FALSE(Showing());
     EXPECT_EQ(notNows, 1);
     EXPECT_EQ(backActions, 0);  // the dialog took the key
-    fw::GameManager::BackButtonAction.Clear();
 }
 
 TEST_F(RateAppScreenTest, BackOnStepTwoClosesWithoutAMail) {

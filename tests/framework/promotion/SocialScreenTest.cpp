@@ -63,7 +63,6 @@ class SocialScreenTest : public ::testing::Test {
         eng::Time::SetTimeScale(1.0f);
         eng::Application::SetUrlOpener({});
         eng::Application::SetInternetReachabilityOverride(std::nullopt);
-        fw::GameManager::EndLogoScreenAction.Clear();
         eng::SoundPool::Release();
         eng::PlayerPrefs::DeleteAll();
     }

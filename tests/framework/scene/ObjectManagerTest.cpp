@@ -167,7 +167,7 @@ TEST(ObjectManagerWithoutPool, ReportsAndReturnsNothing) {
     eng::LogCapture log;
     auto fx = eng::TemplateAsset::FromData({{"name", "Fx"}});
     EXPECT_EQ(ObjectManager::Pull(*fx), nullptr);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no pool in the scene"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "ObjectManager.Pull: no live ObjectManager"));
 }
 
 struct ReserveCase {

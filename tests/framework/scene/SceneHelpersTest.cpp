@@ -65,13 +65,13 @@ TEST_F(BillboardTest, EveryBillboardEndsEachFrameWithTheCamerasRotation) {
 
 TEST_F(BillboardTest, AGoneCameraIsReplacedByTheNextMainCamera) {
     GameObject* g = GameObject::Create("Label");
-    g->AddComponent<fw::Billboard>();
+    auto* board = g->AddComponent<fw::Billboard>();
     w.Frames(1);
     eng::Destroy(camera);
     GameObject* next = MakeCamera("Main Camera", {0, 90, 0});
     w.Frames(2);
     EXPECT_TRUE(SameRotation(g->transform()->rotation(), next->transform()->rotation()));
-    EXPECT_EQ(fw::Billboard::mainCamera.Get(), next->transform());
+    EXPECT_EQ(board->mainCamera.Get(), next->transform());
 }
 
 // A flag at (0, 0, 5): three blocks under "Blocks" (one of them inactive, so not collected) and two

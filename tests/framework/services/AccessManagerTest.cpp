@@ -22,17 +22,19 @@ DateTime At(const char* text) {
 }
 
 // One start of the app on a given local time: a fresh world with the publisher settings and the
-// access tracker, run for its first frame. The preference store carries over between starts.
-void StartApp(const char* now) {
+// access tracker, run for its first frame. The app runs until the returned world goes; the
+// preference store carries over between starts.
+std::unique_ptr<testsupport::WorldFixture> StartApp(const char* now) {
     Clock::SetNow(At(now));
-    testsupport::WorldFixture w;
+    auto app = std::make_unique<testsupport::WorldFixture>();
     eng::GameObject* publish = eng::GameObject::Create("Publish");
     publish->SetActive(false);
     publish->AddComponent<fw::PublishManager>()->settingsFile =
         testsupport::DataPath("services/publisher.json");
     publish->SetActive(true);
     eng::GameObject::Create("Access")->AddComponent<AccessManager>();
-    w.Frames(1);
+    app->Frames(1);
+    return app;
 }
 
 class AccessManagerTest : public ::testing::Test {
@@ -53,12 +55,13 @@ class AccessManagerTest : public ::testing::Test {
 };
 
 TEST_F(AccessManagerTest, WorkedExampleCountsTwoDaysInARowAndIgnoresASecondStartThatDay) {
-    StartApp("2021-09-25T14:30");
+    auto first = StartApp("2021-09-25T14:30");
     EXPECT_EQ(AccessManager::AccessDayInRowNum(), 1);
     EXPECT_EQ(AccessManager::AccessDayNum(), 1);
     EXPECT_EQ(AccessManager::LastAccessDateTime(), At("2021-09-25T14:30"));
     // The first start measured its absence from the release day's midnight (hour and minute default to 0).
     EXPECT_EQ(AccessManager::OfflineTime(), At("2021-09-25T14:30") - At("2021-09-20T00:00"));
+    first.reset();
 
     StartApp("2021-09-26T09:00");
     EXPECT_EQ(AccessManager::AccessDayInRowNum(), 2);
@@ -123,7 +126,7 @@ TEST_F(AccessManagerTest, DayCountsStoredAtTheLargestIntStayThereInsteadOfWrappi
 
 TEST_F(AccessManagerTest, ClockSetBackGivesANegativeOfflineTime) {
     SetLastVisit("2021-09-27T08:00");
-    StartApp("2021-09-26T09:00");
+    auto app = StartApp("2021-09-26T09:00");
     EXPECT_LT(AccessManager::OfflineTime().count(), 0);
     EXPECT_FALSE(AccessManager::CheckAfterDayAccess());
 }

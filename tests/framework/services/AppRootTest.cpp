@@ -47,7 +47,6 @@ class AppRootFixture : public ::testing::Test {
     void TearDown() override {
         eng::Application::SetInternetReachabilityOverride(std::nullopt);
         eng::Application::SetUrlOpener({});
-        fw::GameManager::EndLogoScreenAction.Clear();
         eng::SoundPool::Release();
         eng::PlayerPrefs::DeleteAll();
     }
@@ -134,14 +133,13 @@ TEST(AppRootTest, ShippedAppRootStartsEveryServiceAndEndsTheLogo) {
     EXPECT_TRUE(fw::LogoScreen::Active());
 
     int ends = 0;
-    fw::GameManager::EndLogoScreenAction += [&] { ++ends; };
+    fw::GameManager::EndLogoScreenAction() += [&] { ++ends; };
     w.Seconds(2.1);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(fw::LogoScreen::Active());
     EXPECT_NE(fw::SoundManager::GetClip("music"), nullptr);
     EXPECT_NE(fw::SoundManager::GetClip("dance"), nullptr);
     EXPECT_FALSE(log.Contains(eng::LogLevel::Error, ""));
-    fw::GameManager::EndLogoScreenAction.Clear();
     eng::SoundPool::Release();
     eng::PlayerPrefs::DeleteAll();
 }

@@ -21,7 +21,8 @@ struct RatioCase {
 
 class ScreenClassTest : public ::testing::TestWithParam<RatioCase> {
   protected:
-    void TearDown() override { DeviceManager::SetScreenRatio(0.0f); }
+    testsupport::WorldFixture w;
+    DeviceManager* device = eng::GameObject::Create("DeviceManager")->AddComponent<DeviceManager>();
 };
 
 TEST_P(ScreenClassTest, ExactlyOneClassOrNoneAtItsBounds) {

@@ -68,6 +68,7 @@ TEST_F(FacebookManagerTest, AFailedStartIsLoggedOnceAndNotRetried) {
 }
 
 TEST_F(FacebookManagerTest, TheSdkCoveringTheGameStopsScaledTimeWithoutTouchingThePauseFlag) {
+    eng::GameObject::Create("GameManager")->AddComponent<fw::GameManager>();  // owns the pause flag
     Make();
     fw::GameManager::SetPause(true);
     sdk->visibility(true);
@@ -75,7 +76,6 @@ TEST_F(FacebookManagerTest, TheSdkCoveringTheGameStopsScaledTimeWithoutTouchingT
     EXPECT_TRUE(fw::GameManager::Pause());
     sdk->visibility(false);
     EXPECT_EQ(eng::Time::timeScale(), 0.0f);
-    fw::GameManager::SetPause(false);
 }
 
 TEST(DesktopSocialSdkTest, StartsAtOnceCountsActivationsAndCoversTheGameWhileUnfocused) {

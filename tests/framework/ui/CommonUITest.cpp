@@ -85,17 +85,13 @@ class CommonUITest : public ::testing::Test {
         eng::Application::ClearOpenedUrls();
         eng::Application::SetUrlOpener([](const std::string&) { return true; });
         eng::Application::ResetQuit();
-        GameManager::BackButtonAction.Clear();
-        GameManager::EndLogoScreenAction.Clear();
         std::string error;
         ASSERT_TRUE(eng::SceneLoader::AddObjects(AppRoot(), "<app>", error)) << error;
         ui = CommonUI::Instance();
         ASSERT_NE(ui, nullptr);
-        GameManager::BackButtonAction += [this] { ++backActions; };
+        GameManager::BackButtonAction() += [this] { ++backActions; };
     }
     void TearDown() override {
-        GameManager::BackButtonAction.Clear();
-        GameManager::EndLogoScreenAction.Clear();
         eng::Application::SetUrlOpener({});
         eng::Application::SetInternetReachabilityOverride(std::nullopt);
         eng::Application::ResetQuit();
@@ -216,7 +212,7 @@ TEST_F(CommonUITest, AdCautionNeedsTheInternet) {
 TEST_F(CommonUITest, LogoHidesAfterTwoRealSecondsAtTimeScaleZeroThenTheGameHearsOfIt) {
     bool logoHiddenWhenTold = false;
     int ends = 0;
-    GameManager::EndLogoScreenAction += [&] {
+    GameManager::EndLogoScreenAction() += [&] {
         ++ends;
         logoHiddenWhenTold = !fw::LogoScreen::Active();
     };

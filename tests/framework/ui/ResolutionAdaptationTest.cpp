@@ -15,8 +15,6 @@ namespace {
 
 class ResolutionAdaptationTest : public ::testing::Test {
   protected:
-    void TearDown() override { DeviceManager::SetScreenRatio(0.0f); }
-
     // An inactive rectangle at anchored (35, -40), size (200, 100), scale 2, so the component's
     // fields are in place before its creation step runs.
     eng::GameObject* MakeRect() {
@@ -29,6 +27,8 @@ class ResolutionAdaptationTest : public ::testing::Test {
         return o;
     }
     testsupport::WorldFixture w;
+    // The screen class comes from the ratio of the world's live device manager.
+    DeviceManager* device = eng::GameObject::Create("DeviceManager")->AddComponent<DeviceManager>();
 };
 
 TEST_F(ResolutionAdaptationTest, AppliesOnlyTheNonZeroOverridesOfTheCurrentClass) {
