@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "framework/scene/BehaviourExtensions.h"
 #include "framework/scene/TimeExtensions.h"
 
@@ -9,32 +11,39 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(AdManager)
 
+AdManager* AdManager::Instance() {
+    return eng::ServiceRegistry::Live<AdManager>();
+}
+
+void AdManager::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
+}
+
 void AdManager::Describe(eng::Fields<AdManager>& f) {
     f.Field("showFlow", &AdManager::showFlow);
 }
 
 void AdManager::Awake() {
-    if (AdManager* other = instance.Get(); other && other != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
 }
 
 void AdManager::PrintLog(const std::string& message) {
-    AdManager* m = instance.Get();
+    AdManager* m = Instance();
     if (m && m->showFlow) eng::Log::Info(message);
 }
 
 void AdManager::ShowInterstitialAd(eng::Action<> closeAction) {
     PrintLog("ShowInterstitialAd A");
-    AdManager* m = instance.Get();
+    AdManager* m = Instance();
     if (!m || !m->IsInterstitialAdLoaded()) {
         closeAction.Invoke();
         return;
     }
     PrintLog("ShowInterstitialAd B");
-    CloseInterstitialAd = false;
+    m->CloseInterstitialAd = false;
     m->ShowInterstitialAdDetail();
     m->StartRoutine(m->CheckInterstitialAdFinishRoutine(std::move(closeAction)));
 }
@@ -47,17 +56,17 @@ eng::Routine AdManager::CheckInterstitialAdFinishRoutine(eng::Action<> closeActi
 
 void AdManager::ShowRewardedAd(eng::Action<> finishAction, eng::Action<> closeAction) {
     PrintLog("ShowRewardedAd A");
-    AdManager* m = instance.Get();
+    AdManager* m = Instance();
     if (!m || !m->IsRewardedAdLoaded()) {
         closeAction.Invoke();
         return;
     }
     PrintLog("ShowRewardedAd B");
-    CloseRewardedAd = false;
-    FinishRewardedAd = false;
+    m->CloseRewardedAd = false;
+    m->FinishRewardedAd = false;
     m->ShowRewardedAdDetail();
     BehaviourExtensions::SafeStartRoutine(
-        m, checkRewardedAdCloseRoutine,
+        m, m->checkRewardedAdCloseRoutine,
         m->CheckRewardedAdCloseRoutine(std::move(closeAction), std::move(finishAction)));
 }
 
@@ -72,7 +81,7 @@ eng::Routine AdManager::CheckRewardedAdCloseRoutine(eng::Action<> closeAction, e
 }
 
 void AdManager::ShowBannerAd() {
-    AdManager* m = instance.Get();
+    AdManager* m = Instance();
     if (!m) return;
     PrintLog("ShowBannerAd");
     m->StartRoutine(m->ShowBannerAdRoutine());
@@ -85,7 +94,7 @@ eng::Routine AdManager::ShowBannerAdRoutine() {
 }
 
 void AdManager::HideBannerAd() {
-    if (AdManager* m = instance.Get()) m->HideBannerAdDetail();
+    if (AdManager* m = Instance()) m->HideBannerAdDetail();
 }
 
 }  // namespace fw

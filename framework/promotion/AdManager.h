@@ -23,7 +23,7 @@ class AdManager : public eng::Behaviour {
     static void Describe(eng::Fields<AdManager>& f);
 
     /// The registered provider, or null.
-    static AdManager* Instance() { return instance.Get(); }
+    static AdManager* Instance();
     /// Shows an interstitial when one is loaded; closeAction runs when it has closed, or at once without one.
     static void ShowInterstitialAd(eng::Action<> closeAction);
     /// Shows a rewarded ad when one is loaded; on its close runs closeAction, then finishAction if the
@@ -36,6 +36,8 @@ class AdManager : public eng::Behaviour {
 
     /// Claims Instance; a second provider deactivates its own object. Providers that override it call it.
     void Awake() override;
+    /// Frees the service slot.
+    void OnDestroy() override;
 
   protected:
     /// An interstitial is ready to show now.
@@ -53,21 +55,20 @@ class AdManager : public eng::Behaviour {
     /// Hides the banner.
     virtual void HideBannerAdDetail() = 0;
 
+    // The provider's own flags, read by its own watchers.
     /// Set by the provider when the interstitial has closed.
-    static inline bool CloseInterstitialAd = false;
+    bool CloseInterstitialAd = false;
     /// Set by the provider when the reward is earned.
-    static inline bool FinishRewardedAd = false;
+    bool FinishRewardedAd = false;
     /// Set by the provider when the rewarded ad has closed.
-    static inline bool CloseRewardedAd = false;
+    bool CloseRewardedAd = false;
 
   private:
     static void PrintLog(const std::string& message);
     eng::Routine CheckInterstitialAdFinishRoutine(eng::Action<> closeAction);
     eng::Routine CheckRewardedAdCloseRoutine(eng::Action<> closeAction, eng::Action<> finishAction);
     eng::Routine ShowBannerAdRoutine();
-
-    static inline eng::Ref<AdManager> instance;
-    static inline eng::RoutineHandle checkRewardedAdCloseRoutine;
+    eng::RoutineHandle checkRewardedAdCloseRoutine;
 };
 
 }  // namespace fw

@@ -8,6 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "engine/video/VideoPlayer.h"
 #include "framework/scene/TimeExtensions.h"
 #include "framework/services/DataManager.h"
@@ -17,6 +19,60 @@
 namespace fw {
 
 DALGONA_DEFINE_COMPONENT(HouseAdManager)
+
+HouseAdManager* HouseAdManager::instance() {
+    return eng::ServiceRegistry::Live<HouseAdManager>();
+}
+
+const std::string& HouseAdManager::NativeVideoFolderUrl() {
+    static const std::string none;
+    HouseAdManager* m = instance();
+    return m ? m->nativeVideoFolderUrl : none;
+}
+bool HouseAdManager::HaveToShowNativeBoost() {
+    HouseAdManager* m = instance();
+    return m && m->haveToShowNativeBoost;
+}
+bool HouseAdManager::HaveToShowNativeNormal() {
+    HouseAdManager* m = instance();
+    return m && m->haveToShowNativeNormal;
+}
+bool HouseAdManager::LoadedNativeData() {
+    HouseAdManager* m = instance();
+    return m && m->loadedNativeData;
+}
+void HouseAdManager::SetLoadedNativeData(bool value) {
+    if (HouseAdManager* m = eng::ServiceRegistry::Need<HouseAdManager>("HouseAdManager.SetLoadedNativeData"))
+        m->loadedNativeData = value;
+}
+
+eng::Action<>& HouseAdManager::LoadNativeDataEndAction() {
+    if (HouseAdManager* m =
+            eng::ServiceRegistry::Need<HouseAdManager>("HouseAdManager.LoadNativeDataEndAction"))
+        return m->loadNativeDataEndAction;
+    static eng::Action<> detached;  // nothing raises it; emptied each time so that nothing is kept
+    detached.Clear();
+    return detached;
+}
+
+namespace {
+// What the list reads answer without a manager: emptied on every hand-out, so that nothing written
+// to it is kept.
+std::vector<HouseAdNativeData>& NoRecords() {
+    static std::vector<HouseAdNativeData> none;
+    none.clear();
+    return none;
+}
+}  // namespace
+
+std::vector<HouseAdNativeData>& HouseAdManager::NativeBoostDatas() {
+    HouseAdManager* m = instance();
+    return m ? m->nativeBoostDatas : NoRecords();
+}
+std::vector<HouseAdNativeData>& HouseAdManager::NativeNormalDatas() {
+    HouseAdManager* m = instance();
+    return m ? m->nativeNormalDatas : NoRecords();
+}
 
 namespace {
 
@@ -155,27 +211,22 @@ void HouseAdManager::UpdateLastHouseAdPopupDate(const DateTime& d) {
 }
 
 void HouseAdManager::Parse(const std::string& text) {
+    if (HouseAdManager* m = eng::ServiceRegistry::Need<HouseAdManager>("HouseAdManager.Parse"))
+        m->ReadCatalogue(text);
+}
+
+void HouseAdManager::ReadCatalogue(const std::string& text) {
     const std::string normalised = Normalised(text);
     const std::vector<std::string_view> lines = Split(normalised, '\n');
     // A second parse in a run (offline start, then online) replaces the first instead of doubling it.
-    NativeBoostDatas.clear();
-    NativeNormalDatas.clear();
+    nativeBoostDatas.clear();
+    nativeNormalDatas.clear();
     std::vector<std::string_view> first = Split(lines[0], '\t');
-    NativeVideoFolderUrl = first.size() >= 2 ? std::string(first[1]) : std::string();
-    size_t end = ReadSection(lines, 2, NativeBoostDatas);
-    HaveToShowNativeBoost = AnyNotInstalled(NativeBoostDatas);
-    ReadSection(lines, end + 1, NativeNormalDatas);
-    HaveToShowNativeNormal = AnyNotInstalled(NativeNormalDatas);
-}
-
-void HouseAdManager::ResetCatalogue() {
-    NativeVideoFolderUrl.clear();
-    HaveToShowNativeBoost = HaveToShowNativeNormal = LoadedNativeData = false;
-    NativeBoostDatas.clear();
-    NativeNormalDatas.clear();
-    nativeUpdateDate = DateTime{};
-    LoadNativeDataEndAction.Clear();
-    live.Reset();
+    nativeVideoFolderUrl = first.size() >= 2 ? std::string(first[1]) : std::string();
+    size_t end = ReadSection(lines, 2, nativeBoostDatas);
+    haveToShowNativeBoost = AnyNotInstalled(nativeBoostDatas);
+    ReadSection(lines, end + 1, nativeNormalDatas);
+    haveToShowNativeNormal = AnyNotInstalled(nativeNormalDatas);
 }
 
 std::string HouseAdManager::ServerUrl(const std::string& fileName) {
@@ -184,11 +235,11 @@ std::string HouseAdManager::ServerUrl(const std::string& fileName) {
 
 // A video folder given without a scheme lies beside the catalogue on the same server, so one
 // catalogue serves whichever address the server answers on.
-std::string HouseAdManager::VideoUrl(const std::string& videoFileName) {
+std::string HouseAdManager::VideoUrl(const std::string& videoFileName) const {
     if (videoFileName.find("http") != std::string::npos) return videoFileName;
-    if (NativeVideoFolderUrl.find("://") != std::string::npos)
-        return NativeVideoFolderUrl + "/" + videoFileName;
-    return ServerUrl(NativeVideoFolderUrl + "/" + videoFileName);
+    if (nativeVideoFolderUrl.find("://") != std::string::npos)
+        return nativeVideoFolderUrl + "/" + videoFileName;
+    return ServerUrl(nativeVideoFolderUrl + "/" + videoFileName);
 }
 
 std::string HouseAdManager::CachedCataloguePath() const {
@@ -197,7 +248,10 @@ std::string HouseAdManager::CachedCataloguePath() const {
 
 int HouseAdManager::LoadNativeData(eng::VideoPlayer* video, eng::RawImage* image, std::string& storeLink,
                                    std::string& gameName, std::string& contents, bool& haveToLoad) {
-    const std::vector<HouseAdNativeData>& list = HaveToShowNativeBoost ? NativeBoostDatas : NativeNormalDatas;
+    HouseAdManager* self = eng::ServiceRegistry::Need<HouseAdManager>("HouseAdManager.LoadNativeData");
+    if (!self) return 0;
+    const std::vector<HouseAdNativeData>& list =
+        self->haveToShowNativeBoost ? self->nativeBoostDatas : self->nativeNormalDatas;
     if (list.empty()) return 0;
     const int size = int(list.size());
     int idx = NativeIndex();
@@ -209,8 +263,7 @@ int HouseAdManager::LoadNativeData(eng::VideoPlayer* video, eng::RawImage* image
         SetNativeClicked(false);
         haveToLoad = true;
     }
-    HouseAdManager* self = live.Get();
-    const int limit = NativeClicked() ? (self ? self->clickedShowNum : 6) : (self ? self->defaultShowNum : 3);
+    const int limit = NativeClicked() ? self->clickedShowNum : self->defaultShowNum;
     if (NativeShowNum() < limit && !list[size_t(idx)].installed) {
         if (!haveToLoad) return idx;
     } else {
@@ -225,13 +278,13 @@ int HouseAdManager::LoadNativeData(eng::VideoPlayer* video, eng::RawImage* image
         haveToLoad = true;
     }
     const HouseAdNativeData& d = list[size_t(idx)];
-    const std::string address = VideoUrl(d.videoFileName);
+    const std::string address = self->VideoUrl(d.videoFileName);
     const std::string fileName = DataManager::GetFileNameFromUrl(
         d.videoFileName.find("http") != std::string::npos ? address : d.videoFileName);
     if (!DataManager::IsSafeCacheFileName(fileName)) {
         eng::Log::Warning("HouseAdManager: refused the video file name of " + d.gameName + " (" +
                           Shown(fileName) + ")");
-    } else if (self && video) {
+    } else if (video) {
         self->StartRoutine(DataManager::LoadCachedWebVideoRoutine(
             eng::Application::temporaryCachePath() + "/" + fileName, address, video, nullptr));
     }
@@ -243,20 +296,18 @@ int HouseAdManager::LoadNativeData(eng::VideoPlayer* video, eng::RawImage* image
 }
 
 void HouseAdManager::Awake() {
-    if (live && live.Get() != this) {
-        gameObject()->SetActive(false);
-        return;
-    }
-    live = this;
-    NativeBoostDatas.clear();
-    NativeNormalDatas.clear();
+    if (!gameObject()->world()->Services().Claim(this)) gameObject()->SetActive(false);
+}
+
+void HouseAdManager::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
 }
 
 void HouseAdManager::Start() {
     std::string cached;
     if (!Reachable() && ReadFile(CachedCataloguePath(), cached)) {
-        Parse(cached);
-        LoadedNativeData = true;
+        ReadCatalogue(cached);
+        loadedNativeData = true;
     }
     if (PublishManager::Domain().empty()) {
         eng::Log::Info("HouseAdManager: no publisher server is set, so the catalogue is not fetched.");
@@ -295,9 +346,9 @@ eng::Routine HouseAdManager::LoadNativeDataRoutine() {
                 UpdateLastHouseAdNativeDate(*stamp);
         }
     }
-    Parse(*buffer);
-    LoadedNativeData = true;
-    LoadNativeDataEndAction();
+    ReadCatalogue(*buffer);
+    loadedNativeData = true;
+    loadNativeDataEndAction();
 }
 
 }  // namespace fw

@@ -44,23 +44,27 @@ class HouseAdManager : public eng::Behaviour {
     }
 
     /// The live manager, or null.
-    static HouseAdManager* instance() { return live.Get(); }
+    static HouseAdManager* instance();
+
+    // The catalogue is the live manager's: it goes with the manager. Without one the reads answer
+    // an empty catalogue.
     /// Base address of the ad videos, from the catalogue's first line.
-    static inline std::string NativeVideoFolderUrl;
+    static const std::string& NativeVideoFolderUrl();
     /// The boost section lists an app that is not installed.
-    static inline bool HaveToShowNativeBoost = false;
+    static bool HaveToShowNativeBoost();
     /// The normal section lists an app that is not installed.
-    static inline bool HaveToShowNativeNormal = false;
+    static bool HaveToShowNativeNormal();
     /// Boost records in file order.
-    static inline std::vector<HouseAdNativeData> NativeBoostDatas;
+    static std::vector<HouseAdNativeData>& NativeBoostDatas();
     /// Normal records in file order.
-    static inline std::vector<HouseAdNativeData> NativeNormalDatas;
+    static std::vector<HouseAdNativeData>& NativeNormalDatas();
     /// A catalogue has been parsed.
-    static inline bool LoadedNativeData = false;
-    /// The server's version stamp read this run.
-    static inline DateTime nativeUpdateDate;
-    /// Invoked after the online load has parsed a catalogue.
-    static inline eng::Action<> LoadNativeDataEndAction;
+    static bool LoadedNativeData();
+    /// Marks the live manager's catalogue as loaded or not.
+    static void SetLoadedNativeData(bool value);
+    /// Invoked after the online load has parsed a catalogue: the live manager's own, so that its
+    /// subscribers go with it. Without a manager, a detached action that nothing raises.
+    static eng::Action<>& LoadNativeDataEndAction();
 
     /// "NativeIndex": the current app's place in the list in use.
     static int32_t NativeIndex();
@@ -91,10 +95,8 @@ class HouseAdManager : public eng::Behaviour {
     /// loading its video into the player and fills the three texts. Returns the app's index.
     static int LoadNativeData(eng::VideoPlayer* video, eng::RawImage* image, std::string& storeLink,
                               std::string& gameName, std::string& contents, bool& haveToLoad);
-    /// Reads a catalogue's text into the lists (replacing what an earlier parse read).
+    /// Reads a catalogue's text into the live manager's lists (replacing what an earlier parse read).
     static void Parse(const std::string& text);
-    /// Forgets the catalogue and the live manager's claim (tests).
-    static void ResetCatalogue();
     /// Where the cached catalogue lies.
     std::string CachedCataloguePath() const;
 
@@ -102,15 +104,26 @@ class HouseAdManager : public eng::Behaviour {
     void Awake() override;
     /// Shows the cached catalogue when offline, then starts the online load.
     void Start() override;
+    /// Frees the service slot.
+    void OnDestroy() override;
 
   private:
+    void ReadCatalogue(const std::string& text);
     eng::Routine LoadNativeDataRoutine();
     static std::string ServerUrl(const std::string& fileName);
-    static std::string VideoUrl(const std::string& videoFileName);
+    std::string VideoUrl(const std::string& videoFileName) const;
     static DateTime StoredDate(const char* prefix);
     static void StoreDate(const char* prefix, const DateTime& dateTime);
 
-    static inline eng::Ref<HouseAdManager> live;
+    std::string nativeVideoFolderUrl;
+    bool haveToShowNativeBoost = false;
+    bool haveToShowNativeNormal = false;
+    std::vector<HouseAdNativeData> nativeBoostDatas;
+    std::vector<HouseAdNativeData> nativeNormalDatas;
+    bool loadedNativeData = false;
+    eng::Action<> loadNativeDataEndAction;
+    // The server's version stamp read this run.
+    DateTime nativeUpdateDate;
 };
 
 }  // namespace fw

@@ -25,13 +25,13 @@ void HouseAdNative::Awake() {
         initVideoScale = v->transform()->localScale().x;
     }
     if (eng::Button* b = button.Get()) b->onClick.Add([this] { OnClickButton(); }, this);
-    HouseAdManager::LoadNativeDataEndAction.Add([this] { Init(); }, this);
+    HouseAdManager::LoadNativeDataEndAction().Add([this] { Init(); }, this);
 }
 
 void HouseAdNative::OnEnable() {
     // Each time its screen shows it, the panel shows the rotation's next app, also from a catalogue
     // cached by an earlier run; without any catalogue it stays as laid out.
-    if (HouseAdManager::LoadedNativeData) Init();
+    if (HouseAdManager::LoadedNativeData()) Init();
 }
 
 void HouseAdNative::Init() {
@@ -40,11 +40,11 @@ void HouseAdNative::Init() {
     SetActive(noAd, false);
     SetActive(loadingImage, false);
     SetActive(commingSoonText, false);
-    if (!HouseAdManager::HaveToShowNativeBoost && !HouseAdManager::HaveToShowNativeNormal) {
+    if (!HouseAdManager::HaveToShowNativeBoost() && !HouseAdManager::HaveToShowNativeNormal()) {
         gameObject()->SetActive(false);
         return;
     }
-    if (!HouseAdManager::LoadedNativeData) {
+    if (!HouseAdManager::LoadedNativeData()) {
         SetActive(loadingImage, true);
         return;
     }

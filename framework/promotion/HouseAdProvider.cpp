@@ -96,9 +96,9 @@ void HouseAdProvider::Awake() {
 }
 
 const std::vector<HouseAdApp>& HouseAdProvider::Showing() {
-    if (!HouseAdManager::LoadedNativeData) return list;
+    if (!HouseAdManager::LoadedNativeData()) return list;
     catalogue.clear();
-    for (const auto* datas : {&HouseAdManager::NativeBoostDatas, &HouseAdManager::NativeNormalDatas})
+    for (const auto* datas : {&HouseAdManager::NativeBoostDatas(), &HouseAdManager::NativeNormalDatas()})
         for (const HouseAdNativeData& d : *datas)
             if (!d.installed)
                 catalogue.push_back({d.gameName, d.contents, d.androidPackageName, d.androidStoreLink});

@@ -1,6 +1,8 @@
 #include "framework/promotion/SocialScreen.h"
 
 #include "engine/GameObject.h"
+#include "engine/ServiceRegistry.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/scene/TimeExtensions.h"
@@ -13,6 +15,14 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(SocialScreen)
 
+SocialScreen* SocialScreen::Instance() {
+    return eng::ServiceRegistry::Live<SocialScreen>();
+}
+
+void SocialScreen::OnDestroy() {
+    if (eng::World* w = gameObject()->world()) w->Services().Release(this);
+}
+
 void SocialScreen::Describe(eng::Fields<SocialScreen>& f) {
     f.Field("characterId", &SocialScreen::characterId)
         .Field("characterImage", &SocialScreen::characterImage)
@@ -23,16 +33,15 @@ void SocialScreen::Describe(eng::Fields<SocialScreen>& f) {
 }
 
 int SocialScreen::CharacterId() {
-    SocialScreen* s = instance.Get();
+    SocialScreen* s = Instance();
     return s ? s->characterId : 0;
 }
 
 void SocialScreen::Awake() {
-    if (SocialScreen* other = instance.Get(); other && other != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
     // The page may not open (no internet shows its dialog instead): the character is granted anyway.
     if (eng::Button* b = instagramButton.Get())
         b->onClick.Add(

@@ -38,7 +38,7 @@ class SocialScreen : public BaseScreen {
     static void Describe(eng::Fields<SocialScreen>& f);
 
     /// The live screen, or null.
-    static SocialScreen* Instance() { return instance.Get(); }
+    static SocialScreen* Instance();
     /// characterId of the live screen (0 without one).
     static int CharacterId();
 
@@ -53,14 +53,14 @@ class SocialScreen : public BaseScreen {
 
     /// Claims Instance (a later one deactivates itself) and binds the buttons.
     void Awake() override;
+    /// Frees the service slot.
+    void OnDestroy() override;
 
   private:
     void TakeCharacter();
     /// Runs on the game manager: holds the screen by a handle, as the screen may go first.
     static eng::Routine TakeCharacterRoutine(eng::Ref<SocialScreen> screen);
     void Close();
-
-    static inline eng::Ref<SocialScreen> instance;
     bool taken = false;
 };
 

@@ -20,9 +20,9 @@ class FakeAdNetwork : public fw::AdManager {
     bool closeAtOnce = false, rewardAtOnce = false;
     int interstitialsShown = 0, rewardedShown = 0, bannersShown = 0, bannersHidden = 0;
 
-    static void Close() { CloseInterstitialAd = true; }
-    static void Reward() { FinishRewardedAd = true; }
-    static void CloseRewarded() { CloseRewardedAd = true; }
+    void Close() { CloseInterstitialAd = true; }
+    void Reward() { FinishRewardedAd = true; }
+    void CloseRewarded() { CloseRewardedAd = true; }
 
   protected:
     bool IsInterstitialAdLoaded() override { return interstitialLoaded; }
@@ -85,8 +85,8 @@ TEST_F(AdManagerTest, EarnedRewardRunsCloseThenFinishInTheFrameAfterTheFlags) {
     fw::AdManager::ShowRewardedAd(Record("finish"), Record("close"));
     w.Frames(2);
     EXPECT_TRUE(calls.empty());
-    FakeAdNetwork::Reward();
-    FakeAdNetwork::CloseRewarded();
+    Provider()->Reward();
+    Provider()->CloseRewarded();
     w.Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"close", "finish"}));
 }
@@ -103,9 +103,9 @@ TEST_F(AdManagerTest, FlagsSetWhileShowingRunTheCallbacksInsideTheCall) {
 TEST_F(AdManagerTest, ClosingEarlyOrRewardingTooLateGivesOnlyTheClose) {
     Provider();
     fw::AdManager::ShowRewardedAd(Record("finish"), Record("close"));
-    FakeAdNetwork::CloseRewarded();
+    Provider()->CloseRewarded();
     w.Frames(1);
-    FakeAdNetwork::Reward();
+    Provider()->Reward();
     w.Frames(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
 }
@@ -115,8 +115,8 @@ TEST_F(AdManagerTest, ASecondRewardedAdReplacesTheFirstWatcher) {
     fw::AdManager::ShowRewardedAd(Record("finish 1"), Record("close 1"));
     w.Frames(1);
     fw::AdManager::ShowRewardedAd(Record("finish 2"), Record("close 2"));
-    FakeAdNetwork::Reward();
-    FakeAdNetwork::CloseRewarded();
+    Provider()->Reward();
+    Provider()->CloseRewarded();
     w.Frames(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"close 2", "finish 2"}));
 }
@@ -127,7 +127,7 @@ TEST_F(AdManagerTest, EachInterstitialHasItsOwnWatcher) {
     fw::AdManager::ShowInterstitialAd(Record("second"));
     w.Frames(1);
     EXPECT_TRUE(calls.empty());
-    FakeAdNetwork::Close();
+    Provider()->Close();
     w.Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(network->interstitialsShown, 2);
@@ -155,7 +155,7 @@ TEST_F(AdManagerTest, ASecondProviderStandsDownAndADeactivatedOneDropsItsWatcher
     EXPECT_EQ(fw::AdManager::Instance(), network);
     fw::AdManager::ShowInterstitialAd(Record("closed"));
     network->gameObject()->SetActive(false);
-    FakeAdNetwork::Close();
+    Provider()->Close();
     w.Frames(2);
     EXPECT_TRUE(calls.empty());
 }

@@ -141,15 +141,13 @@ TEST_F(HouseAdProviderTest, TheLoadedCatalogueReplacesTheLocalListAndSkipsInstal
     other.contents = "Served by the publisher.";
     other.androidPackageName = "com.example.served";
     other.androidStoreLink = "https://store.example.com/store/apps/details?id=com.example.served&ref=ad";
-    fw::HouseAdManager::NativeNormalDatas = {installed, other};
-    fw::HouseAdManager::LoadedNativeData = true;
+    fw::HouseAdManager::NativeNormalDatas() = {installed, other};
+    fw::HouseAdManager::SetLoadedNativeData(true);
     AdManager::ShowInterstitialAd({});
     EXPECT_EQ(Label("Interstitial/Picture/Title"), "From The Catalogue");
     Tap("Interstitial/Picture");
     ASSERT_EQ(eng::Application::OpenedUrls().size(), 1u);
     EXPECT_EQ(eng::Application::OpenedUrls()[0], other.androidStoreLink);
-    fw::HouseAdManager::NativeNormalDatas.clear();
-    fw::HouseAdManager::LoadedNativeData = false;
 }
 
 TEST_F(HouseAdProviderTest, BannerShowsAnAppAndHides) {

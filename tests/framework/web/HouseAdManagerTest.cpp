@@ -35,7 +35,6 @@ class HouseAdTest : public webtest::WebFixture {
   protected:
     HouseAdTest() {
         eng::PlayerPrefs::DeleteAll();
-        HouseAdManager::ResetCatalogue();
         eng::SystemInfo::SetInstalledApps({"com.quillmoor.appb"});
         auto* publish = world.Attach(std::make_unique<eng::GameObject>("Publish"), nullptr);
         auto* pm = publish->AddComponent<PublishManager>();
@@ -45,7 +44,6 @@ class HouseAdTest : public webtest::WebFixture {
     ~HouseAdTest() override {
         PublishManager::SetDomainOverride("");
         eng::SystemInfo::SetInstalledApps({});
-        HouseAdManager::ResetCatalogue();
         eng::PlayerPrefs::DeleteAll();
     }
     HouseAdManager* MakeManager() {
@@ -67,6 +65,7 @@ class HouseAdTest : public webtest::WebFixture {
 }  // namespace
 
 TEST_F(HouseAdTest, RecordColumnsArePrefixedAndLinkedByTheirRules) {
+    MakeManager();  // the catalogue is the live manager's
     struct Case {
         const char* package;
         const char* link;
@@ -84,8 +83,8 @@ TEST_F(HouseAdTest, RecordColumnsArePrefixedAndLinkedByTheirRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.package) + " / " + c.link);
         HouseAdManager::Parse("v\tfolder\nboost\th\n" + Line(c.package, c.link));
-        ASSERT_EQ(HouseAdManager::NativeBoostDatas.size(), 1u);
-        const HouseAdNativeData& d = HouseAdManager::NativeBoostDatas[0];
+        ASSERT_EQ(HouseAdManager::NativeBoostDatas().size(), 1u);
+        const HouseAdNativeData& d = HouseAdManager::NativeBoostDatas()[0];
         EXPECT_EQ(d.androidPackageName, c.expectedPackage);
         EXPECT_EQ(d.androidStoreLink,
                   c.expectedLink[0] ? std::string(c.expectedLink) : prefix + c.expectedPackage);
@@ -96,29 +95,31 @@ TEST_F(HouseAdTest, RecordColumnsArePrefixedAndLinkedByTheirRules) {
 }
 
 TEST_F(HouseAdTest, SectionsEndAtAnEmptySecondColumnAndShortRecordsAreSkipped) {
+    MakeManager();  // the catalogue is the live manager's
     HouseAdManager::Parse(Catalogue("http://cdn.test/videos"));
-    EXPECT_EQ(HouseAdManager::NativeVideoFolderUrl, "http://cdn.test/videos");
-    ASSERT_EQ(HouseAdManager::NativeBoostDatas.size(), 3u);
-    ASSERT_EQ(HouseAdManager::NativeNormalDatas.size(), 2u);
-    EXPECT_TRUE(HouseAdManager::NativeBoostDatas[1].installed);
-    EXPECT_FALSE(HouseAdManager::NativeBoostDatas[0].installed);
-    EXPECT_EQ(HouseAdManager::NativeNormalDatas[1].gameName, "App E");
-    EXPECT_TRUE(HouseAdManager::HaveToShowNativeBoost);
-    EXPECT_TRUE(HouseAdManager::HaveToShowNativeNormal);
+    EXPECT_EQ(HouseAdManager::NativeVideoFolderUrl(), "http://cdn.test/videos");
+    ASSERT_EQ(HouseAdManager::NativeBoostDatas().size(), 3u);
+    ASSERT_EQ(HouseAdManager::NativeNormalDatas().size(), 2u);
+    EXPECT_TRUE(HouseAdManager::NativeBoostDatas()[1].installed);
+    EXPECT_FALSE(HouseAdManager::NativeBoostDatas()[0].installed);
+    EXPECT_EQ(HouseAdManager::NativeNormalDatas()[1].gameName, "App E");
+    EXPECT_TRUE(HouseAdManager::HaveToShowNativeBoost());
+    EXPECT_TRUE(HouseAdManager::HaveToShowNativeNormal());
 
     // Windows line ends, a record of seven columns, a trailing empty line, and a parse that replaces.
     HouseAdManager::Parse("v\tf\r\nboost\th\r\n" + Line("appa") + "short\tappz\t\t\t\t\t\r\n" +
                           "normal\t\r\n" + Line("appd") + "\r\n");
-    EXPECT_EQ(HouseAdManager::NativeBoostDatas.size(), 1u);
-    EXPECT_EQ(HouseAdManager::NativeNormalDatas.size(), 1u);
-    EXPECT_EQ(HouseAdManager::NativeNormalDatas[0].contents, "about");
+    EXPECT_EQ(HouseAdManager::NativeBoostDatas().size(), 1u);
+    EXPECT_EQ(HouseAdManager::NativeNormalDatas().size(), 1u);
+    EXPECT_EQ(HouseAdManager::NativeNormalDatas()[0].contents, "about");
 }
 
 TEST_F(HouseAdTest, EveryBoostAppInstalledTurnsToTheNormalSection) {
+    MakeManager();  // the catalogue is the live manager's
     eng::SystemInfo::SetInstalledApps({"com.quillmoor.appa", "com.quillmoor.appb", "com.quillmoor.appc"});
     HouseAdManager::Parse(Catalogue());
-    EXPECT_FALSE(HouseAdManager::HaveToShowNativeBoost);
-    EXPECT_TRUE(HouseAdManager::HaveToShowNativeNormal);
+    EXPECT_FALSE(HouseAdManager::HaveToShowNativeBoost());
+    EXPECT_TRUE(HouseAdManager::HaveToShowNativeNormal());
     bool load = true;
     std::string link, title, contents;
     HouseAdManager::LoadNativeData(nullptr, nullptr, link, title, contents, load);
@@ -147,6 +148,7 @@ TEST_F(HouseAdTest, RotationShowsOneAppThreeTimesSkipsTheInstalledAndKeepsAClick
 }
 
 TEST_F(HouseAdTest, KeepingTheSameAppLeavesTheOutputsAlone) {
+    MakeManager();  // the catalogue is the live manager's
     HouseAdManager::Parse(Catalogue());
     bool load = true;
     std::string link, title, contents;
@@ -159,6 +161,7 @@ TEST_F(HouseAdTest, KeepingTheSameAppLeavesTheOutputsAlone) {
 }
 
 TEST_F(HouseAdTest, AStoredIndexPastTheListStartsAgainAtTheFirstApp) {
+    MakeManager();  // the catalogue is the live manager's
     HouseAdManager::Parse(Catalogue());
     HouseAdManager::SetNativeIndex(7);
     HouseAdManager::SetNativeShowNum(1);
@@ -170,6 +173,7 @@ TEST_F(HouseAdTest, AStoredIndexPastTheListStartsAgainAtTheFirstApp) {
 }
 
 TEST_F(HouseAdTest, EveryAppInstalledKeepsTheIndex) {
+    MakeManager();  // the catalogue is the live manager's
     eng::SystemInfo::SetInstalledApps({"com.quillmoor.appd", "com.quillmoor.appe", "com.quillmoor.appa",
                                        "com.quillmoor.appb", "com.quillmoor.appc"});
     HouseAdManager::Parse(Catalogue());
@@ -209,7 +213,6 @@ TEST_F(HouseAdTest, VersionStampDecidesBetweenTheCacheAndTheServer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eng::PlayerPrefs::DeleteAll();
-        HouseAdManager::ResetCatalogue();
         fs::remove(cache + "/native_data.txt");
         HouseAdManager::UpdateLastHouseAdNativeDate(DateTime{2021, 9, 25, 10, 0, 0});
         if (c.cached)
@@ -222,12 +225,12 @@ TEST_F(HouseAdTest, VersionStampDecidesBetweenTheCacheAndTheServer) {
         int ended = 0;
         eng::LogCapture log;
         HouseAdManager* m = MakeManager();
-        HouseAdManager::LoadNativeDataEndAction += [&] { ++ended; };
+        HouseAdManager::LoadNativeDataEndAction() += [&] { ++ended; };
         ASSERT_TRUE(RunUntil([&] { return ended == 1; }));
-        EXPECT_TRUE(HouseAdManager::LoadedNativeData);
+        EXPECT_TRUE(HouseAdManager::LoadedNativeData());
         EXPECT_EQ(server.Hits("/controller/native_data.txt") - before, c.fetched ? 1 : 0);
-        ASSERT_EQ(HouseAdManager::NativeBoostDatas.size(), 1u);
-        EXPECT_EQ(HouseAdManager::NativeBoostDatas[0].gameName, c.fetched ? "Online" : "Cached");
+        ASSERT_EQ(HouseAdManager::NativeBoostDatas().size(), 1u);
+        EXPECT_EQ(HouseAdManager::NativeBoostDatas()[0].gameName, c.fetched ? "Online" : "Cached");
         if (c.fetched)
             EXPECT_EQ(webtest::ReadText(cache + "/native_data.txt").find("Online") != std::string::npos,
                       true);
@@ -244,11 +247,11 @@ TEST_F(HouseAdTest, OfflineStartShowsTheCachedCatalogueWithoutTheEndCallback) {
     std::ofstream(cache + "/native_data.txt") << Catalogue();
     eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::NotReachable);
     int ended = 0;
-    HouseAdManager::LoadNativeDataEndAction += [&] { ++ended; };
     MakeManager();
+    HouseAdManager::LoadNativeDataEndAction() += [&] { ++ended; };
     Frames(2);
-    EXPECT_TRUE(HouseAdManager::LoadedNativeData);
-    EXPECT_EQ(HouseAdManager::NativeBoostDatas.size(), 3u);
+    EXPECT_TRUE(HouseAdManager::LoadedNativeData());
+    EXPECT_EQ(HouseAdManager::NativeBoostDatas().size(), 3u);
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(server.Hits("/controller/native_version.txt"), 0);
 }

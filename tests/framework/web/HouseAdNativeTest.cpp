@@ -25,7 +25,6 @@ class HouseAdNativeTest : public webtest::WebFixture {
   protected:
     HouseAdNativeTest() {
         eng::PlayerPrefs::DeleteAll();
-        HouseAdManager::ResetCatalogue();
         eng::SystemInfo::SetInstalledApps({"com.quillmoor.appb"});
         world.Attach(std::make_unique<eng::GameObject>("Publish"), nullptr)
             ->AddComponent<fw::PublishManager>();
@@ -41,7 +40,6 @@ class HouseAdNativeTest : public webtest::WebFixture {
         eng::Application::SetUrlOpener({});
         fw::PublishManager::SetDomainOverride("");
         eng::SystemInfo::SetInstalledApps({});
-        HouseAdManager::ResetCatalogue();
         eng::PlayerPrefs::DeleteAll();
     }
     // The shipped panel on a canvas, its screen shown.
@@ -58,7 +56,7 @@ class HouseAdNativeTest : public webtest::WebFixture {
     void Catalogue(const std::string& firstTitle = "App A") {
         HouseAdManager::Parse("v\tvideos\nboost\th\n" + Line("appa", "a.mp4", firstTitle) +
                               Line("appb", "b.mp4", "App B") + Line("appc", "c.mp4", "App C"));
-        HouseAdManager::LoadedNativeData = true;
+        HouseAdManager::SetLoadedNativeData(true);
     }
 };
 
