@@ -1,8 +1,11 @@
 // Opponent names and flags in steady use: heap allocations per draw and per lookup once the lists
 // and the flag index exist. A returned name or country is a std::string of its own; names fit the
-// string's inline buffer (at most 11 characters), long country names do not.
+// string's inline buffer (at most 11 characters), long country names do not. A list draw rewrites the
+// drawn history in the preference store: the in-memory store, and the store on a file as the game
+// runs it (each write its own SQLite transaction).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AllocCounter.h"
@@ -17,11 +20,17 @@
 
 namespace {
 
-/// The shipped lists and flags, indexed, with a hundred draws made so every cache has its size.
+/// The shipped lists and flags, indexed, with a hundred draws made so every cache has its size; the
+/// preference store in memory, or on a fresh file when a path is given.
 struct Opponents {
     eng::World world;
     eng::World::Scope current{world};
-    Opponents() {
+    std::string storeFile;
+    explicit Opponents(std::string file = {}) : storeFile(std::move(file)) {
+        if (!storeFile.empty()) {
+            std::filesystem::remove(storeFile);
+            eng::PlayerPrefs::Open(storeFile);
+        }
         eng::PlayerPrefs::DeleteAll();
         eng::GameObject* o = eng::GameObject::Create("Io");
         o->SetActive(false);
@@ -32,14 +41,23 @@ struct Opponents {
         o->SetActive(true);
         for (int i = 0; i < 100; ++i) benchmark::DoNotOptimize(fw::IoGameManager::GetRandomName());
     }
-    ~Opponents() { eng::PlayerPrefs::DeleteAll(); }
+    ~Opponents() {
+        eng::PlayerPrefs::DeleteAll();
+        if (storeFile.empty()) return;
+        eng::PlayerPrefs::Close();
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(storeFile + suffix);
+    }
 };
 
 template <class Call>
-void CountAllocations(benchmark::State& state, Call call) {
-    Opponents opponents;
+void CountAllocations(benchmark::State& state, Call call, std::string storeFile = {}) {
+    Opponents opponents(std::move(storeFile));
     const size_t before = bench::Allocations();
-    for (auto _ : state) benchmark::DoNotOptimize(call());
+    {
+        bench::AllocationTrace trace("opponents");  // DALGONA_ALLOC_TRACE shows where they come from
+        for (auto _ : state) benchmark::DoNotOptimize(call());
+    }
     state.counters["allocs_per_call"] = double(bench::Allocations() - before) / double(state.iterations());
 }
 
@@ -53,6 +71,12 @@ void BM_GetRandomName(benchmark::State& state) {
     CountAllocations(state, fw::IoGameManager::GetRandomName);
 }
 BENCHMARK(BM_GetRandomName);
+
+void BM_GetRandomNameStoredOnFile(benchmark::State& state) {
+    const auto file = std::filesystem::temp_directory_path() / "dalgona_bench_names.db";
+    CountAllocations(state, fw::IoGameManager::GetRandomName, file.string());
+}
+BENCHMARK(BM_GetRandomNameStoredOnFile);
 
 void BM_GetRandomCountryName(benchmark::State& state) {
     CountAllocations(state, fw::IoGameManager::GetRandomCountryName);

@@ -389,7 +389,31 @@ struct Store {
             it->second = std::move(value);
         else
             it = mirror.emplace(std::string(key), std::move(value)).first;
+        Flush(it);
+    }
+
+    // A string that replaces a string is copied into the mirror's own buffer, which keeps its room:
+    // a value rewritten as it grows (a list of drawn entries) stops allocating once the room is there.
+    void WriteString(std::string_view key, std::string_view value) {
+        auto it = mirror.find(key);
+        std::string* held = it == mirror.end() ? nullptr : std::get_if<std::string>(&it->second);
+        if (!held) return Write(key, std::string(value));
+        held->assign(value);
+        Flush(it);
+    }
+
+    // The file takes the mirrored value of this key, and any earlier ones it could not take. With
+    // nothing pending the key is written directly, so a write in steady play adds no node to the set.
+    void Flush(std::map<std::string, Value, std::less<>>::iterator it) {
         if (!db) return;
+        if (pending.empty()) {
+            if (!WriteRow(it->first, it->second)) {
+                pending.insert(it->first);
+                return;
+            }
+            failureReported = false;
+            return;
+        }
         pending.insert(it->first);
         for (auto p = pending.begin(); p != pending.end();) {
             auto m = mirror.find(*p);
@@ -539,7 +563,7 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    store.Write(key, std::string(value));
+    store.WriteString(key, value);
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
