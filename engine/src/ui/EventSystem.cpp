@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/ServiceRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IPointerClickHandler.h"
@@ -20,8 +21,6 @@ namespace eng {
 DALGONA_DEFINE_COMPONENT(EventSystem)
 
 namespace {
-Ref<EventSystem> currentSystem;
-
 bool Receives(Component* c) {
     if (!c->IsAlive()) return false;
     auto* b = dynamic_cast<Behaviour*>(c);
@@ -56,7 +55,7 @@ void Execute(GameObject* o, F&& call) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    return currentSystem.Get();
+    return ServiceRegistry::Live<EventSystem>();
 }
 
 EventSystem* EventSystem::Ensure() {
@@ -67,20 +66,21 @@ EventSystem* EventSystem::Ensure() {
 }
 
 void EventSystem::Awake() {
-    if (current() && current() != this) {
+    if (!gameObject()->world()->Services().Claim(this)) {
         Log::Warning("EventSystem: another event system is already running; this one stays idle. (" +
                      gameObject()->Path() + ")");
         return;
     }
-    currentSystem = this;
     world = gameObject()->world();
     world->AddSystem(this);
 }
 
 void EventSystem::OnDestroy() {
-    if (world) world->RemoveSystem(this);
+    if (world) {
+        world->RemoveSystem(this);
+        world->Services().Release(this);
+    }
     world = nullptr;
-    if (currentSystem.Get() == this) currentSystem.Reset();
 }
 
 void EventSystem::CollectCanvases(std::vector<Canvas*>& out) {

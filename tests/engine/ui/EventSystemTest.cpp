@@ -309,3 +309,21 @@ TEST(PointerEvents, OneEventSystemPerWorldMadeByTheFirstCanvas) {
 }
 
 }  // namespace
+
+TEST(PointerEvents, EachLiveWorldRoutesItsOwnPointerToItsOwnButtons) {
+    ButtonScene a;
+    ButtonScene b;  // current from here on, a stays alive
+    EventSystem* inB = EventSystem::current();
+    ASSERT_NE(inB, nullptr);
+    EXPECT_EQ(inB->gameObject()->world(), &b.world);
+    b.Press(b.Centre(), b.Centre());
+    EXPECT_EQ(b.clicks, 1);
+    EXPECT_EQ(a.clicks, 0);
+    {
+        World::Scope inA(a.world);
+        EXPECT_NE(EventSystem::current(), inB);
+        a.Press(a.Centre(), a.Centre());
+    }
+    EXPECT_EQ(a.clicks, 1);
+    EXPECT_EQ(b.clicks, 1);
+}

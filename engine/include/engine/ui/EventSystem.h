@@ -13,16 +13,17 @@ namespace eng {
 class Canvas;
 class Graphic;
 
-/// Routes the primary pointer to UI objects. It lives as a component on its own surviving root
-/// object ("EventSystem", made by the first canvas that wakes, or added explicitly) and registers
-/// itself as a world system: before each frame's updates it raycasts the pointer, sends enter/exit
-/// as the hovered object changes, down on press, and up plus click on release.
+/// Routes the primary pointer to UI objects. Each world has its own: a component on its own surviving
+/// root object ("EventSystem", made by the world's first canvas that wakes, or added explicitly),
+/// holding the world's service slot for its type and registered as the world's system: before each frame's
+/// updates it raycasts the pointer, sends enter/exit as the hovered object changes, down on press, and up
+/// plus click on release.
 class EventSystem : public Behaviour, public WorldSystem {
     DALGONA_COMPONENT(EventSystem, Behaviour)
   public:
-    /// The world's event system, or null.
+    /// The current world's event system, or null.
     static EventSystem* current();
-    /// The world's event system, made when missing.
+    /// The current world's event system, made when missing.
     static EventSystem* Ensure();
 
     /// Every raycast-target graphic under a screen point across active root canvases, nearest first
