@@ -23,6 +23,7 @@
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "framework/scene/SimpleRotateAnimation.h"
 #include "framework/scene/SimpleScaleAnimation.h"
+#include "framework/scene/SurfaceMarker.h"
 #include "framework/services/AccessManager.h"
 #include "framework/services/DataManager.h"
 #include "framework/services/DeviceDisplay.h"
@@ -32,6 +33,7 @@
 #include "framework/services/IOSInstallChecker.h"
 #include "framework/services/IoGameManager.h"
 #include "framework/services/JoystickInputManager.h"
+#include "framework/services/JoystickPusher.h"
 #include "framework/services/NotificationManager.h"
 #include "framework/services/PublishManager.h"
 #include "framework/services/SoundManager.h"
@@ -67,6 +69,7 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<Billboard>();
     eng::TypeRegistry::Add<GoalFlag>();
     eng::TypeRegistry::Add<GridCellPositioner>();
+    eng::TypeRegistry::Add<SurfaceMarker>();
     eng::TypeRegistry::Add<SimpleMoveAnimation>();
     eng::TypeRegistry::Add<SimpleScaleAnimation>();
     eng::TypeRegistry::Add<SimpleRotateAnimation>();
@@ -84,6 +87,7 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<SoundManager>();
     eng::TypeRegistry::Add<GameManager>();
     eng::TypeRegistry::Add<JoystickInputManager>();
+    eng::TypeRegistry::Add<JoystickPusher>();
     eng::TypeRegistry::Add<PublishManager>();
     eng::TypeRegistry::Add<AccessManager>();
     eng::TypeRegistry::Add<DataManager>();

@@ -2,7 +2,8 @@
 # Renders the game's key moments (title, shape choice, pricking half way, win, candy bursting, lose
 # tableau, the win and settings screens with their house-ad panel served by a local publisher server)
 # and the promotion sample's dialogs (rate-the-app star box and its second step, social offer,
-# house-ad interstitial, opponents with flags) to PNG files, portrait and landscape:
+# house-ad interstitial, opponents with flags) and the framework samples (joystick, goal flag, paged
+# grid) to PNG files, portrait and landscape:
 #   bash tools/screenshots.sh [OUTPUT_DIR]     (default: screenshots/)
 # Each moment is found on a headless run's event trace, then the window front end replays the same
 # bot run on a fixed time step and captures that moment. Without a display SDL's offscreen driver is used.
@@ -68,4 +69,23 @@ for size in 1080x1920 1920x1080; do
   sample rate-step-two "$size" 3.1 RateButton@2.3 Star2@2.5 Submit@2.7
   sample social "$size" 2.8 SocialButton@2.3
   sample interstitial "$size" 5.6 InterstitialButton@2.3
+done
+
+# The framework samples: the ball dragged onto the box zone (the drag as the samples' test makes it,
+# scaled to the screen: the stick's reach is a fifth of the screen width), the goal flag blown apart,
+# the paged grid half way through its slide (cards cut at the viewport's edges).
+joystick_drag() {  # width height file
+  awk -v w="$1" -v h="$2" 'BEGIN {
+    x = w / 2; y = h * 0.79
+    printf "{\"t\": 0.5, \"pointer\": \"down\", \"x\": %d, \"y\": %d}\n", x, y
+    printf "{\"t\": 0.6, \"pointer\": \"move\", \"x\": %d, \"y\": %d}\n", x - 0.056 * w, y - 0.074 * w
+    printf "{\"t\": 0.7, \"pointer\": \"move\", \"x\": %d, \"y\": %d}\n", x - 0.102 * w, y - 0.148 * w
+  }' > "$3"
+}
+printf '{"t": 1.0, "click": "NextButton"}\n' >"$tmp/grid-next.jsonl"
+for size in 1080x1920 1920x1080; do
+  joystick_drag "${size%x*}" "${size#*x}" "$tmp/joystick-$size.jsonl"
+  shoot joystick "$size" 1.5 --scene content/samples/Joystick.json --script "$tmp/joystick-$size.jsonl"
+  shoot goalflag "$size" 2.6 --scene content/samples/GoalFlag.json
+  shoot grid "$size" 1.3 --scene content/samples/Grid.json --script "$tmp/grid-next.jsonl"
 done

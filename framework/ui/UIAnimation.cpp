@@ -13,7 +13,8 @@ void UIAnimation::Describe(eng::Fields<UIAnimation>& f) {
         .Field("useRealTime", &UIAnimation::useRealTime)
         .Field("delayTime", &UIAnimation::delayTime)
         .Field("animTime", &UIAnimation::animTime)
-        .Field("hideUntilDelay", &UIAnimation::hideUntilDelay);
+        .Field("hideUntilDelay", &UIAnimation::hideUntilDelay)
+        .Method("Play", &UIAnimation::Play);
 }
 
 void UIAnimation::StartAnimation(bool reverse, bool fromCurState, eng::Action<> endAction) {

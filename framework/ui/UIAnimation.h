@@ -22,6 +22,8 @@ class UIAnimation : public eng::Behaviour {
     /// Starts a run on an active element (stopping the current one without its end action); the first
     /// step runs inside this call.
     void StartAnimation(bool reverse, bool fromCurState, eng::Action<> endAction = {});
+    /// A run from the initial state, forward or back; what authored events (a button) call.
+    void Play(bool reverse) { StartAnimation(reverse, false); }
     /// True when the element is in its captured initial state.
     virtual bool CheckInitState() const = 0;
 
