@@ -18,6 +18,7 @@
 #include "game/pricking/Needle.h"
 #include "game/stage/Actor.h"
 #include "game/stage/PlayerOutfit.h"
+#include "game/stage/ReachingArms.h"
 #include "game/stage/TransformCloner.h"
 #include "game/stage/Weapon.h"
 #include "game/stage/World.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     eng::TypeRegistry::Add<Needle>();
     eng::TypeRegistry::Add<Actor>();
     eng::TypeRegistry::Add<TransformCloner>();
+    eng::TypeRegistry::Add<ReachingArms>();
     eng::TypeRegistry::Add<Weapon>();
     eng::TypeRegistry::Add<World>();
     eng::TypeRegistry::Add<MainScene>();

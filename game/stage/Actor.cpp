@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "framework/scene/BehaviourExtensions.h"
 #include "framework/scene/ObjectManager.h"
+#include "game/stage/ReachingArms.h"
 #include "game/stage/Weapon.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void Actor::Awake() {
     root = transform();
     animatorRef = gameObject()->GetComponentInChildren<eng::Animator>();
     weaponRef = gameObject()->GetComponentInChildren<Weapon>();
+    reachingRef = gameObject()->GetComponentInChildren<ReachingArms>();
     initLocalPos = root->localPosition();
     initLocalRot = root->localRotation();
 }
@@ -36,6 +38,7 @@ void Actor::ResetRound() {
     }
     gameObject()->SetActive(true);
     if (Weapon* w = weaponRef.Get()) w->ResetRound();
+    SetReaching(true);
     if (eng::GameObject* b = bloodEffectRef.Get()) {
         fw::ObjectManager::Push(b);
         bloodEffectRef.Reset();
@@ -46,16 +49,24 @@ void Actor::SetTrigger(const char* trigger) {
     if (eng::Animator* a = animatorRef.Get()) a->SetTrigger(trigger);
 }
 
+void Actor::SetReaching(bool on) {
+    if (ReachingArms* r = reachingRef.Get()) r->SetReaching(on);
+}
+
+// The outcome's clips move the arms: the reaching lets go of them.
 void Actor::Dance() {
+    SetReaching(false);
     SetTrigger("Dance");
 }
 
 void Actor::Attack() {
+    SetReaching(false);
     SetTrigger("Attack");
     if (Weapon* w = weaponRef.Get()) w->Fire();
 }
 
 void Actor::Die() {
+    SetReaching(false);
     SetTrigger("Death");
     if (bloodEffectTemplate)
         fw::BehaviourExtensions::DelayExecute(this, 0.2f, eng::Action<>([this] { ShowBloodEffect(); }));

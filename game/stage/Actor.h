@@ -5,6 +5,7 @@
 #include "engine/Reflection.h"
 #include "engine/SceneLoader.h"
 #include "engine/anim/Animator.h"
+#include "game/stage/ReachingArms.h"
 #include "game/stage/Weapon.h"
 
 namespace game {
@@ -33,15 +34,20 @@ class Actor : public eng::Behaviour {
 
     eng::Animator* animator() const { return animatorRef.Get(); }
     Weapon* weapon() const { return weaponRef.Get(); }
+    /// The arms that reach for their targets while no animation of the outcome moves them, or none.
+    ReachingArms* reachingArms() const { return reachingRef.Get(); }
     eng::GameObject* bloodEffect() const { return bloodEffectRef.Get(); }
 
   private:
     void ShowBloodEffect();
     void SetTrigger(const char* trigger);
+    /// Hands the arms to the animation (off) or back to their targets (on).
+    void SetReaching(bool on);
 
     eng::Transform* root = nullptr;
     eng::Ref<eng::Animator> animatorRef;
     eng::Ref<Weapon> weaponRef;
+    eng::Ref<ReachingArms> reachingRef;
     eng::Vec3 initLocalPos{0};
     eng::Quat initLocalRot{1, 0, 0, 0};
     eng::Ref<eng::GameObject> bloodEffectRef;

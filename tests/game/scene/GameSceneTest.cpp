@@ -38,6 +38,7 @@
 #include "game/pricking/Focus.h"
 #include "game/pricking/Needle.h"
 #include "game/stage/Actor.h"
+#include "game/stage/ReachingArms.h"
 #include "game/stage/TransformCloner.h"
 #include "game/stage/Weapon.h"
 #include "game/stage/World.h"
@@ -282,15 +283,18 @@ TEST(GameSceneTest, PrickingControllerReferencesAreAllSet) {
     ASSERT_TRUE(focus->rightArm);
     ASSERT_TRUE(focus->leftHand);
     ASSERT_TRUE(focus->rightHand);
-    // Each hand hangs below its own arm, and both arms belong to the player.
-    auto below = [](eng::Transform* t, eng::Transform* ancestor) {
-        for (eng::Transform* p = t->parent(); p; p = p->parent())
-            if (p == ancestor) return true;
-        return false;
-    };
-    EXPECT_TRUE(below(focus->leftHand.Get(), focus->leftArm.Get()));
-    EXPECT_TRUE(below(focus->rightHand.Get(), focus->rightArm.Get()));
-    EXPECT_TRUE(below(focus->rightArm.Get(), s.Stage()->player->transform()));
+    // The controller moves the player's reach targets, never a bone: the arm reaching for the needle
+    // is the right hand's target, and each piece is taken by the hand on its own side.
+    game::ReachingArms* arms = s.Stage()->player->reachingArms();
+    ASSERT_NE(arms, nullptr);
+    EXPECT_EQ(focus->rightArm.Get(), arms->reachingTarget.Get());
+    EXPECT_EQ(focus->leftArm.Get(), arms->steadyingTarget.Get());
+    EXPECT_EQ(arms->reachingHand->parent()->parent(), arms->reachingShoulder.Get());
+    EXPECT_EQ(arms->reachingShoulder->gameObject()->name, "RightArm");
+    EXPECT_EQ(arms->steadyingShoulder->gameObject()->name, "LeftArm");
+    for (eng::Transform* hand : {focus->leftHand.Get(), focus->rightHand.Get()})
+        EXPECT_TRUE(hand == arms->reachingTarget.Get() || hand == arms->steadyingTarget.Get());
+    EXPECT_NE(focus->leftHand.Get(), focus->rightHand.Get());
     EXPECT_GT(focus->rightArmMoveCurve.length(), 0);
     EXPECT_NE(focus->prickPointTemplate, nullptr);
     EXPECT_NE(focus->prickEffectTemplate, nullptr);
@@ -433,22 +437,29 @@ TEST(GameSceneTest, RecordedPosesListEveryActiveTransformAndTheRestPoseIsTheAuth
 TEST(GameSceneTest, HandReadyPoseHoldsTheNeedleAtRestWithTheArmAtTheShoulder) {
     GameScene s;
     ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
     game::Focus* focus = s.FocusController();
-    eng::Transform* arm = focus->rightArm.Get();
-    const Vec3 shoulder = arm->position();  // authored rest pose
+    game::ReachingArms* arms = s.Stage()->player->reachingArms();
+    ASSERT_NE(arms, nullptr);
+    eng::Transform* shoulder = arms->reachingShoulder.Get();
+    const Vec3 socket = shoulder->localPosition();  // authored, in the body's space
 
-    // Once the needle rests, the arm follows its tip at the authored offset.
+    // Once the needle rests, the hand's target follows its tip at the authored offset. (Between
+    // frames the body still leans as the last frame left it: straighten it, as a frame's start does.)
+    arms->SetReaching(false);
+    arms->SetReaching(true);
     focus->playerHandPrickPose->ApplyPose();
     const Vec3 tip = focus->transform()->position() + focus->initNeedlePos;
-    arm->SetPosition(tip + focus->rightArmOffset);
-    EXPECT_LT(glm::length(arm->position() - shoulder), 0.02f) << "the reaching arm leaves the body";
+    focus->rightArm->SetPosition(tip + focus->rightArmOffset);
+    s.Frames(1);
+    EXPECT_LT(glm::length(shoulder->localPosition() - socket), 1e-5f) << "the reaching arm leaves the body";
 
     // The hand closes round the needle's shaft, well above its point.
     game::Needle* needle = focus->needle.Get();
     eng::Transform* body = needle->Tip()->GetChild(0);
     EXPECT_LT(glm::length(needle->Tip()->position() - tip), 1e-5f);
     const Vec3 top = tip + body->up() * kNeedleLength;
-    const Vec3 hand = focus->rightHand->position();
+    const Vec3 hand = arms->reachingHand->position();
     EXPECT_LT(SegmentDistance(hand, tip, top), 0.015f);
     EXPECT_GT(glm::dot(hand - tip, body->up()), 0.4f * kNeedleLength);
     // The needle rests above the candy but clear of every outline, and the point is on the table side.
@@ -466,10 +477,12 @@ TEST(GameSceneTest, ArmWaitsOneMetreOutSoThatBringingItInEndsInTheHandReadyPose)
     s.Stage()->playerFocusStates->ApplyPose();
     const Vec3 out = focus->rightArm->position();
     const eng::Quat outRot = focus->rightArm->rotation();
-    const Vec3 outHand = focus->rightHand->position();
+    // The other hand keeps its place while the right one comes in.
+    eng::Transform* steady = s.Stage()->player->reachingArms()->steadyingTarget.Get();
+    const Vec3 steadyOut = steady->position();
     focus->playerHandPrickPose->ApplyPose();
     EXPECT_LT(glm::length(out - Vec3(1, 0, 0) - focus->rightArm->position()), 1e-4f);
-    EXPECT_LT(glm::length(outHand - Vec3(1, 0, 0) - focus->rightHand->position()), 1e-4f);
+    EXPECT_LT(glm::length(steadyOut - steady->position()), 1e-4f);
     EXPECT_GT(std::abs(glm::dot(outRot, focus->rightArm->rotation())), 1 - 1e-6f);
     // The hand-ready arm holds the needle a little above its rest point: the needle glides down.
     const Vec3 start = focus->rightArm->position() - focus->rightArmOffset;
@@ -652,7 +665,7 @@ TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
     eng::Transform* tip = focus->needle->Tip();
     eng::Transform* body = tip->GetChild(0);
     s.TraceOutline([&] {
-        const Vec3 hand = focus->rightHand->position();
+        const Vec3 hand = s.Stage()->player->reachingArms()->reachingHand->position();
         worstGrip = std::max(
             worstGrip, SegmentDistance(hand, tip->position(), tip->position() + body->up() * kNeedleLength));
     });
@@ -709,6 +722,60 @@ TEST_P(GameSceneShapeTest, OneCarefulTraceOfTheOutlineIsEnoughToWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameSceneShapeTest, ::testing::Values(1, 2, 3, 4));
+
+class GameSceneReachTest : public ::testing::TestWithParam<int> {};
+
+// Wherever a shape puts the needle on its outline, the hand holds the needle and the arm stays on the
+// body: the shoulder never leaves its place on the torso (the body leans for far points instead), and
+// the elbow bends down and out, never up over the candy.
+TEST_P(GameSceneReachTest, TheHandHoldsTheNeedleAndTheShoulderStaysOnTheBodyAtEveryOutlinePoint) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::ReachingArms* arms = s.Stage()->player->reachingArms();
+    ASSERT_NE(arms, nullptr);
+    eng::Transform* shoulder = arms->reachingShoulder.Get();
+    eng::Transform* elbow = arms->reachingElbow.Get();
+    eng::Transform* hand = arms->reachingHand.Get();
+    eng::Transform* torso = arms->body.Get();
+    // The shoulder's socket, in the torso's space, as authored.
+    const Vec3 socket = torso->InverseTransformPoint(shoulder->position());
+    ASSERT_TRUE(s.ChooseShape(GetParam()));
+    game::Focus* focus = s.FocusController();
+    const auto& points = focus->PathPoints();
+    ASSERT_GE(points.size(), 3u);
+    eng::Transform* tip = focus->needle->Tip();
+    eng::Transform* needleBody = tip->GetChild(0);
+
+    eng::Input::InjectPointerDown(GameScene::Pixel(points[0]->position()));
+    s.Frames(45);  // the glide to the finger
+    float worstSocket = 0, worstGrip = 0, mostLean = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vec3 point = points[i]->position();
+        eng::Input::InjectPointerMove(GameScene::Pixel(point));
+        s.Frames(2);
+        SCOPED_TRACE("outline point " + std::to_string(i));
+        ASSERT_LT(glm::length(glm::vec2(tip->position().x - point.x, tip->position().z - point.z)), 0.01f)
+            << "the needle is not on the point";
+        worstSocket =
+            std::max(worstSocket, glm::length(shoulder->position() - torso->TransformPoint(socket)));
+        const Vec3 shaftTop = tip->position() + needleBody->up() * kNeedleLength;
+        worstGrip = std::max(worstGrip, SegmentDistance(hand->position(), tip->position(), shaftTop));
+        mostLean = std::max(mostLean, arms->Lean());
+        // The elbow hangs below the line from the shoulder to the hand.
+        const Vec3 a = shoulder->position(), b = hand->position();
+        const float t = glm::dot(elbow->position() - a, b - a) / glm::dot(b - a, b - a);
+        EXPECT_LE(elbow->position().y, a.y + (b.y - a.y) * t + 1e-3f);
+    }
+    eng::Input::InjectPointerUp(GameScene::Pixel(points[0]->position()));
+    s.Frames(1);
+    EXPECT_LT(worstSocket, 0.005f) << "the shoulder comes off the body";
+    EXPECT_LT(worstGrip, 0.02f) << "the hand does not reach the needle";
+    EXPECT_GT(mostLean, 1.0f) << "far points should make the body lean in";
+    EXPECT_LE(mostLean, arms->maxLean + 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameSceneReachTest, ::testing::Values(0, 1, 2, 3, 4));
 
 TEST(GameSceneTest, GivingUpBurstsTheCandyAndTheGuardFires) {
     GameScene s;
