@@ -1,7 +1,10 @@
 #include "CommandLine.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -23,6 +26,14 @@ bool CheckPublisher(std::string& value, std::string& wanted) {
     while (!url->empty() && url->back() == '/') url->pop_back();
     value = *url;
     return true;
+}
+
+/// A file that can be opened for reading.
+bool CheckReadableFile(std::string& value, std::string& wanted) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(value, ec) && ::access(value.c_str(), R_OK) == 0) return true;
+    wanted = "a readable file";
+    return false;
 }
 
 constexpr double kIntMax = std::numeric_limits<int>::max();
@@ -58,6 +69,9 @@ const OptionSpec kOptions[] = {
     {"--publisher", "URL", 0, 0,
      "the publisher's server for house ads (http or https), e.g. http://127.0.0.1:8080", &Options::publisher,
      &CheckPublisher},
+    {"--ca-file", "FILE", 0, 0,
+     "trust the CA certificates in FILE (PEM) for https instead of the system's; peers are still verified",
+     &Options::caFile, &CheckReadableFile},
     {"--now", "YYYY-MM-DDTHH:MM", 0, 0, "set the clock the game reads", &Options::now},
     {"--screenshot", "FILE", 0, 0, "render (desktop front end) and write a PNG at the end of the run",
      &Options::screenshot},

@@ -33,6 +33,7 @@ struct Options {
     bool dump = false;
     bool offline = false;
     std::string publisher;  // the publisher's server; empty: the settings file's
+    std::string caFile;     // CA certificates trusted for https; empty: the system's
     std::string now;
     std::string screenshot;
     bool fps = false;

@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/SceneLoader.h"
 #include "engine/Screen.h"
+#include "engine/web/WebRequest.h"
 #include "framework/services/Clock.h"
 #include "framework/services/DateTime.h"
 #include "framework/services/PublishManager.h"
@@ -52,6 +53,7 @@ bool StartUp(const Options& o, std::string& error, bool preferencesOpened) {
     }
     if (o.offline) eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::NotReachable);
     if (!o.publisher.empty()) fw::PublishManager::SetDomainOverride(o.publisher);
+    if (!o.caFile.empty()) eng::WebRequest::TrustedCaFile() = o.caFile;
     return eng::SceneLoader::LoadScene(o.scene.empty() ? kGameScene : o.scene, error);
 }
 

@@ -2,11 +2,16 @@
 # Serves the publisher's folder (the house-ad version file, catalogue and ad videos) over HTTP on
 # 127.0.0.1 with nginx, in the foreground until Ctrl-C. Then, in another terminal:
 #   bash tools/play.sh --publisher http://127.0.0.1:8080
-# Usage: tools/publisher-server.sh [DIR] [PORT]   (default: content/publisher, 8080)
+# Usage: tools/publisher-server.sh [DIR] [PORT] [CERT KEY]   (default: content/publisher, 8080)
+# With a certificate and its key (PEM files) it serves HTTPS instead; a client that trusts the CA that
+# signed it is then started with --ca-file, e.g.
+#   bash tools/play.sh --publisher https://127.0.0.1:8443 --ca-file ca.pem
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/content/publisher}"
 port="${2:-8080}"
+cert="${3:-}"
+key="${4:-}"
 bash "$root/tools/setup.sh"
 if [ ! -f "$dir/controller/native_data.txt" ]; then
   echo "publisher-server: $dir has no controller/native_data.txt; build first (cmake --build --preset release)" >&2
@@ -14,6 +19,22 @@ if [ ! -f "$dir/controller/native_data.txt" ]; then
 fi
 case "$port" in ''|*[!0-9]*) echo "publisher-server: PORT must be a number, not '$port'" >&2; exit 2;; esac
 dir="$(cd "$dir" && pwd)"
+listen="127.0.0.1:$port"
+scheme=http
+tls=""
+if [ -n "$cert" ] || [ -n "$key" ]; then
+  for f in "$cert" "$key"; do
+    if [ ! -r "$f" ] || [ ! -f "$f" ]; then
+      echo "publisher-server: the certificate and its key must both be readable files, not '$f'" >&2
+      exit 2
+    fi
+  done
+  listen="$listen ssl"
+  scheme=https
+  tls="ssl_certificate $(cd "$(dirname "$cert")" && pwd)/$(basename "$cert");
+    ssl_certificate_key $(cd "$(dirname "$key")" && pwd)/$(basename "$key");
+    ssl_protocols TLSv1.2 TLSv1.3;"
+fi
 work="$(mktemp -d /tmp/dalgona-publisher.XXXXXX)"
 pid=""
 cleanup() {
@@ -38,13 +59,14 @@ http {
   uwsgi_temp_path $work/uwsgi;
   scgi_temp_path $work/scgi;
   server {
-    listen 127.0.0.1:$port;
+    listen $listen;
+    $tls
     root $dir;
     autoindex off;
   }
 }
 CONF
-echo "publisher-server: serving $dir on http://127.0.0.1:$port (Ctrl-C ends)"
+echo "publisher-server: serving $dir on $scheme://127.0.0.1:$port (Ctrl-C ends)"
 /usr/sbin/nginx -p "$work" -c "$work/nginx.conf" &
 pid=$!
 wait "$pid"

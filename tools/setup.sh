@@ -10,7 +10,7 @@ PACKAGES=(
   libbullet-dev libpolyclipping-dev libtinygltf-dev nlohmann-json3-dev libglm-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core fonts-noto-core libicu-dev
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg nginx-light
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg nginx-light openssl
   libgtest-dev libgmock-dev libbenchmark-dev clang-format mold
   dpkg-dev file appstream desktop-file-utils
   clang libclang-rt-14-dev

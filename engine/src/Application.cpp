@@ -1,12 +1,8 @@
 #include "engine/Application.h"
 
 #include <fcntl.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +16,7 @@
 
 #include "engine/Asset.h"
 #include "engine/Log.h"
+#include "engine/platform/NetworkRoutes.h"
 
 extern char** environ;
 
@@ -221,18 +218,8 @@ std::string Application::streamingAssetsPath() {
 
 NetworkReachability Application::internetReachability() {
     if (reachabilityOverride) return *reachabilityOverride;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-    bool up = false;
-    for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-        if (!a->ifa_addr) continue;
-        int family = a->ifa_addr->sa_family;
-        unsigned flags = a->ifa_flags;
-        up = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
-             !(flags & IFF_LOOPBACK);
-    }
-    freeifaddrs(list);
-    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return NetworkRoutes::DefaultRouteUp() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                           : NetworkReachability::NotReachable;
 }
 
 void Application::SetInternetReachabilityOverride(std::optional<NetworkReachability> value) {

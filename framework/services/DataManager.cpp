@@ -1,12 +1,8 @@
 #include "framework/services/DataManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +10,7 @@
 
 #include "engine/Application.h"
 #include "engine/Asset.h"
+#include "engine/AtomicFileWriter.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ServiceRegistry.h"
@@ -35,9 +32,6 @@ DataManager* DataManager::Instance() {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Suffix of a download being written; a file with it is never read as a cached copy.
-constexpr std::string_view kPartialSuffix = ".download";
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::error_code ec;
@@ -203,34 +197,22 @@ bool DataManager::IsSafeCacheFileName(std::string_view name) {
     return true;
 }
 
-bool DataManager::WriteCacheFile(const std::string& localPath, const void* data, size_t size) {
+bool DataManager::CheckCacheFileName(const std::string& localPath) {
     const std::string name = GetFileNameFromUrl(localPath);
-    if (!IsSafeCacheFileName(name) || name.ends_with(kPartialSuffix)) {
-        std::string shown = name.substr(0, 100);
-        for (char& c : shown)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-        eng::Log::Warning("DataManager: refused to cache a file of unsafe name (" + shown + ")");
-        return false;
-    }
-    const std::string partial = localPath + std::string(kPartialSuffix);
-    int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    const auto* p = static_cast<const char*>(data);
-    for (size_t done = 0; ok && done < size;) {
-        ssize_t n = ::write(fd, p + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += size_t(n);
-    }
-    // On disk before the rename: after a power cut the name holds the old file or the whole new one.
-    ok = ok && ::fsync(fd) == 0;
-    if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(partial.c_str(), localPath.c_str()) == 0;
-    if (!ok) {
-        eng::Log::Error("DataManager: cannot write " + localPath + ": " + std::strerror(errno));
-        ::unlink(partial.c_str());
-    }
-    return ok;
+    if (IsSafeCacheFileName(name) && !name.ends_with(eng::AtomicFileWriter::kPartialSuffix)) return true;
+    std::string shown = name.substr(0, 100);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    eng::Log::Warning("DataManager: refused to cache a file of unsafe name (" + shown + ")");
+    return false;
+}
+
+bool DataManager::WriteCacheFile(const std::string& localPath, const void* data, size_t size) {
+    if (!CheckCacheFileName(localPath)) return false;
+    eng::AtomicFileWriter file(localPath);
+    if (file.Write(data, size) && file.Commit()) return true;
+    eng::Log::Error("DataManager: " + file.failure());
+    return false;
 }
 
 void DataManager::RemovePartialFiles(const std::string& folder) {
@@ -238,7 +220,8 @@ void DataManager::RemovePartialFiles(const std::string& folder) {
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.ends_with(kPartialSuffix) && it->is_regular_file(ec)) fs::remove(it->path(), ec);
+        if (name.ends_with(eng::AtomicFileWriter::kPartialSuffix) && it->is_regular_file(ec))
+            fs::remove(it->path(), ec);
     }
 }
 
@@ -363,30 +346,27 @@ void DataManager::LoadCachedWebVideo(std::string localPath, std::string webUrl,
 eng::Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::string webUrl,
                                                     eng::Ref<eng::VideoPlayer> video,
                                                     std::function<void()> finishLoadEvent) {
-    if (!FileExists(localPath)) {
+    // A name that would be refused now would be refused at every attempt.
+    if (!FileExists(localPath) && !CheckCacheFileName(localPath)) co_return;
+    while (!FileExists(localPath)) {
+        // The worker streams the body to disk and renames it into place once whole: a video of many
+        // megabytes is neither held in memory nor written while a frame waits.
         auto request = eng::WebRequest::Get(webUrl, eng::WebContent::Video);
+        request->SaveTo(localPath, eng::VideoPlayer::LooksLikeVideo);
         request->Send();
         co_await *request;
         while (!request->isDone()) co_await eng::NextFrame{};
-        for (;;) {
-            const auto& bytes = request->bytes();
-            if (request->error().empty()) {
-                // A server that answers with a web page must not leave that page in the cache as the video.
-                if (eng::VideoPlayer::LooksLikeVideo(bytes.data(), bytes.size())) {
-                    // A file that cannot be written (refused name, full disk) would fail again: stop here.
-                    if (!WriteCacheFile(localPath, bytes.data(), bytes.size())) co_return;
-                    break;
-                }
-                eng::Log::Info("Video cannot be loaded (" + webUrl + ")");
-            } else {
-                eng::Log::Info(request->error());
-            }
-            request = eng::WebRequest::Get(webUrl, eng::WebContent::Video);
-            request->Send();
-            co_await *request;
-            co_await TimeExtensions::WaitForSeconds(1.0f);
-            co_await eng::NextFrame{};
+        if (request->error().empty()) break;
+        if (request->refused()) {
+            // A server that answers with a web page must not leave that page in the cache as the video.
+            eng::Log::Info("Video cannot be loaded (" + webUrl + ")");
+        } else {
+            eng::Log::Info(request->error());
+            // A file that cannot be written (full disk, no folder) would fail again: stop here.
+            if (request->fileFailed()) co_return;
         }
+        co_await TimeExtensions::WaitForSeconds(1.0f);
+        co_await eng::NextFrame{};
     }
     eng::VideoPlayer* player = video.Get();
     if (player) player->url = localPath;

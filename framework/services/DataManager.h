@@ -61,6 +61,9 @@ class DataManager : public eng::Behaviour {
     /// A cache file name taken from a web address is safe when it is not empty, "." or "..", and holds
     /// no "/", "\", NUL or control character.
     static bool IsSafeCacheFileName(std::string_view name);
+    /// True when the file name of localPath may be a cache file's (safe and not a partial file's);
+    /// otherwise logs the refusal.
+    static bool CheckCacheFileName(const std::string& localPath);
     /// Writes bytes to a temporary file beside localPath and renames it into place, so a file at
     /// localPath is always whole. Refuses (with a log line) a path whose file name is unsafe.
     static bool WriteCacheFile(const std::string& localPath, const void* data, size_t size);

@@ -58,7 +58,8 @@ class Application {
     /// The folder of the built-in content, read-only.
     static std::string streamingAssetsPath();
 
-    /// Reachable over the local network when some non-loopback interface is up (or as overridden).
+    /// Reachable over the local network when an interface other than loopback is up and a default route
+    /// leads through it (or as overridden).
     static NetworkReachability internetReachability();
     /// Forces the answer of internetReachability (tests, --offline); nullopt asks the system again.
     static void SetInternetReachabilityOverride(std::optional<NetworkReachability> value);

@@ -4,6 +4,15 @@
 #include <string>
 
 namespace eng {
+namespace {
+
+bool IsTlsFailure(CURLcode result) {
+    return result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CONNECT_ERROR ||
+           result == CURLE_SSL_CERTPROBLEM || result == CURLE_SSL_CACERT_BADFILE ||
+           result == CURLE_SSL_ISSUER_ERROR || result == CURLE_SSL_PINNEDPUBKEYNOTMATCH;
+}
+
+}  // namespace
 
 WebClient& WebClient::Instance() {
     static WebClient client;
@@ -60,6 +69,7 @@ void WebClient::TakeQueued() {
         if (it == running.end()) continue;  // it had already finished
         curl_multi_remove_handle(multi, t->easy);
         t->body.clear();
+        t->file.reset();  // removes the half-written file
         t->error = "aborted";
         t->done.store(true, std::memory_order_release);
         running.erase(it);
@@ -70,16 +80,42 @@ void WebClient::Finish(WebTransfer& t, CURLcode result) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
     if (t.overCap || result == CURLE_FILESIZE_EXCEEDED) {
         t.error = "body larger than " + std::to_string(t.cap) + " bytes";
+    } else if (t.fileFailed) {
+        t.error = t.file->failure();
+    } else if (IsTlsFailure(result)) {
+        // The peer was not verified: said in one line that names the server, so a user can tell a
+        // certificate problem from a network one.
+        char* url = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &url);
+        t.error = "TLS: refused " + std::string(url ? url : "the server") + ": " +
+                  (t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result));
     } else if (result != CURLE_OK) {
         t.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
     } else if (t.status >= 400) {
         t.error = "HTTP " + std::to_string(t.status);
+    } else if (!t.savePath.empty()) {
+        SaveFile(t);
     }
-    if (!t.error.empty()) {
+    if (!t.error.empty() || !t.savePath.empty()) {
         t.body.clear();
         t.body.shrink_to_fit();
     }
+    t.file.reset();  // a file not committed above is removed here
     t.done.store(true, std::memory_order_release);
+}
+
+void WebClient::SaveFile(WebTransfer& t) {
+    if (t.accept && !t.accept(t.body.data(), t.body.size())) {
+        t.refused = true;
+        t.error = "the body is not the content asked for";
+        return;
+    }
+    // An empty body still makes its (empty) file.
+    if (!t.file) t.file = std::make_unique<AtomicFileWriter>(t.savePath);
+    if (!t.file->Commit()) {
+        t.fileFailed = true;
+        t.error = t.file->failure();
+    }
 }
 
 void WebClient::Run() {

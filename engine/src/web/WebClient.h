@@ -29,6 +29,8 @@ class WebClient {
     void Run();
     void TakeQueued();
     void Finish(WebTransfer& t, CURLcode result);
+    // Checks a body saved to a file and, when it passes, renames the file into place (flushed first).
+    void SaveFile(WebTransfer& t);
 
     CURLM* multi = nullptr;
     std::mutex mutex;

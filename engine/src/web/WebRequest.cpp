@@ -2,20 +2,36 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 #include "WebClient.h"
 #include "WebTransfer.h"
 
 namespace eng {
 namespace {
 
+// Bytes of a body going to a file that are kept for the check before it is renamed into place.
+constexpr size_t kHeadBytes = 4096;
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<WebTransfer*>(user);
     const size_t n = size * count;
-    if (t->body.size() + n > t->cap) {
+    if (t->received + n > t->cap) {
         t->overCap = true;
         return 0;  // curl ends the transfer with a write error
     }
-    t->body.insert(t->body.end(), data, data + n);
+    t->received += n;
+    if (t->savePath.empty()) {
+        t->body.insert(t->body.end(), data, data + n);
+        return n;
+    }
+    if (t->body.size() < kHeadBytes)
+        t->body.insert(t->body.end(), data, data + std::min(n, kHeadBytes - t->body.size()));
+    if (!t->file) t->file = std::make_unique<AtomicFileWriter>(t->savePath);
+    if (!t->file->Write(data, n)) {
+        t->fileFailed = true;
+        return 0;
+    }
     return n;
 }
 
@@ -23,6 +39,11 @@ const std::vector<uint8_t> kNoBytes;
 const std::string kNotDone = "request not done";
 
 }  // namespace
+
+std::string& WebRequest::TrustedCaFile() {
+    static std::string path;
+    return path;
+}
 
 WebRequest::Limits& WebRequest::DefaultLimits() {
     static Limits limits;
@@ -47,10 +68,19 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebContent kind) {
 }
 
 WebRequest::WebRequest(std::string url, WebContent kind)
-    : bodyCap(DefaultBodyCap(kind)), limits(DefaultLimits()), address(std::move(url)) {}
+    : bodyCap(DefaultBodyCap(kind)),
+      limits(DefaultLimits()),
+      caFile(TrustedCaFile()),
+      address(std::move(url)) {}
 
 WebRequest::~WebRequest() {
     Abort();
+}
+
+void WebRequest::SaveTo(std::string path, std::function<bool(const uint8_t*, size_t)> accept) {
+    if (transfer) return;
+    savePath = std::move(path);
+    acceptBody = std::move(accept);
 }
 
 void WebRequest::Send() {
@@ -58,6 +88,8 @@ void WebRequest::Send() {
     transfer = std::make_shared<WebTransfer>();
     WebTransfer& t = *transfer;
     t.cap = bodyCap;
+    t.savePath = savePath;
+    t.accept = acceptBody;
     t.easy = curl_easy_init();
     CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_URL, address.c_str());
@@ -71,6 +103,7 @@ void WebRequest::Send() {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A declared length over the cap fails before any byte is read; an undeclared one in WriteBody.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyCap));
@@ -95,6 +128,14 @@ const std::string& WebRequest::error() const {
 
 long WebRequest::responseCode() const {
     return IsDone() ? transfer->status : 0;
+}
+
+bool WebRequest::refused() const {
+    return IsDone() && transfer->refused;
+}
+
+bool WebRequest::fileFailed() const {
+    return IsDone() && transfer->fileFailed;
 }
 
 const std::vector<uint8_t>& WebRequest::bytes() const {

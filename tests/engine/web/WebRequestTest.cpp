@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -181,4 +182,84 @@ TEST(WebRequest, ARoutineAwaitsARequestAcrossFrames) {
     ASSERT_TRUE(f->finished);
     EXPECT_EQ(f->got, "routine text");
     EXPECT_GE(f->framesWaited, 1);
+}
+
+TEST(WebRequest, ABodySavedToAFileIsThereWholeOrNotAtAll) {
+    char pattern[] = "/tmp/dalgona-save-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string body(3 * MiB + 17, 'v');
+    auto startsWithV = [](const uint8_t* data, size_t size) { return size > 0 && data[0] == 'v'; };
+    struct Case {
+        const char* name;
+        TestReply reply;
+        size_t cap;
+        bool checked;
+        bool saved;
+        bool refused;
+        const char* errorContains;
+    };
+    const Case cases[] = {
+        {"whole body", Reply(200, body), 64 * MiB, true, true, false, ""},
+        {"whole body, chunked", Reply(200, body, Fault::Chunked), 64 * MiB, true, true, false, ""},
+        {"no check asked", Reply(200, "<html>"), 64 * MiB, false, true, false, ""},
+        {"a page instead of the content", Reply(200, "<html>"), 64 * MiB, true, false, true,
+         "not the content"},
+        {"short body", Reply(200, body, Fault::ShortBody), 64 * MiB, true, false, false, "transfer closed"},
+        {"not found", Reply(404, body), 64 * MiB, true, false, false, "HTTP 404"},
+        {"over the cap while streaming", Reply(200, body, Fault::Chunked), 2 * MiB, true, false, false,
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server;
+        server.Set("/v", c.reply);
+        const std::string path = dir + "/v.mp4";
+        std::filesystem::remove(path);
+        auto request = WebRequest::Get(server.Url("/v"), WebContent::Video);
+        request->bodyCap = c.cap;
+        request->SaveTo(path, c.checked ? std::function<bool(const uint8_t*, size_t)>(startsWithV) : nullptr);
+        request->Send();
+        ASSERT_TRUE(WaitDone(*request, 8));
+        EXPECT_EQ(request->refused(), c.refused);
+        EXPECT_FALSE(request->fileFailed());
+        EXPECT_TRUE(request->bytes().empty());  // the body went to disk, not to memory
+        if (c.saved) {
+            EXPECT_EQ(request->error(), "");
+            EXPECT_EQ(std::filesystem::file_size(path), c.reply.body.size());
+        } else {
+            EXPECT_NE(request->error().find(c.errorContains), std::string::npos) << request->error();
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+        // Nothing but the finished file is ever left in the folder.
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string(), "v.mp4");
+    }
+    // A folder that cannot take the file fails the request with the file's name and why.
+    TestHttpServer server;
+    server.Set("/v", body);
+    auto request = WebRequest::Get(server.Url("/v"), WebContent::Video);
+    request->SaveTo(dir + "/missing/v.mp4");
+    request->Send();
+    ASSERT_TRUE(WaitDone(*request, 8));
+    EXPECT_TRUE(request->fileFailed());
+    EXPECT_NE(request->error().find("cannot write " + dir + "/missing/v.mp4"), std::string::npos)
+        << request->error();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WebRequest, AbortingASavedDownloadLeavesNoFile) {
+    char pattern[] = "/tmp/dalgona-save-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    TestHttpServer server;
+    server.Set("/hold", Reply(200, std::string(200000, 'h'), Fault::StallMidBody));
+    auto request = WebRequest::Get(server.Url("/hold"), WebContent::Video);
+    request->SaveTo(dir + "/v.mp4");
+    request->Send();
+    ASSERT_TRUE(server.WaitForHits("/hold", 1, 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // half the body is on disk by now
+    request->Abort();
+    ASSERT_TRUE(WaitDone(*request, 2));
+    EXPECT_EQ(request->error(), "aborted");
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::filesystem::remove_all(dir);
 }

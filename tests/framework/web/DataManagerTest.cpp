@@ -264,9 +264,15 @@ TEST_F(WebFixture, VideoRefusesAPageAndAStalledBodyThenCachesTheWholeFile) {
     bool finished = false;
     eng::LogCapture log;
     DataManager::LoadCachedWebVideo(local, server.Url("/v.mp4"), player, [&] { finished = true; });
+    // The refused attempts left nothing; only an attempt still streaming may have its partial file.
+    auto onlyAPartialInFlight = [&] {
+        const std::vector<std::string> files = CacheFiles();
+        EXPECT_LE(files.size(), 1u);
+        for (const std::string& name : files) EXPECT_TRUE(name.ends_with(".download")) << name;
+    };
     ASSERT_TRUE(RunUntil([&] { return server.Hits("/v.mp4") >= 2; }));
     EXPECT_TRUE(log.Contains("Video cannot be loaded"));
-    EXPECT_TRUE(CacheFiles().empty());
+    onlyAPartialInFlight();
 
     TestReply stall;
     stall.body = video;
@@ -275,7 +281,7 @@ TEST_F(WebFixture, VideoRefusesAPageAndAStalledBodyThenCachesTheWholeFile) {
     const int before = server.Hits("/v.mp4");
     ASSERT_TRUE(RunUntil([&] { return server.Hits("/v.mp4") >= before + 2; }));
     EXPECT_TRUE(log.Contains("timed out"));
-    EXPECT_TRUE(CacheFiles().empty());
+    onlyAPartialInFlight();
 
     server.Set("/v.mp4", video, "video/mp4");
     ASSERT_TRUE(RunUntil([&] { return finished; }));

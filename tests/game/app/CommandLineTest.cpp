@@ -118,6 +118,8 @@ TEST(CommandLine, MistakesOutsideNumbersAreRefusedInOneLine) {
         {{"--size", "640x480x2"}, "--size takes WIDTHxHEIGHT"},
         {{"--autoplay", "0.5,,1"}, "--autoplay takes a comma-separated list"},
         {{"--publisher", "ftp://127.0.0.1/"}, "--publisher takes an http or https address"},
+        {{"--ca-file", "/nonexistent/ca.pem"}, "--ca-file takes a readable file"},
+        {{"--ca-file", "/tmp"}, "--ca-file takes a readable file"},
         {{"--\n[error] forged"}, "unknown option '--\\n[error] forged'"},
     };
     for (const Case& c : cases) {

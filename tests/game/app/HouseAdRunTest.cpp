@@ -170,12 +170,15 @@ TEST_F(HouseAdRunTest, AKilledVideoDownloadLeavesNoPartialFileAndTheNextStartFet
         std::this_thread::sleep_for(std::chrono::milliseconds(100));  // half the body is on its way
         run.Kill();
     }
-    EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"native_data.txt"}));
+    // The video streams into a temporary file: the kill leaves that one at most, never the video's name.
+    for (const std::string& name : CacheFiles())
+        if (name != "native_data.txt") EXPECT_TRUE(name.ends_with(".download")) << name;
 
     server.Set("/controller/videos/sugarglide.mp4", video, "video/mp4");
     Child again(Args({"--autoplay", "0.95", "--rounds", "1"}), dir);
     ASSERT_EQ(again.Wait(), 0);
     EXPECT_EQ(server.Hits("/controller/videos/sugarglide.mp4"), 2);
+    // The next start removed what the killed run left and fetched the whole video.
     EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"native_data.txt", "sugarglide.mp4"}));
     EXPECT_EQ(Bytes(dir + "/data/cache/sugarglide.mp4"), video);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class WebRequest : public AsyncOperation {
     };
     /// The limits new requests take.
     static Limits& DefaultLimits();
+    /// A file of CA certificates that new requests trust instead of the system's store (empty: the
+    /// system's). Peers are verified either way.
+    static std::string& TrustedCaFile();
     /// The largest body kept for a kind of content: texts 1 MiB, images 16 MiB, videos 64 MiB.
     static std::size_t DefaultBodyCap(WebContent kind);
 
@@ -39,6 +43,11 @@ class WebRequest : public AsyncOperation {
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
+    /// Streams the body into the file at path instead of memory (bytes() then stays empty): the worker
+    /// writes it under a temporary name and, only once the transfer succeeded and accept (when given)
+    /// approved its first 4 KiB, flushes it to disk and renames it into place, so no frame waits for
+    /// the disk and a failed or killed transfer leaves no file at path. Call before Send.
+    void SaveTo(std::string path, std::function<bool(const uint8_t*, size_t)> accept = {});
     /// Hands the request to the worker; a second call does nothing.
     void Send();
     /// Stops a running transfer; it then reads as done with the error "aborted".
@@ -52,7 +61,11 @@ class WebRequest : public AsyncOperation {
     const std::string& error() const;
     /// The final HTTP status, 0 when no answer arrived.
     long responseCode() const;
-    /// The body bytes; empty on any error.
+    /// A body saved to a file was turned down by its check (the error says so).
+    bool refused() const;
+    /// A body saved to a file could not be written (the error names the file and why).
+    bool fileFailed() const;
+    /// The body bytes; empty on any error and for a body saved to a file.
     const std::vector<uint8_t>& bytes() const;
     /// The body as text.
     std::string text() const;
@@ -63,10 +76,13 @@ class WebRequest : public AsyncOperation {
     std::size_t bodyCap;
     /// This request's limits, taken from DefaultLimits when it was made.
     Limits limits;
+    /// This request's trusted CA file, taken from TrustedCaFile when it was made.
+    std::string caFile;
 
   private:
     WebRequest(std::string url, WebContent kind);
-    std::string address;
+    std::string address, savePath;
+    std::function<bool(const uint8_t*, size_t)> acceptBody;
     std::shared_ptr<WebTransfer> transfer;
 };
 
