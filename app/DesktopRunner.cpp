@@ -128,8 +128,9 @@ struct FrameClock {
     void Print() const {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("fps: frames=%d median_ms=%.3f p99_ms=%.3f first_frame_ms=%.1f\n", shown,
-                    Percentile(sorted, 0.5), Percentile(sorted, 0.99), firstFrameMs);
+        std::printf("fps: frames=%d median_ms=%.3f p99_ms=%.3f first_frame_ms=%.1f max_ms=%.3f\n", shown,
+                    Percentile(sorted, 0.5), Percentile(sorted, 0.99), firstFrameMs,
+                    sorted.empty() ? 0.0 : sorted.back());
         if (shown > 0 && firstFrameMs >= 0) {
             std::printf("fps_startup:");
             for (size_t i = 0; i < markCount; ++i)

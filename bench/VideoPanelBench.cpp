@@ -1,6 +1,7 @@
-// The house-ad video at the panel's size (480x270): the main thread's cost per engine frame (taking
-// a decoded frame into the texture; the GL upload is the renderer's and is not in a headless world)
-// and the decode thread's CPU per video frame. Both are thread CPU times, so the other builders on a
+// The house-ad video in its panel (asked for 480x270; the 320x180 clips keep their own size, as frames
+// are never scaled up): the main thread's cost per engine frame (taking a decoded frame into the
+// texture; the GL upload is the renderer's and is not in a headless world) and the decode thread's CPU
+// per video frame. Both are thread CPU times, so the other builders on a
 // shared machine only add noise, not their own work.
 #include <benchmark/benchmark.h>
 #include <time.h>

@@ -3,7 +3,8 @@
 # 127.0.0.1 with nginx, in the foreground until Ctrl-C. Then, in another terminal:
 #   bash tools/play.sh --publisher http://127.0.0.1:8080
 # Usage: tools/publisher-server.sh [DIR] [PORT] [CERT KEY]   (default: content/publisher, 8080)
-# With a certificate and its key (PEM files) it serves HTTPS instead; a client that trusts the CA that
+# PUBLISHER_RATE (an nginx rate such as 2m, bytes a second per connection) throttles the answers, as a
+# slow network would. With a certificate and its key (PEM files) it serves HTTPS instead; a client that trusts the CA that
 # signed it is then started with --ca-file, e.g.
 #   bash tools/play.sh --publisher https://127.0.0.1:8443 --ca-file ca.pem
 set -euo pipefail
@@ -18,6 +19,7 @@ if [ ! -f "$dir/controller/native_data.txt" ]; then
   exit 2
 fi
 case "$port" in ''|*[!0-9]*) echo "publisher-server: PORT must be a number, not '$port'" >&2; exit 2;; esac
+case "${PUBLISHER_RATE:-0}" in *[!0-9kKmM]*|'') echo "publisher-server: PUBLISHER_RATE must be like 2m or 500k, not '$PUBLISHER_RATE'" >&2; exit 2;; esac
 dir="$(cd "$dir" && pwd)"
 listen="127.0.0.1:$port"
 scheme=http
@@ -61,6 +63,7 @@ http {
   server {
     listen $listen;
     $tls
+    limit_rate ${PUBLISHER_RATE:-0};
     root $dir;
     autoindex off;
   }

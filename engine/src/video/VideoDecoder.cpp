@@ -1,8 +1,12 @@
 #include "VideoDecoder.h"
 
+#include <malloc.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 extern "C" {
@@ -42,6 +46,14 @@ struct PacketCloser {
 };
 
 }  // namespace
+
+const char* VideoDecoder::Container(const uint8_t* head, size_t size) {
+    if (!head) return nullptr;
+    if (size >= 8 && std::memcmp(head + 4, "ftyp", 4) == 0) return "mov";
+    static constexpr uint8_t kEbml[] = {0x1A, 0x45, 0xDF, 0xA3};
+    if (size >= 4 && std::memcmp(head, kEbml, 4) == 0) return "matroska";
+    return nullptr;
+}
 
 VideoDecoder::VideoDecoder(std::string path, int width, int height, bool looping)
     : path(std::move(path)), width(width), height(height), looping(looping) {
@@ -120,22 +132,57 @@ bool VideoDecoder::Push(const uint8_t* const* planes, const int* strides, int so
     return true;
 }
 
+void VideoDecoder::ChooseOutputSize(int sourceWidth, int sourceHeight) {
+    outWidth = width > 0 ? width : sourceWidth;
+    outHeight = height > 0 ? height : sourceHeight;
+    // A video smaller than the size asked for keeps its own: the renderer stretches it when drawing,
+    // where scaling here would only make every queued frame larger.
+    if (outWidth >= sourceWidth && outHeight >= sourceHeight) {
+        outWidth = sourceWidth;
+        outHeight = sourceHeight;
+    }
+}
+
 void VideoDecoder::Run() {
     cpuStart = ThreadCpuNow();
     Decode();
     sws_freeContext(static_cast<SwsContext*>(scaler));
     scaler = nullptr;
     cpuSeconds.store(ThreadCpuNow() - cpuStart, std::memory_order_relaxed);
-    std::lock_guard lock(mutex);
-    finished = true;
+    bool stopped;
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+        stopped = stopping;
+        // Stopped, nobody takes frames any more: the queue goes now, on this thread.
+        if (stopped)
+            for (Slot& s : slots) std::vector<uint8_t>().swap(s.pixels);
+    }
+    // The decoder's buffers were this thread's: hand the freed pages back to the system here rather
+    // than keep them resident until some later allocation reuses them.
+    if (stopped) malloc_trim(0);
 }
 
 void VideoDecoder::Decode() {
+    uint8_t head[16] = {};
+    size_t headSize = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "rbe")) {
+        headSize = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+    } else {
+        return Fail(std::strerror(errno));
+    }
+    // Only the demuxer of the file's own container reads it: no probing through every format FFmpeg
+    // knows (which would also page in the code of each of them).
+    const char* container = Container(head, headSize);
+    if (!container) return Fail("not an MP4 or WebM file");
     AVFormatContext* rawFormat = nullptr;
-    if (int rc = avformat_open_input(&rawFormat, path.c_str(), nullptr, nullptr); rc < 0)
+    if (int rc = avformat_open_input(&rawFormat, path.c_str(), av_find_input_format(container), nullptr);
+        rc < 0)
         return Fail(AvError(rc));
     std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
-    if (int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0) return Fail(AvError(rc));
+    // The containers name the codec in their headers and the picture size comes with the first
+    // picture: no trial decoding (avformat_find_stream_info would open a second decoder for it).
     const AVCodec* codec = nullptr;
     int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream < 0 || !codec) return Fail("no video stream");
@@ -145,10 +192,6 @@ void VideoDecoder::Decode() {
     // One thread: an ad panel must not take the cores the game's rasteriser runs on.
     context->thread_count = 1;
     if (int rc = avcodec_open2(context.get(), codec, nullptr); rc < 0) return Fail(AvError(rc));
-    if (context->width <= 0 || context->height <= 0) return Fail("video without a size");
-    outWidth = width > 0 ? width : context->width;
-    outHeight = height > 0 ? height : context->height;
-
     std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
     std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
     const double timeBase = av_q2d(video->time_base);
@@ -178,11 +221,14 @@ void VideoDecoder::Decode() {
             if (rc == AVERROR(EAGAIN)) break;
             if (rc == AVERROR_EOF) break;
             if (rc < 0) return Fail(AvError(rc));
-            if (!scaler) {
-                scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), outWidth,
-                                        outHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-                if (!scaler) return Fail("cannot convert the picture format");
-            }
+            if (frame->width <= 0 || frame->height <= 0) return Fail("video without a size");
+            // The output size comes from the first picture (an MPEG-4 Part 2 stream states it only
+            // there); a later picture of another size or format gets a converter of its own.
+            if (outWidth == 0) ChooseOutputSize(frame->width, frame->height);
+            scaler = sws_getCachedContext(static_cast<SwsContext*>(scaler), frame->width, frame->height,
+                                          AVPixelFormat(frame->format), outWidth, outHeight, AV_PIX_FMT_RGBA,
+                                          SWS_BILINEAR, nullptr, nullptr, nullptr);
+            if (!scaler) return Fail("cannot convert the picture format");
             int64_t stamp = frame->best_effort_timestamp;
             double pts =
                 stamp == AV_NOPTS_VALUE ? lastPts - loopOffset + frameStep : double(stamp) * timeBase;

@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -15,9 +16,13 @@ namespace eng {
 class VideoDecoder {
   public:
     /// Frames decoded ahead at most.
-    static constexpr int kQueueSize = 3;
+    static constexpr int kQueueSize = 2;
 
-    /// Starts decoding; width/height 0 keep the video's own size.
+    /// The FFmpeg demuxer for the container the bytes start with, ISO media ("mov": MP4) or Matroska
+    /// ("matroska": WebM); null for anything else.
+    static const char* Container(const uint8_t* head, size_t size);
+    /// Starts decoding; width/height 0 keep the video's own size, and so does a video smaller than
+    /// the size asked for.
     VideoDecoder(std::string path, int width, int height, bool looping);
     /// Stops and joins the thread.
     ~VideoDecoder();
@@ -47,6 +52,7 @@ class VideoDecoder {
     void Decode();
     bool Push(const uint8_t* const* planes, const int* strides, int sourceHeight, double pts);
     void Fail(std::string why);
+    void ChooseOutputSize(int sourceWidth, int sourceHeight);
 
     std::string path;
     int width, height;
@@ -60,7 +66,7 @@ class VideoDecoder {
     std::string errorText;
     std::atomic<double> cpuSeconds{0};
     std::atomic<uint64_t> decoded{0};
-    // Set by Decode, used by Push (the worker's own).
+    // Set by Decode at the first picture, used by Push (the worker's own).
     void* scaler = nullptr;
     int outWidth = 0, outHeight = 0;
     double cpuStart = 0;

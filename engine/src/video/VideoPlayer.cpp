@@ -1,11 +1,7 @@
 #include "engine/video/VideoPlayer.h"
 
-#include <cstring>
 #include <limits>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include <vector>
 
 #include "VideoDecoder.h"
 #include "engine/Asset.h"
@@ -31,19 +27,7 @@ VideoPlayer::VideoPlayer() : target(std::make_shared<Texture>()) {}
 VideoPlayer::~VideoPlayer() = default;
 
 bool VideoPlayer::LooksLikeVideo(const uint8_t* data, size_t size) {
-    if (!data || size == 0) return false;
-    constexpr size_t kProbeBytes = 4096;
-    const size_t n = std::min(size, kProbeBytes);
-    // FFmpeg's probes may read past the end of the buffer by up to its padding.
-    std::vector<uint8_t> padded(n + AVPROBE_PADDING_SIZE, 0);
-    std::memcpy(padded.data(), data, n);
-    AVProbeData probe{};
-    probe.filename = "";
-    probe.buf = padded.data();
-    probe.buf_size = int(n);
-    int score = 0;
-    const AVInputFormat* format = av_probe_input_format2(&probe, 1, &score);
-    return format && score >= AVPROBE_SCORE_MAX / 4;
+    return VideoDecoder::Container(data, size) != nullptr;
 }
 
 void VideoPlayer::Prepare() {
@@ -79,6 +63,11 @@ uint64_t VideoPlayer::framesDecoded() const {
 
 void VideoPlayer::Stop() {
     decoder.reset();
+    // Nothing shows a stopped player's picture again (the next play starts hidden until prepared), so
+    // its frame is let go instead of held for as long as the panel exists.
+    std::vector<uint8_t>().swap(target->pixels);
+    target->width = target->height = 0;
+    ++target->version;
     openedUrl.clear();
     prepared = false;
     playing = false;

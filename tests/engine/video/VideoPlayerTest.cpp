@@ -71,6 +71,36 @@ TEST_F(VideoPlayerTest, PreparesPlaysAndLoopsWithoutAWindow) {
     EXPECT_FALSE(player->failed());
 }
 
+TEST_F(VideoPlayerTest, FramesAreScaledDownButNeverUpAndAStoppedPlayerLetsItsFrameGo) {
+    // The clips are 320x180.
+    struct Case {
+        int width, height;
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {0, 0, 320, 180},      // its own size
+        {480, 270, 320, 180},  // a larger panel: the renderer stretches the smaller frame
+        {160, 90, 160, 90},    // a smaller panel: scaled down
+        {320, 90, 320, 90},    // smaller one way: the size asked for
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        player->url = Video();
+        player->width = c.width;
+        player->height = c.height;
+        player->Play();
+        ASSERT_TRUE(RunUntil([&] { return player->isPrepared(); }));
+        EXPECT_EQ(player->texture()->width, c.expectedWidth);
+        EXPECT_EQ(player->texture()->height, c.expectedHeight);
+        EXPECT_EQ(player->texture()->pixels.size(), size_t(c.expectedWidth * c.expectedHeight * 4));
+        const uint32_t version = player->texture()->version;
+        player->Stop();
+        EXPECT_EQ(player->texture()->pixels.capacity(), 0u);
+        EXPECT_EQ(player->texture()->width, 0);
+        EXPECT_NE(player->texture()->version, version);  // a renderer drops its copy too
+    }
+}
+
 TEST_F(VideoPlayerTest, AtMostOneFrameReachesTheTextureAFrame) {
     player->url = Video();
     player->playbackSpeed = 4.0f;  // 120 video frames a second against 60 engine frames
@@ -117,9 +147,24 @@ TEST_F(VideoPlayerTest, AFileThatIsNoVideoNeverPreparesAndSaysSoOnce) {
 }
 
 TEST(VideoProbe, TellsAVideoFromAPage) {
-    const std::string video = Bytes(Video());
-    const std::string page = "<!DOCTYPE html><html><head><title>Login</title></head><body></body></html>";
-    EXPECT_TRUE(VideoPlayer::LooksLikeVideo(reinterpret_cast<const uint8_t*>(video.data()), video.size()));
-    EXPECT_FALSE(VideoPlayer::LooksLikeVideo(reinterpret_cast<const uint8_t*>(page.data()), page.size()));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool video;
+    };
+    const Case cases[] = {
+        {"the publisher's MP4", Bytes(Video()), true},
+        {"WebM (an EBML header)", std::string("\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01", 9), true},
+        {"a web page", "<!DOCTYPE html><html><head><title>Login</title></head><body></body></html>", false},
+        {"an MP4 cut before its box type", std::string("\0\0\0\x20fty", 7), false},
+        {"a PNG", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), false},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            VideoPlayer::LooksLikeVideo(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
+            c.video);
+    }
     EXPECT_FALSE(VideoPlayer::LooksLikeVideo(nullptr, 0));
 }

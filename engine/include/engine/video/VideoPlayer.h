@@ -17,7 +17,8 @@ class VideoDecoder;
 /// Plays a video file into a texture that a raw image shows. A worker thread decodes ahead into a
 /// small queue of frames; the main thread copies at most one frame a frame into the texture, so the
 /// renderer uploads at most one. Sound is never decoded (the players of this engine are muted).
-/// A missing, damaged or non-video file never prepares and logs one line.
+/// Frames are never scaled up: a video smaller than width x height keeps its own size. A missing,
+/// damaged or non-video file never prepares and logs one line.
 class VideoPlayer : public Behaviour {
     DALGONA_COMPONENT(VideoPlayer, Behaviour)
   public:
@@ -29,7 +30,7 @@ class VideoPlayer : public Behaviour {
     bool isLooping = true;
     /// Prepares and plays on every enable.
     bool playOnAwake = false;
-    /// Size frames are scaled to; 0 keeps the video's own.
+    /// Size frames are scaled down to; 0 keeps the video's own.
     int width = 0;
     /// See width.
     int height = 0;
@@ -55,7 +56,7 @@ class VideoPlayer : public Behaviour {
     void Play();
     /// Holds the clock.
     void Pause();
-    /// Ends decoding and forgets the file; the texture keeps its last picture.
+    /// Ends decoding and forgets the file; the texture is emptied (its memory freed).
     void Stop();
     /// The first frame is decoded and in the texture.
     bool isPrepared() const { return prepared; }
@@ -74,7 +75,7 @@ class VideoPlayer : public Behaviour {
     /// The texture frames go to.
     const std::shared_ptr<Texture>& texture() const { return target; }
 
-    /// True when the bytes start like a container FFmpeg can demux as video (not text or HTML).
+    /// True when the bytes start like a container the player reads (MP4 or WebM), not text or HTML.
     static bool LooksLikeVideo(const uint8_t* data, size_t size);
 
     void OnEnable() override;
