@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "framework/services/AccessManager.h"
 #include "game/flow/LoseScreen.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/MainUI.h"
@@ -62,6 +63,9 @@ std::vector<float> Cumulative(const game::Focus& focus) {
 GameSession::GameSession(uint32_t seed, glm::ivec2 screen) {
     eng::Screen::SetSize(screen.x, screen.y);
     eng::Random::InitState(seed);
+    // A player who has rated the game already: the rating dialog after a win would cover the next
+    // button once, in the first session of the day only, and make the rounds unlike one another.
+    fw::AccessManager::SetRateApp(true);
     std::string why;
     if (!eng::SceneLoader::LoadScene("scenes/Game.json", why)) {
         Fail("the game scene did not load: " + why);

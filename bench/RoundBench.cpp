@@ -53,7 +53,8 @@ BENCHMARK(BM_RestingFrame)
 
 // One iteration: a won round and a lost round from the title back to the title, with two seconds of
 // sitting on each result screen and on the title. Counters per round phase: allocations and frames
-// that allocated, averaged over the iterations.
+// that allocated, averaged over the iterations, and the allocations of the first iteration alone
+// (the first rounds of a session, when pools and caches are first used).
 void BM_RoundPhases(benchmark::State& state) {
     bench::GameSession s;
     if (!s.ok()) {
@@ -63,6 +64,7 @@ void BM_RoundPhases(benchmark::State& state) {
     struct Phase {
         const char* name;
         bench::GameSession::FrameMeter meter;
+        size_t firstAllocations = 0;
     };
     Phase phases[] = {{"start", {}},  {"trace", {}}, {"judge", {}},
                       {"result", {}}, {"back", {}},  {"title", {}}};
@@ -74,6 +76,7 @@ void BM_RoundPhases(benchmark::State& state) {
         s.meter = nullptr;
         return ok;
     };
+    bool first = true;
     for (auto _ : state) {
         for (const bool win : {true, false}) {
             const float coverage = win ? 0.85f : 0.2f;
@@ -86,6 +89,9 @@ void BM_RoundPhases(benchmark::State& state) {
                 return;
             }
         }
+        if (first)
+            for (Phase& p : phases) p.firstAllocations = p.meter.allocations;
+        first = false;
     }
     for (const Phase& p : phases) {
         const std::string n = p.name;
@@ -95,6 +101,7 @@ void BM_RoundPhases(benchmark::State& state) {
             benchmark::Counter(double(p.meter.framesAllocating), benchmark::Counter::kAvgIterations);
         state.counters[n + "_frames"] =
             benchmark::Counter(double(p.meter.frames), benchmark::Counter::kAvgIterations);
+        state.counters[n + "_allocs_first"] = double(p.firstAllocations);
     }
 }
 BENCHMARK(BM_RoundPhases)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Reflection.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/SceneLoader.h"
 #include "engine/ServiceRegistry.h"
 #include "engine/World.h"
@@ -56,6 +57,16 @@ void ObjectManager::AddPool(const Original& original, int reserveNum) {
         if (eng::GameObject* copy = MakeCopy(original, holder->transform())) list.emplace_back(copy);
     const size_t made = list.size();
     objectPool.emplace(name, InstanceSet(holder->transform(), std::move(list))).first->second.Made = made;
+    ReservePushRoutines(made);
+}
+
+void ObjectManager::ReservePushRoutines(size_t count) {
+    // Each taken instance comes back through a push routine of its own. Their slots and frames are
+    // made now: frames made and dropped unstarted go to the frame pool, sized for exactly this routine.
+    if (eng::World* w = gameObject()->world()) w->Routines().Reserve(count);
+    std::vector<eng::Routine> frames;
+    frames.reserve(count);
+    for (size_t i = 0; i < count; ++i) frames.push_back(PushRoutine({}, 0, false));
 }
 
 void ObjectManager::MakeRoom(InstanceSet& set) {

@@ -73,6 +73,8 @@ class ObjectManager : public eng::Behaviour {
     static eng::GameObject* MakeCopy(const Original& original, eng::Transform* parent);
     /// Grows the room of the set's parked list and holder to its Made count.
     static void MakeRoom(InstanceSet& set);
+    /// Makes the slots and frames of count push routines ahead of play.
+    void ReservePushRoutines(size_t count);
 
     eng::Routine PushRoutine(eng::Ref<eng::GameObject> instance, float time, bool useRealTime);
 

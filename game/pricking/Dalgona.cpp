@@ -76,6 +76,17 @@ void Dalgona::LoadModel(int shapeIndex) {
     }
     leftPieceScale = leftPieceRef->localScale();
     rightPieceScale = rightPieceRef->localScale();
+    // The pieces' outlines are worked out now, while the candy comes in, rather than when it bursts.
+    for (eng::Transform* piece : {leftPieceRef.Get(), shapePieceRef.Get(), rightPieceRef.Get()})
+        PrepareFracture(*piece);
+}
+
+eng::MeshFracture& Dalgona::PrepareFracture(eng::Transform& piece) {
+    auto* shatter = piece.gameObject()->GetComponent<eng::MeshFracture>();
+    if (!shatter) shatter = piece.gameObject()->AddComponent<eng::MeshFracture>();
+    shatter->voronoiSettings.fragmentCount = fragmentCount;
+    shatter->Prepare();
+    return *shatter;
 }
 
 namespace {
@@ -167,9 +178,7 @@ double FragmentVolume(const eng::GameObject& fragment) {
 
 int Dalgona::ShatterPiece(eng::Transform* piece) {
     if (!piece) return 0;
-    auto* shatter = piece->gameObject()->AddComponent<eng::MeshFracture>();
-    shatter->voronoiSettings.fragmentCount = fragmentCount;
-    const std::vector<eng::GameObject*> made = shatter->Fracture();
+    const std::vector<eng::GameObject*> made = PrepareFracture(*piece).Fracture();
     // A Voronoi cell that only just reaches into the piece leaves a splinter of a few square
     // millimetres. The physics cannot settle anything that small and light: it spins on the table for
     // ever and keeps every fragment it touches awake. Splinters stay where they broke off, without

@@ -8,6 +8,9 @@
 #include "engine/SceneLoader.h"
 #include "game/pricking/DalgonaPath.h"
 
+namespace eng {
+class MeshFracture;
+}
 namespace fw {
 class SimpleMoveAnimation;
 }
@@ -59,6 +62,8 @@ class Dalgona : public eng::Behaviour {
     eng::Action<int> ShatterAction;
 
   private:
+    /// The piece's fracture component (added on first use), with the piece's outline worked out.
+    eng::MeshFracture& PrepareFracture(eng::Transform& piece);
     int currentModel = 0;
     bool created = false;  // Awake ran: initLocalPos holds the authored place
     eng::Vec3 initLocalPos{0};

@@ -107,6 +107,9 @@ void Focus::SelectShape(int shapeIndex) {
     for (const OutlineSegment& segment : outline) pathLength += segment.valid ? segment.length : 0;
     prickedLength = 0;
     prickPoints.reserve(prickedCells.size());
+    // Marks and puffs are parented under their roots as the needle goes: room for all of them now.
+    if (prickPointRoot) prickPointRoot->gameObject()->ReserveChildren(prickedCells.size());
+    if (prickEffectRoot) prickEffectRoot->gameObject()->ReserveChildren(size_t(kPuffReserve));
     if (prickEffectTemplate) fw::ObjectManager::NewTemplate(*prickEffectTemplate, kPuffReserve);
     StartRoutine(FillMarksRoutine(prickedCells.size()));
     BehaviourExtensions::DelayExecute(this, RoundTimeline::kBringArmDelay,
@@ -126,8 +129,8 @@ void Focus::HandOverNeedle() {
     n->gameObject()->SetActive(true);
     if (TransformCloner* p = playerHandPrickPose.Get()) p->ApplyPose();
     if (rightArm) n->transform()->SetPosition(rightArm->position() - rightArmOffset);
-    n->MoveTo(transform()->position() + initNeedlePos, eng::Action<>([this] { FollowNeedle(); }),
-              eng::Action<>([this] { StartPricking(); }));
+    n->MoveTo(
+        transform()->position() + initNeedlePos, [this] { FollowNeedle(); }, [this] { StartPricking(); });
 }
 
 void Focus::FollowNeedle() {
@@ -157,7 +160,7 @@ eng::Routine Focus::ProcessInputRoutine() {
         Needle* n = needle.Get();
         if (!n) co_return;
         if (eng::Input::GetMouseButtonDown(0))
-            n->MoveTo(PointerWorldPoint(), {}, eng::Action<>([this] { readyToChase = true; }));
+            n->MoveTo(PointerWorldPoint(), {}, [this] { readyToChase = true; });
         if (eng::Input::GetMouseButton(0)) {
             const eng::Vec3 point = PointerWorldPoint();
             if (readyToChase) {

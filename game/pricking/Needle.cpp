@@ -24,33 +24,41 @@ void Needle::CacheParts() {
     moveAnimation = GetComponent<fw::SimpleMoveAnimation>();
     tip = root->childCount() > 0 ? root->GetChild(0) : nullptr;
     tipAnimation = tip ? tip->GetComponent<fw::SimpleMoveAnimation>() : nullptr;
+    // The stroke's wait is cached by its length: made here, not at the first stroke.
+    if (tipAnimation) fw::TimeExtensions::WaitForSeconds(tipAnimation->AnimTime);
     if (!moveAnimation || !tip || !tipAnimation)
         eng::Log::Warning("Needle: needs a move animation on itself and on its tip (child 0). (" + name() +
                           ")");
 }
 
-void Needle::MoveTo(const eng::Vec3& target, eng::Action<> updateAction, eng::Action<> endAction) {
+void Needle::MoveTo(const eng::Vec3& target, std::function<void()> updateAction,
+                    std::function<void()> endAction) {
     targetPos = target;
     BehaviourExtensions::SafeStartRoutine(this, moveRoutine,
                                           MoveRoutine(std::move(updateAction), std::move(endAction)));
 }
 
-eng::Routine Needle::MoveRoutine(eng::Action<> updateAction, eng::Action<> endAction) {
+eng::Routine Needle::MoveRoutine(std::function<void()> updateAction, std::function<void()> endAction) {
     float curTime = 0;
     const float maxTime = 0.5f;
-    // Read once: a later change of the scene's curve does not bend a glide in flight.
-    const eng::AnimationCurve curve = moveAnimation ? moveAnimation->AnimCurve : eng::AnimationCurve();
+    // Read once: a later change of the scene's curve does not bend a glide in flight. Only one glide
+    // runs at a time, so the copy can live in the needle.
+    if (moveAnimation)
+        glideCurve.keys = moveAnimation->AnimCurve.keys;
+    else
+        glideCurve.keys.clear();
+    const eng::AnimationCurve& curve = glideCurve;
     const eng::Vec3 startPos = root->position();
     for (;;) {
         if (curTime >= maxTime) {
             // Cleared before the end action, which may start the next glide into this variable.
             moveRoutine = {};
-            endAction.Invoke();
+            if (endAction) endAction();
             co_return;
         }
         const float t = std::clamp(curve.Evaluate(curTime / maxTime), 0.0f, 1.0f);
         root->SetPosition(startPos + (targetPos - startPos) * t);
-        updateAction.Invoke();
+        if (updateAction) updateAction();
         co_await eng::NextFrame{};
         curTime += eng::Time::deltaTime();
     }

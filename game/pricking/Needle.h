@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
+
 #include "engine/Action.h"
+#include "engine/AnimationCurve.h"
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
 #include "engine/Routine.h"
@@ -18,8 +21,10 @@ class Needle : public eng::Behaviour {
     eng::Vec3 targetPos{0};
 
     void Awake() override;
-    /// Glides 0.5 s towards targetPos (a running glide is dropped without its end action).
-    void MoveTo(const eng::Vec3& target, eng::Action<> updateAction, eng::Action<> endAction);
+    /// Glides 0.5 s towards targetPos (a running glide is dropped without its end action). The
+    /// callbacks are plain functions, not actions: a lambda holding a pointer or two is stored
+    /// in place, so starting a glide does not allocate.
+    void MoveTo(const eng::Vec3& target, std::function<void()> updateAction, std::function<void()> endAction);
     /// Starts the stroke loop unless it already runs.
     void StartPrick();
     /// Stops the stroke loop and puts the tip back at rest.
@@ -34,7 +39,7 @@ class Needle : public eng::Behaviour {
 
   private:
     void CacheParts();
-    eng::Routine MoveRoutine(eng::Action<> updateAction, eng::Action<> endAction);
+    eng::Routine MoveRoutine(std::function<void()> updateAction, std::function<void()> endAction);
     eng::Routine PrickRoutine();
 
     bool pricking = false;
@@ -45,6 +50,9 @@ class Needle : public eng::Behaviour {
     fw::SimpleMoveAnimation* tipAnimation = nullptr;
     eng::RoutineHandle prickRoutine;
     eng::RoutineHandle moveRoutine;
+    /// The move animation's curve as the running glide read it; kept here so that its keys reuse
+    /// one buffer from glide to glide.
+    eng::AnimationCurve glideCurve;
 };
 
 }  // namespace game

@@ -34,6 +34,9 @@ class RoutineScheduler {
     /// Resumes every routine whose wait is over; called once a frame.
     void ResumeReady();
     size_t RunningCount() const { return runningCount; }
+    /// Makes room for count more routines than there are slots now, so that starting them does not
+    /// grow the slot list in play.
+    void Reserve(size_t count) { slots.reserve(slots.size() + count); }
 
     // Used by the awaiters of the running routine.
     enum class Wait : uint8_t { None, Frame, Scaled, Real, Routine, Async };

@@ -220,6 +220,12 @@ struct MeshBuilder {
         return uint32_t(mesh->positions.size() - 1);
     }
     void Tri(uint32_t a, uint32_t b, uint32_t c) { mesh->indices.insert(mesh->indices.end(), {a, b, c}); }
+    void Reserve(size_t vertices, size_t indices) {
+        mesh->positions.reserve(vertices);
+        mesh->normals.reserve(vertices);
+        mesh->uvs.reserve(vertices);
+        mesh->indices.reserve(indices);
+    }
     // Outward normals are what cross(b - a, c - a) gives; turn the mesh over if it came out inside-out.
     std::shared_ptr<Mesh> Finish(const std::string& name) {
         Mesh& m = *mesh;
@@ -252,6 +258,7 @@ std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const D2& uvMi
     }
     if (area < 0) std::reverse(pts.begin(), pts.end());
     std::vector<uint32_t> capTris;
+    capTris.reserve(3 * pts.size());
     EarClip(pts, capTris);
     if (capTris.empty()) return nullptr;
 
@@ -270,6 +277,7 @@ std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const D2& uvMi
     auto capUv = [&](const D2& p) { return Vec2((p - uvMin) / uvSize); };
 
     MeshBuilder b;
+    b.Reserve(6 * pts.size(), capTris.size() * 2 + 6 * pts.size());  // two caps and a quad a side
     const uint32_t top = uint32_t(b.mesh->positions.size());
     for (const D2& p : pts) b.Add(to3(p, f.tmax), axis(f.k, 1), capUv(p));
     const uint32_t bottom = uint32_t(b.mesh->positions.size());
@@ -299,20 +307,20 @@ std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const D2& uvMi
     return b.Finish(name);
 }
 
-std::vector<D2> ClipHalfPlane(const std::vector<D2>& poly, const D2& point, const D2& normal) {
-    std::vector<D2> out;
+// The part of poly on the normal's back side of the line through point, into out.
+void ClipHalfPlane(const std::vector<D2>& poly, const D2& point, const D2& normal, std::vector<D2>& out) {
+    out.clear();
     for (size_t i = 0; i < poly.size(); ++i) {
         const D2 &a = poly[i], &b = poly[(i + 1) % poly.size()];
         const double da = glm::dot(a - point, normal), db = glm::dot(b - point, normal);
         if (da <= 0) out.push_back(a);
         if ((da < 0 && db > 0) || (da > 0 && db < 0)) out.push_back(a + (b - a) * (da / (da - db)));
     }
-    return out;
 }
 
-std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f, int count) {
+std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f, const Paths& footprint,
+                                                int count) {
     std::vector<std::shared_ptr<Mesh>> result;
-    const Paths footprint = Footprint(mesh, f);
     if (footprint.empty()) return result;
     ClipperLib::cInt x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
     for (const Path& p : footprint)
@@ -338,16 +346,26 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
                               {double(x1) + w, double(y1) + h},
                               {double(x0) - w, double(y1) + h}};
     int index = 0;
+    // A cell has at most one side per other seed and four of the box. Buffers reused cell to cell.
+    std::vector<D2> cell, clipped;
+    cell.reserve(seeds.size() + 4);
+    clipped.reserve(seeds.size() + 4);
+    Path clip;
+    clip.reserve(seeds.size() + 4);
+    std::vector<Path> simple;
     for (size_t i = 0; i < seeds.size(); ++i) {
-        std::vector<D2> cell = box;
+        cell.assign(box.begin(), box.end());
         for (size_t j = 0; j < seeds.size() && cell.size() >= 3; ++j)
-            if (j != i) cell = ClipHalfPlane(cell, (seeds[i] + seeds[j]) * 0.5, seeds[j] - seeds[i]);
+            if (j != i) {
+                ClipHalfPlane(cell, (seeds[i] + seeds[j]) * 0.5, seeds[j] - seeds[i], clipped);
+                cell.swap(clipped);
+            }
         if (cell.size() < 3) continue;
-        Path clip;
+        clip.clear();
         for (const D2& p : cell)
             clip.push_back(
                 IntPoint(ClipperLib::cInt(std::llround(p.x)), ClipperLib::cInt(std::llround(p.y))));
-        std::vector<Path> simple;
+        simple.clear();
         for (const Polygon& piece : Intersect(footprint, clip)) RemoveHoles(piece, simple);
         for (Path& outline : simple) {
             ClipperLib::CleanPolygon(outline);
@@ -476,27 +494,83 @@ std::vector<std::shared_ptr<Mesh>> FractureHull(const Mesh& mesh, int count) {
 
 }  // namespace
 
+// What a mesh's fracture needs before any random cut: whether it is a flat extrusion, and then its
+// outline. Made for one version of one mesh; a weak handle, so a freed mesh is never mistaken for a
+// new one at the same address.
+struct MeshFracture::Outline {
+    std::weak_ptr<const Mesh> mesh;
+    uint32_t version = 0;
+    bool flat = false;
+    Flat axes;
+    Paths footprint;
+
+    bool Fits(const Mesh& m) const { return mesh.lock().get() == &m && version == m.version; }
+    static std::shared_ptr<Outline> Of(const Mesh& m) {
+        auto o = std::make_shared<Outline>();
+        o->version = m.version;
+        o->flat = m.positions.size() >= 3 && m.indices.size() >= 3 && FindFlatAxis(m, o->axes);
+        if (o->flat) o->footprint = Footprint(m, o->axes);
+        return o;
+    }
+};
+
 std::vector<std::shared_ptr<Mesh>> MeshFracture::FractureMesh(const Mesh& mesh,
                                                               const VoronoiSettings& settings) {
+    return FractureMesh(mesh, settings, nullptr);
+}
+
+std::vector<std::shared_ptr<Mesh>> MeshFracture::FractureMesh(const Mesh& mesh,
+                                                              const VoronoiSettings& settings,
+                                                              const Outline* outline) {
     const int count = std::clamp(settings.fragmentCount, 1, kMaxFragments);
     if (mesh.positions.size() < 3 || mesh.indices.size() < 3) return {};
-    Flat flat;
-    if (FindFlatAxis(mesh, flat)) return FractureFlat(mesh, flat, count);
+    std::shared_ptr<const Outline> made;
+    if (!outline || !outline->Fits(mesh)) outline = (made = Outline::Of(mesh)).get();
+    if (outline->flat) return FractureFlat(mesh, outline->axes, outline->footprint, count);
     return FractureHull(mesh, count);
 }
 
+void MeshFracture::Prepare() {
+    const auto* filter = gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr;
+    if (!filter || !filter->mesh) {
+        prepared.reset();
+        return;
+    }
+    const Mesh& mesh = *filter->mesh;
+    if (prepared && prepared->Fits(mesh)) return;
+    // Objects made from one template share its meshes: an outline is worked out once per mesh and
+    // kept while the mesh lives.
+    static std::vector<std::shared_ptr<const Outline>> known;
+    std::erase_if(known, [](const auto& o) { return o->mesh.expired(); });
+    for (const auto& o : known)
+        if (o->Fits(mesh)) {
+            prepared = o;
+            return;
+        }
+    auto outline = Outline::Of(mesh);
+    outline->mesh = filter->mesh;
+    prepared = outline;
+    known.push_back(std::move(outline));
+}
+
 std::vector<GameObject*> MeshFracture::Fracture() {
-    return gameObject() ? Fracture(*gameObject(), voronoiSettings) : std::vector<GameObject*>{};
+    return gameObject() ? Fracture(*gameObject(), voronoiSettings, prepared.get())
+                        : std::vector<GameObject*>{};
 }
 
 std::vector<GameObject*> MeshFracture::Fracture(GameObject& source, const VoronoiSettings& settings) {
+    return Fracture(source, settings, nullptr);
+}
+
+std::vector<GameObject*> MeshFracture::Fracture(GameObject& source, const VoronoiSettings& settings,
+                                                const Outline* outline) {
     std::vector<GameObject*> fragments;
     auto* filter = source.GetComponent<MeshFilter>();
     if (!filter || !filter->mesh) {
         Log::Warning("MeshFracture: the object has no mesh to break. (" + source.Path() + ")");
         return fragments;
     }
-    const auto meshes = FractureMesh(*filter->mesh, settings);
+    const auto meshes = FractureMesh(*filter->mesh, settings, outline);
     if (meshes.empty()) {
         Log::Warning("MeshFracture: the mesh gave no fragments. (" + source.Path() + ")");
         return fragments;

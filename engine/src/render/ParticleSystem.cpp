@@ -21,6 +21,10 @@ void ParticleSystem::Awake() {
     EnsureCapacity();
 }
 
+void ParticleSystem::OnAttached() {
+    if (World::HasCurrent()) World::Current().Renderables().Expect(this);
+}
+
 void ParticleSystem::OnDisable() {
     if (World::HasCurrent()) World::Current().Renderables().Remove(this);
 }

@@ -76,6 +76,12 @@ void RenderRegistry::Add(ParticleSystem* system) {
     systems.push_back(system);
 }
 
+void RenderRegistry::Expect(const ParticleSystem*) {
+    // Doubling, as push_back would, keeps a world that keeps making effects linear.
+    ++systemsMade;
+    if (systems.capacity() < systemsMade) systems.reserve(std::max(systemsMade, 2 * systems.capacity()));
+}
+
 void RenderRegistry::Remove(const ParticleSystem* system) {
     std::erase_if(systems, [system](const Ref<ParticleSystem>& r) { return !r || r.Get() == system; });
 }

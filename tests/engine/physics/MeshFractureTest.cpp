@@ -235,6 +235,47 @@ TEST_F(MeshFractureObjectTest, FragmentsBecomeFallingConvexBodies) {
     for (Rigidbody* b : bodies) EXPECT_LT(b->worldCenterOfMass().y, 2.5f);
 }
 
+// The outline worked out ahead must give the very fragments a fracture from scratch gives, and must not
+// outlive a change of the mesh.
+struct PrepareCase {
+    const char* name;
+    bool changeMeshAfterPrepare;
+};
+
+class MeshFracturePrepareTest : public MeshFractureObjectTest,
+                                public ::testing::WithParamInterface<PrepareCase> {};
+
+TEST_P(MeshFracturePrepareTest, APreparedPieceBreaksAsAFreshOneWould) {
+    float area;
+    auto mesh = CShape(area);
+    GameObject* piece = GameObject::Create("Piece");
+    piece->AddComponent<MeshFilter>()->mesh = mesh;
+    auto* shatter = piece->AddComponent<MeshFracture>();
+    shatter->voronoiSettings.fragmentCount = 6;
+    shatter->Prepare();
+    if (GetParam().changeMeshAfterPrepare) {
+        for (Vec3& p : mesh->positions) p *= Vec3(2, 1, 0.5f);
+        ++mesh->version;
+    }
+    Random::InitState(21);
+    const auto fresh = MeshFracture::FractureMesh(*mesh, shatter->voronoiSettings);
+    Random::InitState(21);
+    const auto fragments = shatter->Fracture();
+    ASSERT_EQ(fragments.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        const Mesh& m = *fragments[i]->GetComponent<MeshFilter>()->mesh;
+        EXPECT_EQ(m.positions, fresh[i]->positions) << GetParam().name << ", fragment " << i;
+        EXPECT_EQ(m.indices, fresh[i]->indices) << GetParam().name << ", fragment " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outline, MeshFracturePrepareTest,
+                         ::testing::Values(PrepareCase{"same mesh", false},
+                                           PrepareCase{"mesh changed", true}),
+                         [](const auto& info) {
+                             return info.param.changeMeshAfterPrepare ? "Changed" : "Same";
+                         });
+
 TEST_F(MeshFractureObjectTest, ObjectWithoutAMeshGivesNothingAndSaysSo) {
     eng::LogCapture log;
     GameObject* empty = GameObject::Create("Empty");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Routine.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
 #include "framework/scene/ObjectManager.h"
@@ -160,6 +161,18 @@ TEST_F(ObjectManagerTest, CopiesMadeOnDemandFindRoomInTheHolderWhenParked) {
     ObjectManager::PushList(out);
     EXPECT_EQ(holder->transform()->childCount(), 7);
     EXPECT_EQ(holder->Children().data(), room) << "the holder's child list was reallocated";
+}
+
+// A reserved pool's copies all out at once, each on its way back: their push routines must find frames
+// made when the pool was, not reach the allocator in play.
+TEST_F(ObjectManagerTest, ReservedCopiesGoBackWithoutNewRoutineFrames) {
+    constexpr int kCopies = 300;  // more than any other test leaves in the frame pool
+    ObjectManager::NewTemplate(*fx, kCopies);
+    const size_t before = eng::RoutineFramePool::SystemAllocations();
+    for (int i = 0; i < kCopies; ++i) ObjectManager::ReservePush(ObjectManager::Pull(*fx), 0.5f, false);
+    EXPECT_EQ(eng::RoutineFramePool::SystemAllocations(), before);
+    w.Seconds(1);
+    EXPECT_EQ(ObjectManager::ParkedCount("Fx"), kCopies);
 }
 
 TEST(ObjectManagerWithoutPool, ReportsAndReturnsNothing) {

@@ -24,12 +24,24 @@ class MeshFracture : public Component {
         f.Field("voronoiSettings", &MeshFracture::voronoiSettings);
     }
 
+    /// Works out from the object's mesh alone what Fracture will need (the outline of a flat
+    /// piece), so that breaking it later, in play, does less; the random cut is still made by
+    /// Fracture. Kept until the object's mesh changes.
+    void Prepare();
     /// Fractures this component's object; returns the fragment objects.
     std::vector<GameObject*> Fracture();
     /// Fractures any object with a MeshFilter; empty (with a warning) when it has no usable mesh.
     static std::vector<GameObject*> Fracture(GameObject& source, const VoronoiSettings& settings);
     /// Only the geometry: fragment meshes in the mesh's own space.
     static std::vector<std::shared_ptr<Mesh>> FractureMesh(const Mesh& mesh, const VoronoiSettings& settings);
+
+  private:
+    struct Outline;
+    static std::vector<GameObject*> Fracture(GameObject& source, const VoronoiSettings& settings,
+                                             const Outline* outline);
+    static std::vector<std::shared_ptr<Mesh>> FractureMesh(const Mesh& mesh, const VoronoiSettings& settings,
+                                                           const Outline* outline);
+    std::shared_ptr<const Outline> prepared;
 };
 
 }  // namespace eng

@@ -164,6 +164,8 @@ class ParticleSystem : public Behaviour {
     Vec3 WorldPosition(const Particle& p) const;
 
     void Awake() override;
+    /// Makes the system's room in the world's render registry.
+    void OnAttached() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -24,6 +24,9 @@ class RenderRegistry {
     /// A particle system from its OnEnable and OnDisable.
     void Add(ParticleSystem* system);
     void Remove(const ParticleSystem* system);
+    /// A particle system joined an object: its place among the enabled ones is made now, so that
+    /// enabling it later (a pooled effect taken in play) does not allocate.
+    void Expect(const ParticleSystem* system);
 
     /// Number of signed-in mesh renderers (freed ones included until the next Extract).
     size_t rendererCount() const { return renderers.size(); }
@@ -40,6 +43,7 @@ class RenderRegistry {
 
     std::vector<Ref<MeshRenderer>> renderers;
     std::vector<Ref<ParticleSystem>> systems;
+    size_t systemsMade = 0;  // particle systems that joined an object of this world, ever
     // Reused every frame.
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
