@@ -3,8 +3,8 @@
 # throttled local publisher server, against the same run with every video already in the cache, the
 # two interleaved pair by pair:
 #   bash tools/download-frametimes.sh [PAIRS] [RATE]      (default: 5 pairs, 2m = 2 MB a second)
-# Each pair prints both runs' "fps:" figures; the end prints the median p99 of each side and their
-# ratio. Each run opens the settings screen at 2 s, whose panel starts the download (about 10 s at
+# Each pair prints both runs' "fps:" figures and the ratio of their p99; the end prints the median of
+# those ratios (the figure to compare with a goal) and the median p99 of each side. Each run opens the settings screen at 2 s, whose panel starts the download (about 10 s at
 # 2 MB a second), and stays there, at 1280x720, for SECONDS_PER_RUN seconds (default 20). Without a
 # display it uses SDL's offscreen driver.
 set -euo pipefail
@@ -50,10 +50,16 @@ run() {  # name (download | cached)
   fi
 }
 
+p99() { tail -1 "$1" | grep -o 'p99_ms=[0-9.]*' | cut -d= -f2; }
+: >"$tmp/ratios"
 for p in $(seq "$pairs"); do
   echo "== pair $p"
   if [ $((p % 2)) -eq 1 ]; then run download; run cached; else run cached; run download; fi
+  awk -v d="$(p99 "$tmp/download.fps")" -v c="$(p99 "$tmp/cached.fps")" \
+    'BEGIN { r = d / c; printf "ratio %.3f\n", r; printf "%.3f\n", r >> "'"$tmp/ratios"'" }'
 done
-median() { grep -o 'p99_ms=[0-9.]*' "$1" | cut -d= -f2 | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-d=$(median "$tmp/download.fps"); c=$(median "$tmp/cached.fps")
-awk -v d="$d" -v c="$c" 'BEGIN { printf "median p99: downloading %.3f ms, cached %.3f ms, ratio %.3f\n", d, c, d / c }'
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+d=$(grep -o 'p99_ms=[0-9.]*' "$tmp/download.fps" | cut -d= -f2 | median)
+c=$(grep -o 'p99_ms=[0-9.]*' "$tmp/cached.fps" | cut -d= -f2 | median)
+echo "median p99 ratio (downloading / cached) over $pairs pairs: $(median <"$tmp/ratios")"
+echo "median p99: downloading $d ms, cached $c ms"
