@@ -1,6 +1,7 @@
 #include "framework/scene/ChasingCameraUnit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -18,7 +19,9 @@ void ChasingCameraUnitAspectValue::Describe(eng::Fields<ChasingCameraUnitAspectV
         .Field("Height", &ChasingCameraUnitAspectValue::Height)
         .Field("Length", &ChasingCameraUnitAspectValue::Length)
         .Field("Angles", &ChasingCameraUnitAspectValue::Angles)
-        .Field("Offset", &ChasingCameraUnitAspectValue::Offset);
+        .Field("Offset", &ChasingCameraUnitAspectValue::Offset)
+        .Field("FitArea", &ChasingCameraUnitAspectValue::FitArea)
+        .Field("FieldOfView", &ChasingCameraUnitAspectValue::FieldOfView);
 }
 
 void ChasingCameraUnitValueInfo::Describe(eng::Fields<ChasingCameraUnitValueInfo>& f) {
@@ -27,7 +30,11 @@ void ChasingCameraUnitValueInfo::Describe(eng::Fields<ChasingCameraUnitValueInfo
         .Field("Length", &ChasingCameraUnitValueInfo::Length)
         .Field("Angles", &ChasingCameraUnitValueInfo::Angles)
         .Field("Offset", &ChasingCameraUnitValueInfo::Offset)
-        .Field("AspectValues", &ChasingCameraUnitValueInfo::AspectValues);
+        .Field("AspectValues", &ChasingCameraUnitValueInfo::AspectValues)
+        .Field("FitCenter", &ChasingCameraUnitValueInfo::FitCenter)
+        .Field("FitSize", &ChasingCameraUnitValueInfo::FitSize)
+        .Field("FitArea", &ChasingCameraUnitValueInfo::FitArea)
+        .Field("FieldOfView", &ChasingCameraUnitValueInfo::FieldOfView);
 }
 
 int ChasingCameraUnitValueInfo::AspectIndex(float aspect) const {
@@ -40,23 +47,104 @@ int ChasingCameraUnitValueInfo::AspectIndex(float aspect) const {
     return best;
 }
 
-ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect) const {
+namespace {
+
+/// Along one screen axis: side[i] and depth[i] are corner i's place across the axis and along the
+/// view before the length and the shift are added, [lo, hi] the room for it in -1..1 and tanHalf the
+/// tangent of half the view's angle on that axis. FitLength is the least length at which one shift
+/// holds every corner in the room; ShiftAt the shift at a length that centres them there.
+float FitLength(const float* side, const float* depth, int n, float lo, float hi, float tanHalf) {
+    // Corner i against the far edge and corner j against the near one bound the length from below;
+    // a corner paired with itself keeps it in front of the camera.
+    float length = -1e30f;
+    const float span = tanHalf * (hi - lo);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            length = std::max(length, (side[i] - side[j] - tanHalf * (hi * depth[i] - lo * depth[j])) / span);
+    return length;
+}
+float ShiftAt(const float* side, const float* depth, int n, float lo, float hi, float tanHalf, float length) {
+    // The shifts that hold every corner: from the one that puts a corner on the far edge to the one
+    // that puts a corner on the near edge. Between them the room left on the near side shrinks and
+    // the far side's grows, both monotonically: halve the interval until they are equal.
+    float least = -1e30f, most = 1e30f;
+    for (int i = 0; i < n; ++i) {
+        least = std::max(least, side[i] - hi * tanHalf * (depth[i] + length));
+        most = std::min(most, side[i] - lo * tanHalf * (depth[i] + length));
+    }
+    auto imbalance = [&](float shift) {
+        float nearest = 1e30f, farthest = -1e30f;
+        for (int i = 0; i < n; ++i) {
+            const float at = (side[i] - shift) / (tanHalf * (depth[i] + length));
+            nearest = std::min(nearest, at);
+            farthest = std::max(farthest, at);
+        }
+        return (nearest - lo) - (hi - farthest);
+    };
+    for (int step = 0; step < 40 && most > least; ++step) {
+        const float middle = (least + most) / 2;
+        (imbalance(middle) > 0 ? least : most) = middle;
+    }
+    return (least + most) / 2;
+}
+
+}  // namespace
+
+ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect, float fieldOfView) const {
     ChasingCameraUnitValueInfo view;
     view.Name = Name;
+    view.FitCenter = FitCenter;
+    view.FitSize = FitSize;
     const int i = AspectIndex(aspect);
     if (i < 0) {
         view.Height = Height;
         view.Length = Length;
         view.Angles = Angles;
         view.Offset = Offset;
+        view.FitArea = FitArea;
+        view.FieldOfView = FieldOfView;
     } else {
         const ChasingCameraUnitAspectValue& a = AspectValues[size_t(i)];
         view.Height = a.Height;
         view.Length = a.Length;
         view.Angles = a.Angles;
         view.Offset = a.Offset;
+        view.FitArea = a.FitArea;
+        view.FieldOfView = a.FieldOfView;
     }
+    const float lens = view.FieldOfView > 0 ? view.FieldOfView : fieldOfView;
+    if (Fits() && lens > 0 && aspect > 0) view.FitSubject(aspect, lens);
     return view;
+}
+
+void ChasingCameraUnitValueInfo::FitSubject(float aspect, float fieldOfView) {
+    // The camera stands at (0, Height, 0) + R * (shiftX, shiftY, Offset.z - Length) looking along R's
+    // +Z, so a corner's camera-space place is R^-1 (corner - pivot) less that, and every bound on the
+    // view is linear in the length and the shifts.
+    const eng::Quat toCamera = glm::inverse(eng::EulerToQuat(Angles));
+    float x[8], y[8], z[8];
+    for (int c = 0; c < 8; ++c) {
+        const eng::Vec3 corner =
+            FitCenter +
+            FitSize * 0.5f * eng::Vec3(c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f, c & 4 ? 1.0f : -1.0f);
+        const eng::Vec3 q = toCamera * (corner - eng::Vec3(0, Height, 0));
+        x[c] = q.x;
+        y[c] = q.y;
+        z[c] = q.z - Offset.z;
+    }
+    const float ty = std::tan(glm::radians(fieldOfView) / 2), tx = ty * aspect;
+    const float left = 2 * FitArea.x - 1, bottom = 2 * FitArea.y - 1;
+    const float right = 2 * FitArea.z - 1, top = 2 * FitArea.w - 1;
+    if (!(left < 0 && right > 0 && bottom < 0 && top > 0)) {
+        eng::Log::Warning(
+            "ChasingCameraUnit: the fit area must hold the screen's centre; the view is not fitted. (" +
+            Name + ")");
+        return;
+    }
+    const float length = std::max(FitLength(x, z, 8, left, right, tx), FitLength(y, z, 8, bottom, top, ty));
+    Length = length;
+    Offset.x = ShiftAt(x, z, 8, left, right, tx, length);
+    Offset.y = ShiftAt(y, z, 8, bottom, top, ty, length);
 }
 
 ChasingCameraUnit::ChasingCameraUnit() {
@@ -84,6 +172,7 @@ void ChasingCameraUnit::Awake() {
     if (!pivot || !camTrans)
         eng::Log::Warning("ChasingCameraUnit: the rig needs a pivot with a camera under it. (" + name() +
                           ")");
+    if (eng::Camera* cam = RigCamera()) baseFieldOfView = cam->fieldOfView;
     valueInfoDictionary.clear();
     for (size_t i = 0; i < valueInfos.size(); ++i) valueInfoDictionary[valueInfos[i].Name] = uint16_t(i);
     Init(trans->position());
@@ -101,6 +190,7 @@ void ChasingCameraUnit::ApplyRig() {
         p->SetLocalRotation(eng::EulerToQuat(angles));
     }
     if (eng::Transform* c = camTrans.Get()) c->SetLocalPosition(offset + eng::Vec3(0, 0, -length));
+    if (eng::Camera* cam = RigCamera()) cam->fieldOfView = ViewFieldOfView();
 }
 
 float ChasingCameraUnit::Aspect() const {
@@ -109,11 +199,16 @@ float ChasingCameraUnit::Aspect() const {
     return eng::Screen::height() > 0 ? float(eng::Screen::width()) / float(eng::Screen::height()) : 1.0f;
 }
 
+eng::Camera* ChasingCameraUnit::RigCamera() const {
+    eng::Transform* c = camTrans.Get();
+    return c ? c->gameObject()->GetComponent<eng::Camera>() : nullptr;
+}
+
 std::optional<eng::Vec3> ChasingCameraUnit::CameraPositionFor(const std::string& key,
                                                               const eng::Vec3& unitPos) const {
     auto it = valueInfoDictionary.find(key);
     if (it == valueInfoDictionary.end()) return std::nullopt;
-    const ChasingCameraUnitValueInfo v = valueInfos[it->second].ForAspect(Aspect());
+    const ChasingCameraUnitValueInfo v = valueInfos[it->second].ForAspect(Aspect(), FieldOfView());
     // The rig's own shape (ApplyRig) in the unit's space, carried into the world by the unit's
     // rotation and scale.
     const eng::Vec3 local =
@@ -123,10 +218,13 @@ std::optional<eng::Vec3> ChasingCameraUnit::CameraPositionFor(const std::string&
 
 void ChasingCameraUnit::LateUpdate() {
     if (heldPreset) {
-        const int i = heldPreset->AspectIndex(Aspect());
-        if (i != heldAspectIndex) {
+        // A fitted view changes with any change of shape; the others only across an aspect bound.
+        const float aspect = Aspect();
+        const int i = heldPreset->AspectIndex(aspect);
+        if (i != heldAspectIndex || (heldPreset->Fits() && aspect != heldAspect)) {
             heldAspectIndex = i;
-            ApplyView(heldPreset->ForAspect(Aspect()));
+            heldAspect = aspect;
+            ApplyView(heldPreset->ForAspect(aspect, FieldOfView()));
         }
     }
     ApplyRig();
@@ -163,14 +261,16 @@ void ChasingCameraUnit::ApplyView(const ChasingCameraUnitValueInfo& v) {
     length = v.Length;
     angles = v.Angles;
     offset = v.Offset;
+    fieldOfView = v.FieldOfView;
 }
 
 void ChasingCameraUnit::ChangeValue(const ChasingCameraUnitValueInfo& v) {
     BehaviourExtensions::SafeStopRoutine(this, changeValueRoutine);
     const float aspect = Aspect();
-    ApplyView(v.ForAspect(aspect));
+    ApplyView(v.ForAspect(aspect, FieldOfView()));
     heldPreset = v;
     heldAspectIndex = v.AspectIndex(aspect);
+    heldAspect = aspect;
 }
 
 void ChasingCameraUnit::ChangeValueWithAnim(uint16_t index, float time, const eng::AnimationCurve* curve) {
@@ -203,9 +303,10 @@ eng::Routine ChasingCameraUnit::ChangeValueRoutine(ChasingCameraUnitValueInfo pr
     // applied at once.
     heldPreset.reset();
     const float aspect = Aspect();
-    const ChasingCameraUnitValueInfo v = preset.ForAspect(aspect);
+    const ChasingCameraUnitValueInfo v = preset.ForAspect(aspect, FieldOfView());
     const float startHeight = height, startLength = length;
     const eng::Vec3 startOffset = offset, startAngles = angles;
+    const float startLens = ViewFieldOfView(), endLens = v.FieldOfView > 0 ? v.FieldOfView : baseFieldOfView;
     if (time == 0) time = animTime;
     const eng::AnimationCurve& c = curve.keys.empty() ? animCurve : curve;
     float curTime = 0;
@@ -215,11 +316,13 @@ eng::Routine ChasingCameraUnit::ChangeValueRoutine(ChasingCameraUnitValueInfo pr
         length = startLength + (v.Length - startLength) * t;
         angles = startAngles + (v.Angles - startAngles) * t;
         offset = startOffset + (v.Offset - startOffset) * t;
+        fieldOfView = startLens + (endLens - startLens) * t;
         co_await eng::NextFrame{};
         curTime += eng::Time::deltaTime();
     }
     ApplyView(v);
     heldAspectIndex = preset.AspectIndex(aspect);
+    heldAspect = aspect;
     heldPreset = std::move(preset);
 }
 

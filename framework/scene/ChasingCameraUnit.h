@@ -11,6 +11,10 @@
 #include "engine/Routine.h"
 #include "engine/Transform.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace fw {
 
 /// Axes on which the rig follows its target (a bit set; 7 is all three).
@@ -24,6 +28,10 @@ struct ChasingCameraUnitAspectValue {
     float Length = 10;
     eng::Vec3 Angles{15, -40, 0};
     eng::Vec3 Offset{0, 0, 0};
+    /// Where on the screen the preset's subject box is fitted on these screens (see FitArea).
+    eng::Vec4 FitArea{0, 0, 1, 1};
+    /// The lens on these screens (see the preset's FieldOfView).
+    float FieldOfView = 0;
     /// Lists the view's fields.
     static void Describe(eng::Fields<ChasingCameraUnitAspectValue>& f);
 };
@@ -38,15 +46,31 @@ struct ChasingCameraUnitValueInfo {
     /// Views for wider screens. Of those whose MinAspect the screen reaches, the one with the
     /// greatest MinAspect is used; on a screen narrower than all of them the preset's own values are.
     std::vector<ChasingCameraUnitAspectValue> AspectValues;
+    /// The subject of the view: a box (centre and full size, in the unit's space). With a size, the
+    /// view keeps its height, angles and offset depth but its length and its sideways and upward offset
+    /// are worked out for the screen: the camera comes as near as it can with the whole box inside
+    /// FitArea, centred there on the side with room to spare. Without a size Length and Offset hold.
+    eng::Vec3 FitCenter{0, 0, 0};
+    eng::Vec3 FitSize{0, 0, 0};
+    /// The part of the screen the subject box must stay in: left, bottom, right, top as fractions of
+    /// the view (0..1). It must hold the screen's centre, where the camera looks.
+    eng::Vec4 FitArea{0, 0, 1, 1};
+    /// The camera's vertical field of view in degrees with this view; 0 keeps the camera's own.
+    float FieldOfView = 0;
     /// Lists the preset's fields.
     static void Describe(eng::Fields<ChasingCameraUnitValueInfo>& f);
 
     /// Which view a screen of this width over height gets: an index into AspectValues, -1 for the
     /// preset's own values.
     int AspectIndex(float aspect) const;
-    /// The preset as seen on a screen of this width over height: its name with the view chosen by
-    /// AspectIndex, and no further aspect views.
-    ChasingCameraUnitValueInfo ForAspect(float aspect) const;
+    /// The preset as seen on a screen of this width over height through a lens of this vertical field
+    /// of view (degrees): its name with the view chosen by AspectIndex, fitted to its subject box when
+    /// it has one, and no further aspect views.
+    ChasingCameraUnitValueInfo ForAspect(float aspect, float fieldOfView) const;
+    /// Whether the view is worked out from a subject box.
+    bool Fits() const { return FitSize.x > 0 || FitSize.y > 0 || FitSize.z > 0; }
+    /// Works out Length and the sideways and upward Offset from the subject box for that screen.
+    void FitSubject(float aspect, float fieldOfView);
 };
 
 /// A camera rig of three nested transforms (unit, pivot, camera) shaped by height, length, angles and
@@ -115,6 +139,11 @@ class ChasingCameraUnit : public eng::Behaviour {
     std::optional<eng::Vec3> CameraPositionFor(const std::string& name, const eng::Vec3& unitPos) const;
     /// The camera's width over height (the screen's when the rig has no camera).
     float Aspect() const;
+    /// The camera's own vertical field of view in degrees, as the scene set it (60 without a camera):
+    /// the lens of every view that names none.
+    float FieldOfView() const { return baseFieldOfView; }
+    /// The lens of the view now shown, in degrees.
+    float ViewFieldOfView() const { return fieldOfView > 0 ? fieldOfView : baseFieldOfView; }
     /// Follows target, gliding onto it first.
     void ChaseTargetWithAnim(eng::Transform* target, float animTime = 0,
                              const eng::AnimationCurve* animCurve = nullptr);
@@ -131,6 +160,8 @@ class ChasingCameraUnit : public eng::Behaviour {
     eng::Routine ChaseTargetRoutine(eng::Ref<eng::Transform> target, float animTime,
                                     eng::AnimationCurve animCurve);
     void ApplyRig();
+    /// The camera under the pivot, if any.
+    eng::Camera* RigCamera() const;
     /// Takes the view values of a preset already resolved for the aspect.
     void ApplyView(const ChasingCameraUnitValueInfo& view);
 
@@ -146,6 +177,10 @@ class ChasingCameraUnit : public eng::Behaviour {
     // The preset last applied in full, with the aspect view it was applied with.
     std::optional<ChasingCameraUnitValueInfo> heldPreset;
     int heldAspectIndex = -1;
+    float heldAspect = 0;
+    // The lens of the view shown (0: the camera's own) and the camera's own.
+    float fieldOfView = 0;
+    float baseFieldOfView = 60;
 };
 
 }  // namespace fw

@@ -9,13 +9,16 @@
 #include "engine/SceneLoader.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "framework/scene/ChasingCameraUnit.h"
 #include "support/TestSupport.h"
 
 using eng::Json;
 using eng::LogLevel;
 using eng::Vec3;
+using eng::Vec4;
 using fw::ChasingCameraUnit;
+using fw::ChasingCameraUnitValueInfo;
 
 namespace {
 
@@ -394,6 +397,105 @@ TEST_F(ChasingCameraUnitAspectTest, CameraPositionForIsWhereThePresetPutsTheCame
         }
     }
     EXPECT_FALSE(unit->CameraPositionFor("Nope", Vec3(0)).has_value());
+}
+
+// A fitted preset: the subject box stays inside its screen area on every shape of screen, touches
+// it on one side (the camera comes as near as it can) and is centred on the other.
+struct FitCase {
+    const char* name;
+    int w, h;
+    Vec3 angles;
+    float height;
+    Vec4 area;
+};
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ChasingCameraUnitFitTest : public ::testing::TestWithParam<FitCase> {
+  protected:
+    void TearDown() override { eng::Screen::SetSize(savedW, savedH); }
+    const int savedW = eng::Screen::width(), savedH = eng::Screen::height();
+    testsupport::WorldFixture w;
+};
+
+TEST_P(ChasingCameraUnitFitTest, TheSubjectFillsItsAreaOnEveryScreen) {
+    const FitCase& c = GetParam();
+    eng::Screen::SetSize(c.w, c.h);
+    const Vec3 center{0.3f, 1.0f, -0.2f}, size{1.6f, 1.2f, 0.8f};
+    Json preset = {{"Name", "F"},
+                   {"Height", c.height},
+                   {"Length", 99},
+                   {"Angles", {c.angles.x, c.angles.y, c.angles.z}},
+                   {"Offset", {5, 5, 0.25f}},
+                   {"FitCenter", {center.x, center.y, center.z}},
+                   {"FitSize", {size.x, size.y, size.z}},
+                   {"FitArea", {c.area.x, c.area.y, c.area.z, c.area.w}}};
+    Json rigData = RigData({{"valueInfos", Json::array({preset})}});
+    rigData["transform"]["position"] = {2, 0, -1};
+    rigData["children"][0]["children"][0]["components"] =
+        Json::array({{{"type", "Camera"}, {"fieldOfView", 55}}});
+    eng::GameObject* rig = eng::Instantiate(*eng::TemplateAsset::FromData(rigData));
+    ASSERT_NE(rig, nullptr);
+    auto* unit = rig->GetComponent<ChasingCameraUnit>();
+    w.Frames(1);
+    auto* camera = unit->CameraTransform()->gameObject()->GetComponent<eng::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(unit->Offset().z, 0.25f, 1e-6f) << "the depth of the offset is the preset's";
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (int k = 0; k < 8; ++k) {
+        const Vec3 corner = Vec3(2, 0, -1) + center +
+                            size * 0.5f * Vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
+        const Vec3 v = camera->WorldToViewportPoint(corner);
+        EXPECT_GT(v.z, 0) << "corner " << k << " in front of the camera";
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], v[a]);
+            hi[a] = std::max(hi[a], v[a]);
+        }
+    }
+    const float tol = 1e-3f;
+    const float areaLo[2] = {c.area.x, c.area.y}, areaHi[2] = {c.area.z, c.area.w};
+    int tight = 0;
+    for (int a = 0; a < 2; ++a) {
+        EXPECT_GE(lo[a], areaLo[a] - tol) << "axis " << a;
+        EXPECT_LE(hi[a], areaHi[a] + tol) << "axis " << a;
+        // Centred in the area on each axis.
+        EXPECT_NEAR(lo[a] - areaLo[a], areaHi[a] - hi[a], tol) << "axis " << a;
+        if (std::abs(lo[a] - areaLo[a]) < tol) ++tight;
+    }
+    EXPECT_GE(tight, 1) << "the subject touches its area on at least one axis";
+    // The rig stands where the resolved preset says, for the flight that ends on it.
+    EXPECT_LT(glm::distance(*unit->CameraPositionFor("F", rig->transform()->position()),
+                            unit->CameraTransform()->position()),
+              1e-4f);
+    // A change of the screen's shape fits the held view again.
+    const float before = unit->Length();
+    eng::Screen::SetSize(c.h, c.w);
+    w.Frames(1);
+    EXPECT_NE(unit->Length(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ChasingCameraUnitFitTest,
+    ::testing::Values(
+        FitCase{"portrait_from_above", 1080, 1920, {90, 0, 0}, 0, {0, 0, 1, 1}},
+        FitCase{"tablet_from_above", 800, 1280, {90, 0, 0}, 0, {0.05f, 0.1f, 0.95f, 0.85f}},
+        FitCase{"landscape_from_above", 1920, 1080, {90, 0, 0}, 0, {0.05f, 0.1f, 0.95f, 0.85f}},
+        FitCase{"small_landscape_side_on", 1280, 720, {12, 180, 0}, 1.2f, {0, 0, 1, 1}},
+        FitCase{"ultra_wide_beside_a_panel", 2560, 1080, {22, -17, 0}, 1.0f, {0.4f, 0.05f, 0.98f, 0.95f}},
+        FitCase{"portrait_tilted", 1080, 1920, {16, 170, 5}, 1.0f, {0.02f, 0.2f, 0.98f, 0.7f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChasingCameraUnitFitAreaTest, AnAreaAwayFromTheCentreIsRefusedWithALine) {
+    testsupport::WorldFixture w;
+    ChasingCameraUnitValueInfo v;
+    v.Name = "Edge";
+    v.Length = 7;
+    v.FitSize = Vec3(1);
+    v.FitArea = Vec4(0.6f, 0, 1, 1);
+    eng::LogCapture log;
+    const ChasingCameraUnitValueInfo got = v.ForAspect(1.5f, 55);
+    EXPECT_EQ(got.Length, 7.0f);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "(Edge)"));
 }
 
 }  // namespace
