@@ -92,11 +92,14 @@ void MainScene::Win() {
                                       eng::Action<>([this] { ShowWinScreen(); }));
     const int next = eng::PlayerPrefs::NextCount(level);
     eng::PlayerPrefs::SetInt(kLevelKey, next);
+    mainUIRef->winScreen->ShowCovered(worldRef->focus->Progress());
+    mainUIRef->winScreen->SetLevels(level, next);
     LevelStoredAction.Invoke(next);
 }
 
 void MainScene::Lose() {
     worldRef->Lose();
+    mainUIRef->loseScreen->ShowCovered(worldRef->focus->Progress());
     mainUIRef->playScreen->Hide();
     BehaviourExtensions::DelayExecute(this, RoundTimeline::kLoseScreenDelay,
                                       eng::Action<>([this] { ShowLoseScreen(); }));

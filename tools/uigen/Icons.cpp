@@ -94,6 +94,13 @@ bool DrawIcon(const std::string& name, Image& img, int x, int y, int n) {
         img.Fill(x, y, n, n, s::Disc(1, 0.5, 0.5, 0.42), kWhite);
         return true;
     }
+    if (name == "Round") {
+        // Corner radius 40 of 128 pixels, the edge a pixel inside the cell so that filtering at the
+        // cell's border finds transparency.
+        img.Fill(x, y, n, n, s::RoundRect(1, 1.0 / 128, 1.0 / 128, 127.0 / 128, 127.0 / 128, 40.0 / 128),
+                 kWhite);
+        return true;
+    }
     if (name == "00") {
         Outfit(img, x, y, n, Hex("#5AB3AE"), Hex("#F2EFE8"));
         return true;

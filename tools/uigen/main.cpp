@@ -1,6 +1,7 @@
 // uigen draws the game's UI atlases under content/generated/ui/ at build time: the flags of the
-// countries described in flags.txt, and the game atlas of icons, outfit previews, shape icons and
-// stage thumbnails (the last two scaled from candygen's sprites).
+// countries described in flags.txt, the game atlas of icons, the rounded panel, outfit previews,
+// shape icons and stage thumbnails (the last two scaled from candygen's sprites), and the larger
+// single pictures (the publisher's mark, the title's emblem).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,19 +13,25 @@
 #include "Flags.h"
 #include "Icons.h"
 #include "Image.h"
+#include "Pictures.h"
 
 namespace {
 
 struct Cell {
     std::string name;
     int x, y, w, h;
+    int border = 0;  // nine-slice border in pixels on every side; 0 for none
 };
 
 bool WriteAtlas(const std::string& dir, const std::string& stem, const uigen::Image& image,
                 const std::vector<Cell>& cells, std::string& error) {
     if (!image.WritePng(dir + "/" + stem + ".png", error)) return false;
     nlohmann::json sprites = nlohmann::json::array();
-    for (const Cell& c : cells) sprites.push_back({{"name", c.name}, {"rect", {c.x, c.y, c.w, c.h}}});
+    for (const Cell& c : cells) {
+        nlohmann::json sprite = {{"name", c.name}, {"rect", {c.x, c.y, c.w, c.h}}};
+        if (c.border > 0) sprite["border"] = {c.border, c.border, c.border, c.border};
+        sprites.push_back(sprite);
+    }
     std::ofstream out(dir + "/" + stem + ".json");
     out << nlohmann::json{{"texture", stem + ".png"}, {"sprites", sprites}}.dump(1) << "\n";
     if (!out) {
@@ -56,7 +63,7 @@ bool BuildGameAtlas(const std::vector<std::pair<std::string, std::string>>& pack
                     std::string& error) {
     const std::vector<std::string> drawn = {"SoundOn",  "SoundOff", "NetworkA",   "NetworkB",
                                             "NetworkC", "Star",     "StarBorder", "Close",
-                                            "Dot",      "00",       "01"};
+                                            "Dot",      "00",       "01",         "Round"};
     constexpr int kSize = 128, kGap = 2, kColumns = 8;
     const int total = int(drawn.size() + packed.size());
     uigen::Image image(kColumns * (kSize + kGap), ((total + kColumns - 1) / kColumns) * (kSize + kGap));
@@ -65,7 +72,8 @@ bool BuildGameAtlas(const std::vector<std::pair<std::string, std::string>>& pack
         const int x = (i % kColumns) * (kSize + kGap) + 1, y = (i / kColumns) * (kSize + kGap) + 1;
         if (i < int(drawn.size())) {
             uigen::DrawIcon(drawn[i], image, x, y, kSize);
-            cells.push_back({drawn[i], x, y, kSize, kSize});
+            // The rounded panel stretches by its middle: its corners keep their radius.
+            cells.push_back({drawn[i], x, y, kSize, kSize, drawn[i] == "Round" ? uigen::kRoundBorder : 0});
             continue;
         }
         const auto& [name, file] = packed[i - drawn.size()];
@@ -75,6 +83,16 @@ bool BuildGameAtlas(const std::vector<std::pair<std::string, std::string>>& pack
         cells.push_back({name, x, y, kSize, kSize});
     }
     return WriteAtlas(dir, "game", image, cells, error);
+}
+
+/// The single pictures, 512 pixels square, each in a PNG of its own.
+bool BuildPictures(const std::string& dir, std::string& error) {
+    for (const char* name : {"publisher", "title"}) {
+        uigen::Image image(512, 512);
+        uigen::DrawPicture(name, image);
+        if (!image.WritePng(dir + "/" + name + ".png", error)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -111,12 +129,14 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     std::string error;
     int flags = 0;
-    if (!BuildFlags(flagFile, dir, flags, error) || !BuildGameAtlas(packed, dir, error)) {
+    if (!BuildFlags(flagFile, dir, flags, error) || !BuildGameAtlas(packed, dir, error) ||
+        !BuildPictures(dir, error)) {
         std::fprintf(stderr, "uigen: %s\n", error.c_str());
         return 1;
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("uigen: %d flags and %zu game sprites in %.0f ms\n", flags, packed.size() + 11, ms);
+    std::printf("uigen: %d flags, %zu game sprites and 2 pictures in %.0f ms\n", flags, packed.size() + 12,
+                ms);
     return 0;
 }

@@ -246,6 +246,10 @@ TEST_P(PlayHud, CrownGaugeTimerAndGoFollowTheRound) {
     EXPECT_EQ(g.Object("PlayScreen/Gauge/Timer/TimeUp")->activeSelf(), c.timeUp);
     EXPECT_EQ(g.Object("PlayScreen/Gauge/Timer/Seconds")->activeSelf(), !c.timeUp);
     EXPECT_EQ(g.Object("PlayScreen/Gauge/Timer/Hundredths")->activeSelf(), !c.timeUp);
+    // The point between seconds and hundredths shows with them and goes under "Time up".
+    eng::GameObject* separator = g.Object("PlayScreen/Gauge/Timer/Hundredths/Separator");
+    EXPECT_EQ(separator->activeInHierarchy(), !c.timeUp);
+    EXPECT_EQ(separator->GetComponent<eng::Text>()->text, ".");
     eng::GameObject* go = g.Object("PlayScreen/Go");
     const float goAlpha = go->activeSelf() ? go->GetComponent<eng::CanvasGroup>()->alpha : 0.0f;
     EXPECT_EQ(goAlpha > 0.5f, c.goShown) << goAlpha;
@@ -273,6 +277,51 @@ TEST(GameScreens, LevelLabelShowsTheLevel) {
     GameUI g;
     g.ui->playScreen->ResetRound(7);
     EXPECT_EQ(g.Label("PlayScreen/Gauge/Level")->text, "LEVEL 7");
+}
+
+// The result card's covered line: rounded down, and a win just over the bound never reads as it.
+struct CoveredCase {
+    float fraction;
+    const char* text;
+};
+class CoveredLine : public ::testing::TestWithParam<CoveredCase> {};
+TEST_P(CoveredLine, ReadsTheCoveredPart) {
+    EXPECT_EQ(OneButtonScreen::CoveredText(GetParam().fraction), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CoveredLine,
+    ::testing::Values(CoveredCase{0, "Covered 0 %"}, CoveredCase{0.479f, "Covered 47 %"},
+                      CoveredCase{0.7999f, "Covered 79 %"}, CoveredCase{0.8f, "Covered 80 %"},
+                      CoveredCase{0.80004f, "Covered 80.1 %"}, CoveredCase{0.8047f, "Covered 80.4 %"},
+                      CoveredCase{0.81f, "Covered 81 %"}, CoveredCase{0.999f, "Covered 99 %"},
+                      CoveredCase{1, "Covered 100 %"}, CoveredCase{1.5f, "Covered 100 %"},
+                      CoveredCase{-0.2f, "Covered 0 %"}));
+
+TEST(GameScreens, ResultScreensShowTheCoveredPartAndAWinCountsUpToTheNewLevel) {
+    GameUI g;
+    g.ui->loseScreen->ShowCovered(0.42f);
+    g.ui->loseScreen->Show();
+    EXPECT_EQ(g.Label("LoseScreen/Card/Covered")->text, "Covered 42 %");
+    g.ui->winScreen->ShowCovered(0.93f);
+    g.ui->winScreen->SetLevels(4, 5);
+    g.ui->winScreen->Show();
+    EXPECT_EQ(g.Label("WinScreen/Card/Covered")->text, "Covered 93 %");
+    EXPECT_EQ(g.Label("WinScreen/Card/Level")->text, "LEVEL 4") << "the level played first";
+    g.Seconds(0.3);
+    EXPECT_EQ(g.Label("WinScreen/Card/Level")->text, "LEVEL 4") << "a pause before counting";
+    g.Seconds(1.5);
+    EXPECT_EQ(g.Label("WinScreen/Card/Level")->text, "LEVEL 5");
+    // A later win counts again from its own level, however far.
+    g.ui->winScreen->Hide();
+    g.ui->winScreen->SetLevels(9, 19);
+    g.ui->winScreen->Show();
+    EXPECT_EQ(g.Label("WinScreen/Card/Level")->text, "LEVEL 9");
+    g.Seconds(0.9);
+    const std::string midway = g.Label("WinScreen/Card/Level")->text;
+    EXPECT_NE(midway, "LEVEL 9");
+    EXPECT_NE(midway, "LEVEL 19");
+    g.Seconds(1);
+    EXPECT_EQ(g.Label("WinScreen/Card/Level")->text, "LEVEL 19");
 }
 
 TEST(GameScreens, BackKeyOnTheOneButtonScreensChangesNothing) {
