@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/physics/ConvexClipper.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -353,6 +354,14 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
     Path clip;
     clip.reserve(seeds.size() + 4);
     std::vector<Path> simple;
+    ConvexClipper clipper;  // its buffers grow over the first cells, later ones reuse them
+    Path piece;
+    auto extrude = [&](Path& outline) {
+        ClipperLib::CleanPolygon(outline);
+        if (outline.size() < 3 || std::abs(ClipperLib::Area(outline)) < 4.0) return;
+        if (auto m = Extrude(outline, f, uvMin, uvSize, mesh.name + "_fragment_" + std::to_string(index)))
+            result.push_back(m), ++index;
+    };
     for (size_t i = 0; i < seeds.size(); ++i) {
         cell.assign(box.begin(), box.end());
         for (size_t j = 0; j < seeds.size() && cell.size() >= 3; ++j)
@@ -365,14 +374,18 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
         for (const D2& p : cell)
             clip.push_back(
                 IntPoint(ClipperLib::cInt(std::llround(p.x)), ClipperLib::cInt(std::llround(p.y))));
-        simple.clear();
-        for (const Polygon& piece : Intersect(footprint, clip)) RemoveHoles(piece, simple);
-        for (Path& outline : simple) {
-            ClipperLib::CleanPolygon(outline);
-            if (outline.size() < 3 || std::abs(ClipperLib::Area(outline)) < 4.0) continue;
-            if (auto m = Extrude(outline, f, uvMin, uvSize, mesh.name + "_fragment_" + std::to_string(index)))
-                result.push_back(m), ++index;
+        // The cell is convex: our clipper cuts it without allocating; what it leaves to ClipperLib
+        // (holes, points on the cell's sides, ties) ClipperLib cuts.
+        if (clipper.Cut(footprint, clip)) {
+            for (size_t p = 0; p < clipper.PieceCount(); ++p) {
+                clipper.CopyPiece(p, piece);
+                extrude(piece);
+            }
+            continue;
         }
+        simple.clear();
+        for (const Polygon& part : Intersect(footprint, clip)) RemoveHoles(part, simple);
+        for (Path& outline : simple) extrude(outline);
     }
     return result;
 }
