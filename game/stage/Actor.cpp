@@ -16,7 +16,8 @@ void Actor::Describe(eng::Fields<Actor>& f) {
         .Field("bloodEffectPoint", &Actor::bloodEffectPoint)
         .Field("grabDalgonaPoint", &Actor::grabDalgonaPoint)
         .Field("grabbedPieceScale", &Actor::grabbedPieceScale)
-        .Field("grabbedPieceAngles", &Actor::grabbedPieceAngles);
+        .Field("grabbedPieceAngles", &Actor::grabbedPieceAngles)
+        .Field("grabbedPieceOffset", &Actor::grabbedPieceOffset);
 }
 
 void Actor::Awake() {
@@ -90,7 +91,7 @@ void Actor::GrabDalgona(eng::Transform* piece) {
         piece->SetParent(g, true);
         piece->SetLocalRotation(eng::EulerToQuat(grabbedPieceAngles));
     }
-    piece->SetLocalPosition({-0.06f, 0.08f, -0.08f});
+    piece->SetLocalPosition(grabbedPieceOffset);
 }
 
 }  // namespace game

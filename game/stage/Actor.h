@@ -22,6 +22,8 @@ class Actor : public eng::Behaviour {
     float grabbedPieceScale = 0.1f;
     /// How a taken candy piece is turned in the hand (Euler degrees against the grab point).
     eng::Vec3 grabbedPieceAngles{0, 0, 0};
+    /// Where a taken candy piece's origin sits against the grab point.
+    eng::Vec3 grabbedPieceOffset{-0.06f, 0.08f, -0.08f};
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<Actor>& f);
 

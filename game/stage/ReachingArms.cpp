@@ -81,8 +81,7 @@ void ReachingArms::Rest(Arm& arm) {
 
 void ReachingArms::Solve(Arm& arm, const eng::Vec3& goal) const {
     if (!arm.complete() || arm.length <= 0) return;
-    arm.shoulder->SetLocalRotation(arm.shoulderRest);
-    arm.elbow->SetLocalRotation(arm.elbowRest);
+    Rest(arm);
     // The bones' world length follows the body's scale; the stretch is a share of it.
     const float length = glm::length(arm.elbow->position() - arm.shoulder->position()) +
                          glm::length(arm.hand->position() - arm.elbow->position());
@@ -95,9 +94,30 @@ void ReachingArms::Solve(Arm& arm, const eng::Vec3& goal) const {
     eng::TwoBoneIk::Apply(*arm.shoulder, *arm.elbow, *arm.hand, goal, pole);
 }
 
+void ReachingArms::HoldTarget(Arm& arm, const eng::Vec3& at, const eng::Quat& turn) {
+    eng::Transform* t = arm.target;
+    arm.targetAt = t->localPosition();
+    arm.targetTurn = t->localRotation();
+    t->SetPosition(at);
+    t->SetRotation(turn);
+    arm.targetHeldAt = t->localPosition();
+    arm.targetHeldTurn = t->localRotation();
+    arm.targetHeld = true;
+}
+
+void ReachingArms::ReleaseTarget(Arm& arm) {
+    if (!arm.targetHeld) return;
+    arm.targetHeld = false;
+    eng::Transform* t = arm.target;
+    if (t->localPosition() == arm.targetHeldAt) t->SetLocalPosition(arm.targetAt);
+    if (t->localRotation() == arm.targetHeldTurn) t->SetLocalRotation(arm.targetTurn);
+}
+
 void ReachingArms::Unlean() {
     eng::Transform* b = body.Get();
     if (leaned && b && b->localRotation() == bodyLeaned) b->SetLocalRotation(bodyBefore);
+    ReleaseTarget(reaching);
+    ReleaseTarget(steadying);
     leaned = false;
     leanDegrees = 0;
 }
@@ -137,15 +157,21 @@ void ReachingArms::Update() {
 void ReachingArms::LateUpdate() {
     if (!reachingOn) return;
     Unlean();
-    // Both goals are read before the lean: the targets hang under the body and would swing with it.
+    // Both targets are read before the lean: they hang under the body and would swing with it.
     const bool reach = reaching.complete(), steady = steadying.complete();
     const eng::Vec3 reachGoal = reach ? reaching.target->position() : eng::Vec3(0);
     const eng::Vec3 steadyGoal = steady ? steadying.target->position() : eng::Vec3(0);
+    const eng::Quat reachTurn = reach ? reaching.target->rotation() : eng::Quat(1, 0, 0, 0);
+    const eng::Quat steadyTurn = steady ? steadying.target->rotation() : eng::Quat(1, 0, 0, 0);
     if (reach) {
         Rest(reaching);
         LeanTowards(reachGoal);
-        Solve(reaching, reachGoal);
     }
+    if (leaned) {
+        if (reach) HoldTarget(reaching, reachGoal, reachTurn);
+        if (steady) HoldTarget(steadying, steadyGoal, steadyTurn);
+    }
+    if (reach) Solve(reaching, reachGoal);
     if (steady) Solve(steadying, steadyGoal);
 }
 

@@ -9,8 +9,10 @@ namespace game {
 /// bending towards the arm's pole. When the first (reaching) arm falls short, the body leans towards
 /// its target, up to maxLean; what is still missing the arm makes up by stretching, up to maxStretch;
 /// beyond that the hand stops short on the line towards the target. The shoulders never leave the
-/// body, however far the targets are moved. The lean lasts from the frame's end to the next frame's
-/// updates: a target placed in world space between two frames is placed against the leaned body.
+/// body, however far the targets are moved. The targets hang under the body but are held still in
+/// the world while it leans (so is what hangs from them: a piece carried by a hand stays in it). The
+/// lean lasts from the frame's end to the next frame's updates: a target placed in world space
+/// between two frames is placed against the leaned body.
 class ReachingArms : public eng::Behaviour {
     DALGONA_COMPONENT(ReachingArms, eng::Behaviour)
   public:
@@ -56,6 +58,10 @@ class ReachingArms : public eng::Behaviour {
         eng::Quat shoulderRest{1, 0, 0, 0}, elbowRest{1, 0, 0, 0};
         eng::Vec3 elbowAt{0}, handAt{0}, upperMeshAt{0}, upperMeshScale{1}, foreMeshAt{0}, foreMeshScale{1};
         float length = 0;  // shoulder to elbow to hand, unstretched
+        // The target's own place before and after the lean held it still in the world.
+        eng::Vec3 targetAt{0}, targetHeldAt{0};
+        eng::Quat targetTurn{1, 0, 0, 0}, targetHeldTurn{1, 0, 0, 0};
+        bool targetHeld = false;
         bool complete() const { return shoulder && elbow && hand && target; }
     };
 
@@ -66,6 +72,10 @@ class ReachingArms : public eng::Behaviour {
     void Solve(Arm& arm, const eng::Vec3& goal) const;
     /// Leans the body so that the reaching shoulder comes within easy reach of goal.
     void LeanTowards(const eng::Vec3& goal);
+    /// Puts the target back where it stood in the world before the lean, noting its own place.
+    static void HoldTarget(Arm& arm, const eng::Vec3& at, const eng::Quat& turn);
+    /// Gives the target back its own place unless something has moved it since it was held.
+    static void ReleaseTarget(Arm& arm);
     /// Takes back the lean of the last frame unless something has turned the body since.
     void Unlean();
 

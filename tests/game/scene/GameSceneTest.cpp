@@ -707,6 +707,80 @@ TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
     EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Error), 0u) << Describe(s.log, eng::LogLevel::Error);
 }
 
+// The win as the player sees it: each hand takes the outer piece on its side and carries it away
+// (the hand stays on the piece all the way), then the player holds up the shape to the win camera,
+// upright and facing it, big enough to read.
+TEST(GameSceneTest, TheHandsCarryThePiecesAwayAndThePlayerHoldsUpTheShape) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::Focus* focus = s.FocusController();
+    game::Dalgona* candy = focus->dalgona.Get();
+    game::ReachingArms* arms = s.Stage()->player->reachingArms();
+    ASSERT_NE(arms, nullptr);
+    bool won = false;
+    focus->WinAction += [&won] { won = true; };
+    ASSERT_TRUE(s.ChooseShape(2));
+    s.TraceOutline();
+    eng::Transform* pieces[] = {candy->leftPiece(), candy->rightPiece()};
+    const Vec3 laidAt[] = {pieces[0]->position(), pieces[1]->position()};
+    focus->Finish();
+    // The hand whose target carries each piece.
+    auto handOf = [&](eng::Transform* target) {
+        return target == arms->reachingTarget.Get() ? arms->reachingHand.Get() : arms->steadyingHand.Get();
+    };
+    float worstHold = 0, carriedOut[2] = {0, 0};
+    int carried = 0;
+    ASSERT_TRUE(s.RunUntil(
+        [&] {
+            for (eng::Transform* target : {focus->leftHand.Get(), focus->rightHand.Get()}) {
+                const bool holding = pieces[0]->parent() == target || pieces[1]->parent() == target;
+                if (!holding) continue;
+                ++carried;
+                worstHold = std::max(worstHold, glm::length(handOf(target)->position() - target->position()));
+            }
+            if (won) return true;
+            for (int i = 0; i < 2; ++i)
+                carriedOut[i] =
+                    std::max(carriedOut[i], std::abs(pieces[i]->position().x) - std::abs(laidAt[i].x));
+            return false;
+        },
+        300));
+    EXPECT_GT(carried, 60) << "the hands did not carry the pieces";
+    EXPECT_LT(worstHold, 0.02f) << "a hand lets go of the piece it carries";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GT(carriedOut[i], 0.3f) << "piece " << i << " is not carried away sideways";
+
+    s.Frames(60);  // the dance has taken the arms
+    eng::Transform* shape = candy->shapePiece();
+    ASSERT_NE(shape, nullptr);
+    eng::Camera* cam = eng::Camera::main();
+    const Vec3 toCamera = glm::normalize(cam->transform()->position() - shape->position());
+    EXPECT_GT(glm::dot(shape->rotation() * Vec3(0, 1, 0), toCamera), 0.8f)
+        << "the shape does not face the camera";
+    EXPECT_GT((shape->rotation() * Vec3(0, 0, 1)).y, 0.7f) << "the shape is not held upright";
+    // Its size on the screen, from its mesh's corners.
+    const auto& mesh = shape->gameObject()->GetComponent<eng::MeshFilter>()->mesh;
+    ASSERT_TRUE(mesh);
+    float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
+    for (int c = 0; c < 8; ++c) {
+        const Vec3 corner((c & 1) ? mesh->boundsMax.x : mesh->boundsMin.x,
+                          (c & 2) ? mesh->boundsMax.y : mesh->boundsMin.y,
+                          (c & 4) ? mesh->boundsMax.z : mesh->boundsMin.z);
+        const Vec3 p = cam->WorldToScreenPoint(shape->TransformPoint(corner));
+        lo = std::min(lo, p.y), hi = std::max(hi, p.y), left = std::min(left, p.x),
+        right = std::max(right, p.x);
+    }
+    EXPECT_GT(hi - lo, 0.06f * float(eng::Screen::height())) << "the held shape is too small to read";
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LT(right, float(eng::Screen::width()));
+    EXPECT_GT(lo, 0.0f);
+    EXPECT_LT(hi, float(eng::Screen::height()));
+    // Held above the table, in the hand.
+    EXPECT_GT(shape->position().y, 1.2f);
+    EXPECT_LT(glm::length(shape->position() - arms->reachingHand->position()), 0.35f);
+}
+
 class GameSceneShapeTest : public ::testing::TestWithParam<int> {};
 
 // Corners cost a careful player some of the outline (near a corner the earlier segment takes the
