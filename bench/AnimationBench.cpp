@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "FrameStep.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "framework/scene/SimpleMoveAnimation.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using bench::kStep;
 constexpr int kObjects = 200;
 
 // Restarts finished move and scale runs the other way, so starts happen in steady play too.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AllocCounter.h"
+#include "FrameStep.h"
 #include "engine/Asset.h"
 #include "engine/Input.h"
 #include "engine/SceneLoader.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using bench::kStep;
 
 void BM_PlayScreenCountdown(benchmark::State& state) {
     eng::Screen::SetSize(1080, 1920);

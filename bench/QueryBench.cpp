@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "FrameStep.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using bench::kStep;
 constexpr int kSide = 10;    // a 10 x 10 field of cells, one unit apart
 constexpr int kResults = 5;  // result capacity of every detector and raycaster
 constexpr int kFieldLayer = 3;

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "FrameStep.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "framework/scene/TimeExtensions.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using bench::kStep;
 
 struct RoutineHost : eng::Behaviour {};
 

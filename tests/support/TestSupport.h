@@ -7,6 +7,9 @@
 
 namespace testsupport {
 
+/// A layer mask that takes every layer.
+constexpr int everyLayer = ~0;
+
 /// Registers the component types of the layer the suite tests (and the layers below it).
 void RegisterTypes();
 

@@ -47,16 +47,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioClipLoad,
                                          WavCase{"mono8", 8000, 1, 8000, 8}),
                          [](const testing::TestParamInfo<WavCase>& i) { return std::string(i.param.label); });
 
-struct BadFile {
+struct BadClip {
     const char* label;
     std::string bytes;  // empty: the file does not exist
 };
 
-class AudioClipBadFile : public testing::TestWithParam<BadFile> {};
+class AudioClipBadFile : public testing::TestWithParam<BadClip> {};
 
 TEST_P(AudioClipBadFile, LogsAnErrorAndYieldsNull) {
     audiotest::AudioFixture f;
-    const BadFile c = GetParam();
+    const BadClip c = GetParam();
     if (!c.bytes.empty()) std::ofstream(f.File("bad.wav"), std::ios::binary) << c.bytes;
     LogCapture log;
     std::string error;
@@ -67,11 +67,11 @@ TEST_P(AudioClipBadFile, LogsAnErrorAndYieldsNull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, AudioClipBadFile,
-                         testing::Values(BadFile{"missing", ""}, BadFile{"text", "hello, not a sound"},
-                                         BadFile{"truncatedWav",
+                         testing::Values(BadClip{"missing", ""}, BadClip{"text", "hello, not a sound"},
+                                         BadClip{"truncatedWav",
                                                  std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16)},
-                                         BadFile{"brokenOgg", std::string("OggS\0\x02\0\0\0\0\0\0\0\0", 14) +
+                                         BadClip{"brokenOgg", std::string("OggS\0\x02\0\0\0\0\0\0\0\0", 14) +
                                                                   std::string(64, 'x')}),
-                         [](const testing::TestParamInfo<BadFile>& i) { return std::string(i.param.label); });
+                         [](const testing::TestParamInfo<BadClip>& i) { return std::string(i.param.label); });
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace coretest {
 namespace {
 
 // A with children B (disabled) and C; D inactive; E destroyed before the pause.
-constexpr const char* kTree = R"({"objects": [
+constexpr const char* kPausedTree = R"({"objects": [
     {"name": "A", "components": [{"type": "LifecycleRecorder"}], "children": [
         {"name": "B", "components": [{"type": "LifecycleRecorder", "enabled": false}]},
         {"name": "C", "components": [{"type": "LifecycleRecorder"}]}]},
@@ -16,7 +16,7 @@ constexpr const char* kTree = R"({"objects": [
 using ApplicationPauseTest = CoreTest;
 
 TEST_F(ApplicationPauseTest, ChangesReachActiveEnabledBehavioursInSceneOrderOnce) {
-    Load(kTree);
+    Load(kPausedTree);
     Destroy(World::Current().Find("E"));
     w.Frames(1);
     Take();

@@ -10,7 +10,7 @@ namespace coretest {
 namespace {
 
 // A button whose click is wired in the data to the probe on "Target" and to the target's own activation.
-Json ButtonScene(const Json& calls) {
+Json ButtonSceneData(const Json& calls) {
     return Json::parse(R"({"objects": [
         {"name": "Target", "components": [{"type": "Probe"}]},
         {"name": "Press", "components": [{"type": "Button"}]}]})")
@@ -21,7 +21,7 @@ class SceneEventTest : public CoreTest {
   protected:
     Button* Load(const Json& calls) {
         std::string error;
-        EXPECT_TRUE(SceneLoader::AddObjects(ButtonScene(calls), "events.json", error)) << error;
+        EXPECT_TRUE(SceneLoader::AddObjects(ButtonSceneData(calls), "events.json", error)) << error;
         GameObject* press = w.world.Find("Press");
         return press ? press->GetComponent<Button>() : nullptr;
     }
@@ -96,7 +96,7 @@ TEST_F(SceneEventTest, BadCallsNameTheFileTheObjectAndTheProblem) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(SceneLoader::AddObjects(ButtonScene(Json::parse(c.calls)), "events.json", error))
+        EXPECT_FALSE(SceneLoader::AddObjects(ButtonSceneData(Json::parse(c.calls)), "events.json", error))
             << c.calls;
         EXPECT_NE(error.find("events.json"), std::string::npos) << error;
         EXPECT_NE(error.find("Press"), std::string::npos) << error;

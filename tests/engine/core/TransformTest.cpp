@@ -8,10 +8,10 @@ using namespace eng;
 namespace coretest {
 namespace {
 
-bool Near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+bool Close(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     return glm::all(glm::epsilonEqual(a, b, eps));
 }
-bool Near(const Vec2& a, const Vec2& b, float eps = 1e-4f) {
+bool Close(const Vec2& a, const Vec2& b, float eps = 1e-4f) {
     return glm::all(glm::epsilonEqual(a, b, eps));
 }
 bool SameRotation(const Quat& a, const Quat& b) {
@@ -20,11 +20,11 @@ bool SameRotation(const Quat& a, const Quat& b) {
 
 TEST(EulerTest, AnglesApplyZThenXThenY) {
     // Z first turns +X to +Y, X then tips +Y to +Z, Y finally swings +Z to +X.
-    EXPECT_TRUE(Near(EulerToQuat({90, 90, 90}) * Vec3(1, 0, 0), Vec3(1, 0, 0)));
-    EXPECT_TRUE(Near(EulerToQuat({90, 0, 0}) * Vec3(0, 0, 1), Vec3(0, -1, 0)));
-    EXPECT_TRUE(Near(EulerToQuat({0, 90, 0}) * Vec3(0, 0, 1), Vec3(1, 0, 0)));
-    EXPECT_TRUE(Near(EulerToQuat({0, 0, 90}) * Vec3(1, 0, 0), Vec3(0, 1, 0)));
-    EXPECT_TRUE(Near(EulerToQuat({90, 90, 0}) * Vec3(0, 0, 1), Vec3(0, -1, 0)));
+    EXPECT_TRUE(Close(EulerToQuat({90, 90, 90}) * Vec3(1, 0, 0), Vec3(1, 0, 0)));
+    EXPECT_TRUE(Close(EulerToQuat({90, 0, 0}) * Vec3(0, 0, 1), Vec3(0, -1, 0)));
+    EXPECT_TRUE(Close(EulerToQuat({0, 90, 0}) * Vec3(0, 0, 1), Vec3(1, 0, 0)));
+    EXPECT_TRUE(Close(EulerToQuat({0, 0, 90}) * Vec3(1, 0, 0), Vec3(0, 1, 0)));
+    EXPECT_TRUE(Close(EulerToQuat({90, 90, 0}) * Vec3(0, 0, 1), Vec3(0, -1, 0)));
 }
 
 TEST(EulerTest, AnglesRoundTrip) {
@@ -40,7 +40,7 @@ TEST(EulerTest, AnglesRoundTrip) {
         }
         const bool gimbal = std::abs(std::fmod(e.x, 180.0f) - 90.0f) < 1e-3f;
         if (!gimbal) {
-            EXPECT_TRUE(Near(back, e, 1e-2f))
+            EXPECT_TRUE(Close(back, e, 1e-2f))
                 << e.x << "," << e.y << "," << e.z << " -> " << back.x << "," << back.y << "," << back.z;
         }
     }
@@ -72,21 +72,21 @@ TEST_P(ReparentTest, KeepsWorldOrLocalValues) {
     EXPECT_EQ(o->transform()->parent(), parent->transform());
     EXPECT_EQ(w.world.Roots().size(), 1u);
     if (GetParam().keepWorld) {
-        EXPECT_TRUE(Near(o->transform()->position(), wp));
+        EXPECT_TRUE(Close(o->transform()->position(), wp));
         EXPECT_TRUE(SameRotation(o->transform()->rotation(), wr));
-        EXPECT_TRUE(Near(o->transform()->lossyScale(), Vec3(4)));
-        EXPECT_TRUE(Near(o->transform()->localScale(), Vec3(2)));
+        EXPECT_TRUE(Close(o->transform()->lossyScale(), Vec3(4)));
+        EXPECT_TRUE(Close(o->transform()->localScale(), Vec3(2)));
     } else {
-        EXPECT_TRUE(Near(o->transform()->localPosition(), {1, 2, 3}));
-        EXPECT_TRUE(Near(o->transform()->localEulerAngles(), {0, 0, 30}));
-        EXPECT_TRUE(Near(o->transform()->position(), parent->transform()->TransformPoint({1, 2, 3})));
-        EXPECT_TRUE(Near(o->transform()->lossyScale(), Vec3(8)));
+        EXPECT_TRUE(Close(o->transform()->localPosition(), {1, 2, 3}));
+        EXPECT_TRUE(Close(o->transform()->localEulerAngles(), {0, 0, 30}));
+        EXPECT_TRUE(Close(o->transform()->position(), parent->transform()->TransformPoint({1, 2, 3})));
+        EXPECT_TRUE(Close(o->transform()->lossyScale(), Vec3(8)));
     }
     o->transform()->SetParent(nullptr, true);
     EXPECT_EQ(o->transform()->parent(), nullptr);
     EXPECT_EQ(w.world.Roots().size(), 2u);
     if (GetParam().keepWorld) {
-        EXPECT_TRUE(Near(o->transform()->position(), wp));
+        EXPECT_TRUE(Close(o->transform()->position(), wp));
     }
 }
 
@@ -100,13 +100,13 @@ TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
     a->transform()->SetPosition({0, 1, 0});
     a->transform()->SetLocalEulerAngles({0, 90, 0});
     b->transform()->SetLocalPosition({0, 0, 2});
-    EXPECT_TRUE(Near(b->transform()->position(), {2, 1, 0}));
-    EXPECT_TRUE(Near(b->transform()->forward(), {1, 0, 0}));
-    EXPECT_TRUE(Near(a->transform()->InverseTransformPoint(b->transform()->position()), {0, 0, 2}));
+    EXPECT_TRUE(Close(b->transform()->position(), {2, 1, 0}));
+    EXPECT_TRUE(Close(b->transform()->forward(), {1, 0, 0}));
+    EXPECT_TRUE(Close(a->transform()->InverseTransformPoint(b->transform()->position()), {0, 0, 2}));
     b->transform()->SetPosition({0, 1, 5});
-    EXPECT_TRUE(Near(b->transform()->localPosition(), {-5, 0, 0}));
+    EXPECT_TRUE(Close(b->transform()->localPosition(), {-5, 0, 0}));
     b->transform()->LookAt({0, 1, 10});
-    EXPECT_TRUE(Near(b->transform()->forward(), {0, 0, 1}));
+    EXPECT_TRUE(Close(b->transform()->forward(), {0, 0, 1}));
 }
 
 TEST_F(TransformTest, ReparentingRefusesCyclesAndKeepsSiblingOrder) {
@@ -126,16 +126,16 @@ TEST_F(TransformTest, ReparentingRefusesCyclesAndKeepsSiblingOrder) {
 }
 
 // Layout inside a 200 x 100 parent rectangle whose pivot is its centre.
-struct RectCase {
+struct RectTransformCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     Vec2 size, position;  // expected rectangle size and pivot position in the parent's space
 };
 
-class RectLayoutTest : public CoreTest, public ::testing::WithParamInterface<RectCase> {};
+class RectLayoutTest : public CoreTest, public ::testing::WithParamInterface<RectTransformCase> {};
 
 TEST_P(RectLayoutTest, PlacesTheRectangleLikeADesignerExpects) {
-    const RectCase& c = GetParam();
+    const RectTransformCase& c = GetParam();
     GameObject* parent = GameObject::Create("Canvas", nullptr, true);
     parent->rectTransform()->rootSize = {200, 100};
     GameObject* child = GameObject::Create("Child", parent->transform(), true);
@@ -145,25 +145,28 @@ TEST_P(RectLayoutTest, PlacesTheRectangleLikeADesignerExpects) {
     rt->pivot = c.pivot;
     rt->anchoredPosition = c.anchoredPosition;
     rt->sizeDelta = c.sizeDelta;
-    EXPECT_TRUE(Near(rt->RectSize(), c.size));
-    EXPECT_TRUE(Near(rt->LayoutPosition(), c.position));
-    EXPECT_TRUE(Near(Vec2(rt->localPosition()), c.position));
+    EXPECT_TRUE(Close(rt->RectSize(), c.size));
+    EXPECT_TRUE(Close(rt->LayoutPosition(), c.position));
+    EXPECT_TRUE(Close(Vec2(rt->localPosition()), c.position));
     Vec3 corners[4];
     rt->GetWorldCorners(corners);
-    EXPECT_TRUE(Near(Vec2(corners[0]), c.position - c.pivot * c.size));
-    EXPECT_TRUE(Near(Vec2(corners[2]), c.position + (Vec2(1) - c.pivot) * c.size));
+    EXPECT_TRUE(Close(Vec2(corners[0]), c.position - c.pivot * c.size));
+    EXPECT_TRUE(Close(Vec2(corners[2]), c.position + (Vec2(1) - c.pivot) * c.size));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RectLayoutTest,
     ::testing::Values(
-        RectCase{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {40, 20}, {0, 0}},
-        RectCase{"Moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -5}, {40, 20}, {40, 20}, {10, -5}},
-        RectCase{"BottomRightCorner", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {80, 40}, {80, 40}, {95, -45}},
-        RectCase{
+        RectTransformCase{
+            "Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {40, 20}, {0, 0}},
+        RectTransformCase{
+            "Moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -5}, {40, 20}, {40, 20}, {10, -5}},
+        RectTransformCase{
+            "BottomRightCorner", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {80, 40}, {80, 40}, {95, -45}},
+        RectTransformCase{
             "TopLeftPivotCentre", {0, 1}, {0, 1}, {0.5f, 0.5f}, {20, -10}, {40, 20}, {40, 20}, {-80, 40}},
-        RectCase{"Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {180, 90}, {0, 0}},
-        RectCase{
+        RectTransformCase{"Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {180, 90}, {0, 0}},
+        RectTransformCase{
             "StretchedAcross", {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {-20, 30}, {180, 30}, {-90, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -175,19 +178,19 @@ TEST_F(TransformTest, OffsetsMoveOneEdgeAndKeepTheOther) {
     rt->anchorMax = {1, 1};
     rt->pivot = {0.25f, 0.75f};
     rt->SetOffsetMin({10, 20});
-    EXPECT_TRUE(Near(rt->offsetMin(), {10, 20}));
+    EXPECT_TRUE(Close(rt->offsetMin(), {10, 20}));
     rt->SetOffsetMax({-30, -40});
-    EXPECT_TRUE(Near(rt->offsetMax(), {-30, -40}));
-    EXPECT_TRUE(Near(rt->offsetMin(), {10, 20}));
+    EXPECT_TRUE(Close(rt->offsetMax(), {-30, -40}));
+    EXPECT_TRUE(Close(rt->offsetMin(), {10, 20}));
     rt->SetOffsetMin({0, 0});
-    EXPECT_TRUE(Near(rt->offsetMax(), {-30, -40}));
+    EXPECT_TRUE(Close(rt->offsetMax(), {-30, -40}));
     rt->SetOffsetMin({10, 20});
     // Inset 10 left, 20 bottom, 30 right, 40 top in a 200 x 100 parent.
-    EXPECT_TRUE(Near(rt->RectSize(), {160, 40}));
+    EXPECT_TRUE(Close(rt->RectSize(), {160, 40}));
     Vec3 corners[4];
     rt->GetWorldCorners(corners);
-    EXPECT_TRUE(Near(Vec2(corners[0]), {-90, -30}));
-    EXPECT_TRUE(Near(Vec2(corners[2]), {70, 10}));
+    EXPECT_TRUE(Close(Vec2(corners[0]), {-90, -30}));
+    EXPECT_TRUE(Close(Vec2(corners[2]), {70, 10}));
 }
 
 TEST_F(TransformTest, SettingARectsLocalPositionMovesItsAnchoredPosition) {
@@ -196,8 +199,8 @@ TEST_F(TransformTest, SettingARectsLocalPositionMovesItsAnchoredPosition) {
     RectTransform* rt = GameObject::Create("Dot", parent->transform(), true)->rectTransform();
     rt->anchorMin = rt->anchorMax = {0, 0};
     rt->SetLocalPosition({-50, 0, 3});
-    EXPECT_TRUE(Near(rt->anchoredPosition, {50, 50}));
-    EXPECT_TRUE(Near(rt->localPosition(), {-50, 0, 3}));
+    EXPECT_TRUE(Close(rt->anchoredPosition, {50, 50}));
+    EXPECT_TRUE(Close(rt->localPosition(), {-50, 0, 3}));
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ using namespace eng;
 
 namespace {
 
-using Texel = std::array<int, 4>;
+using Rgba = std::array<int, 4>;
 
-std::vector<uint8_t> Image(const std::vector<Texel>& texels) {
+std::vector<uint8_t> RgbaImage(const std::vector<Rgba>& texels) {
     std::vector<uint8_t> bytes;
-    for (const Texel& t : texels)
+    for (const Rgba& t : texels)
         for (int c : t) bytes.push_back(uint8_t(c));
     return bytes;
 }
@@ -28,11 +28,11 @@ std::vector<uint8_t> Halve(const std::vector<uint8_t>& pixels, int width, int he
     return out;
 }
 
-Texel At(const std::vector<uint8_t>& pixels, size_t index) {
+Rgba RgbaAt(const std::vector<uint8_t>& pixels, size_t index) {
     return {pixels[index * 4], pixels[index * 4 + 1], pixels[index * 4 + 2], pixels[index * 4 + 3]};
 }
 
-std::string Str(const Texel& t) {
+std::string RgbaText(const Rgba& t) {
     return "(" + std::to_string(t[0]) + ", " + std::to_string(t[1]) + ", " + std::to_string(t[2]) + ", " +
            std::to_string(t[3]) + ")";
 }
@@ -42,15 +42,15 @@ double ToLinear(int code) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-constexpr Texel kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255}, kClear{0, 0, 0, 0};
+constexpr Rgba kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255}, kClear{0, 0, 0, 0};
 
 // Expected codes: round(encode(x) * 255) for the linear mean x (0.5 -> 188, 1/3 -> 156, 0.4 -> 170,
 // 0.2 -> 124, 1/9 -> 94).
 struct HalvingCase {
     const char* name;
     int width, height;
-    std::vector<Texel> source;
-    std::vector<Texel> expected;
+    std::vector<Rgba> source;
+    std::vector<Rgba> expected;
 };
 
 class MipHalving : public ::testing::TestWithParam<HalvingCase> {};
@@ -58,11 +58,11 @@ class MipHalving : public ::testing::TestWithParam<HalvingCase> {};
 TEST_P(MipHalving, AveragesTheFootprintInLinearLightWeightedByAlpha) {
     const HalvingCase& c = GetParam();
     ASSERT_EQ(c.source.size(), size_t(c.width) * size_t(c.height));
-    const std::vector<uint8_t> out = Halve(Image(c.source), c.width, c.height);
+    const std::vector<uint8_t> out = Halve(RgbaImage(c.source), c.width, c.height);
     ASSERT_EQ(out.size() / 4, c.expected.size());
     for (size_t i = 0; i < c.expected.size(); ++i)
-        EXPECT_EQ(At(out, i), c.expected[i])
-            << "texel " << i << " is " << Str(At(out, i)) << ", expected " << Str(c.expected[i]);
+        EXPECT_EQ(RgbaAt(out, i), c.expected[i]) << "texel " << i << " is " << RgbaText(RgbaAt(out, i))
+                                                 << ", expected " << RgbaText(c.expected[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Decoding and encoding again must give back every code, dark ones (densest in linear light) included.
 TEST(MipHalving, EveryCodeSurvivesAveragingWithItself) {
     for (int code = 0; code < 256; ++code) {
-        const Texel t{code, 255 - code, code, 255};
-        const std::vector<uint8_t> out = Halve(Image({t, t, t, t}), 2, 2);
-        ASSERT_EQ(At(out, 0), t) << "code " << code;
+        const Rgba t{code, 255 - code, code, 255};
+        const std::vector<uint8_t> out = Halve(RgbaImage({t, t, t, t}), 2, 2);
+        ASSERT_EQ(RgbaAt(out, 0), t) << "code " << code;
     }
 }
 
@@ -182,18 +182,18 @@ TEST(MipChain, LevelCountReachesOneByOne) {
 
 TEST(MipChain, HoldsEveryLevelBelowTheBaseInOrder) {
     // A 4x4 image of four coloured quadrants: level 1 is the quadrants, level 2 their mean.
-    const Texel q[4] = {kWhite, kBlack, {255, 0, 0, 255}, {0, 0, 255, 255}};
-    std::vector<Texel> texels;
+    const Rgba q[4] = {kWhite, kBlack, {255, 0, 0, 255}, {0, 0, 255, 255}};
+    std::vector<Rgba> texels;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) texels.push_back(q[(y / 2) * 2 + x / 2]);
     std::vector<uint8_t> chain(1000, 0xCD);
-    BuildMipChain(Image(texels).data(), 4, 4, chain);
+    BuildMipChain(RgbaImage(texels).data(), 4, 4, chain);
     ASSERT_EQ(chain.size(), size_t(2 * 2 + 1) * 4);
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(At(chain, i), q[i]) << "level 1 texel " << i;
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(RgbaAt(chain, i), q[i]) << "level 1 texel " << i;
     // Linear means: red (1 + 0 + 1 + 0) / 4, green 1/4, blue 2/4.
-    EXPECT_EQ(At(chain, 4), (Texel{188, 137, 188, 255}));
+    EXPECT_EQ(RgbaAt(chain, 4), (Rgba{188, 137, 188, 255}));
 
-    const std::vector<uint8_t> one = Image({kWhite});
+    const std::vector<uint8_t> one = RgbaImage({kWhite});
     BuildMipChain(one.data(), 1, 1, chain);
     EXPECT_TRUE(chain.empty()) << "a 1x1 image has no levels below it";
 }
@@ -204,7 +204,7 @@ TEST(MipChain, OddSizesShrinkByFlooredHalves) {
     BuildMipChain(base.data(), 7, 5, chain);
     // 7x5 -> 3x2 -> 1x1
     ASSERT_EQ(chain.size(), size_t(3 * 2 + 1) * 4);
-    for (size_t i = 0; i < chain.size() / 4; ++i) EXPECT_EQ(At(chain, i), (Texel{200, 200, 200, 200}));
+    for (size_t i = 0; i < chain.size() / 4; ++i) EXPECT_EQ(RgbaAt(chain, i), (Rgba{200, 200, 200, 200}));
 }
 
 }  // namespace

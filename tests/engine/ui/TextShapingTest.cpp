@@ -5,17 +5,13 @@
 #include "UiTestSupport.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "support/Fonts.h"
 
 using namespace eng;
 
 namespace {
 
-std::shared_ptr<Font> DejaVu() {
-    std::string error;
-    static std::shared_ptr<Font> font = Font::FromName("DejaVu Sans", error);
-    EXPECT_TRUE(font) << error;
-    return font;
-}
+using testsupport::DejaVu;
 
 std::vector<ShapedGlyph> Shaped(Font& font, const std::string& utf8, int size = 48) {
     std::vector<char32_t> text;

@@ -7,17 +7,13 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "support/Fonts.h"
 
 using namespace eng;
 
 namespace {
 
-std::shared_ptr<Font> DejaVu() {
-    std::string error;
-    static std::shared_ptr<Font> font = Font::FromName("DejaVu Sans", error);
-    EXPECT_TRUE(font) << error;
-    return font;
-}
+using testsupport::DejaVu;
 
 /// A 400x100 label (local x -200..200, y -50..50) on a canvas at scale 1.
 struct TextScene : uitest::UiWorld {

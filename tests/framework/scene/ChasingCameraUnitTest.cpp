@@ -201,12 +201,12 @@ TEST_F(ChasingCameraUnitTest, AnglesGlideAsPlainNumbersWithoutWrapping) {
 }
 
 /// Times that apply the preset inside the call.
-struct InstantCase {
+struct InstantRigCase {
     float callTime;
     float unitTime;
 };
 class ChasingCameraUnitInstantTest : public ChasingCameraUnitTest,
-                                     public ::testing::WithParamInterface<InstantCase> {};
+                                     public ::testing::WithParamInterface<InstantRigCase> {};
 
 TEST_P(ChasingCameraUnitInstantTest, AppliesThePresetAtOnce) {
     unit->animTime = GetParam().unitTime;
@@ -215,8 +215,8 @@ TEST_P(ChasingCameraUnitInstantTest, AppliesThePresetAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, ChasingCameraUnitInstantTest,
-                         ::testing::Values(InstantCase{-1, 1}, InstantCase{-0.001f, 1}, InstantCase{0, 0},
-                                           InstantCase{0, -2}));
+                         ::testing::Values(InstantRigCase{-1, 1}, InstantRigCase{-0.001f, 1},
+                                           InstantRigCase{0, 0}, InstantRigCase{0, -2}));
 
 TEST_F(ChasingCameraUnitTest, FollowsTheTargetOnTheChaseAxesOnly) {
     eng::GameObject* target = eng::GameObject::Create("Target");

@@ -20,7 +20,7 @@ using fw::CollisionDetectorShape;
 
 namespace {
 
-constexpr int everyLayer = ~0;
+using testsupport::everyLayer;
 
 // Eight boxes of edge 0.5 in a row along +x (x = 0..7), odd ones on layer 3, even ones on layer 0,
 // and a detector object whose events are counted.

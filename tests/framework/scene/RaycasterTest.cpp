@@ -13,7 +13,7 @@ using fw::Raycaster;
 
 namespace {
 
-constexpr int everyLayer = ~0;
+using testsupport::everyLayer;
 
 // A floor slab (layer 1, top at y = 0), a ramp tilted 30 degrees about z (layer 2) centred at
 // (10, 0, 0), and a wall (layer 1) whose face is the plane x = 5.

@@ -8,17 +8,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
 #include "framework/ui/Underline.h"
+#include "support/Fonts.h"
 
 using namespace fw;
 
 namespace {
 
-std::shared_ptr<eng::Font> DejaVu() {
-    std::string error;
-    static std::shared_ptr<eng::Font> font = eng::Font::FromName("DejaVu Sans", error);
-    EXPECT_TRUE(font) << error;
-    return font;
-}
+using testsupport::DejaVu;
 
 /// A 600x200 DejaVu Sans label on a canvas at scale 1; the underline added when the test asks.
 struct Label : uitest::UiWorld {

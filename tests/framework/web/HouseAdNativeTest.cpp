@@ -17,7 +17,8 @@ using fw::HouseAdNative;
 
 namespace {
 
-std::string Line(const std::string& package, const std::string& video, const std::string& title) {
+// A catalogue line without store links.
+std::string NativeLine(const std::string& package, const std::string& video, const std::string& title) {
     return "x\t" + package + "\t\tios\t\t" + video + "\t" + title + "\tabout\n";
 }
 
@@ -54,8 +55,8 @@ class HouseAdNativeTest : public webtest::WebFixture {
         return instance ? instance->GetComponent<HouseAdNative>() : nullptr;
     }
     void Catalogue(const std::string& firstTitle = "App A") {
-        HouseAdManager::Parse("v\tvideos\nboost\th\n" + Line("appa", "a.mp4", firstTitle) +
-                              Line("appb", "b.mp4", "App B") + Line("appc", "c.mp4", "App C"));
+        HouseAdManager::Parse("v\tvideos\nboost\th\n" + NativeLine("appa", "a.mp4", firstTitle) +
+                              NativeLine("appb", "b.mp4", "App B") + NativeLine("appc", "c.mp4", "App C"));
         HouseAdManager::SetLoadedNativeData(true);
     }
 };

@@ -1,35 +1,22 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "CommandLine.h"
 #include "engine/Asset.h"
 #include "engine/PlayerPrefs.h"
+#include "support/RunCommand.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
+using testsupport::RunResult;
 
 // `prefix` goes before the binary: a folder change or variables for the run.
 RunResult RunDalgona(const std::string& args, const std::string& prefix = "",
                      const std::string& binary = std::string(DALGONA_BINARY_DIR) + "/app/dalgona") {
-    const std::string cmd = prefix + " '" + binary + "' " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return testsupport::RunCommand(prefix + " '" + binary + "' " + args);
 }
 
 int CountLines(const std::string& s, const std::string& needle) {

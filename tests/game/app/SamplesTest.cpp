@@ -1,37 +1,23 @@
 // The framework's sample scenes run headless from their scene files with scripted input; what their
 // wiring did shows in the labels --dump prints at exit.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/RunCommand.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
 // Each run keeps its preferences in a folder of its own under the test's temporary folder.
-RunResult RunSample(const std::string& name, const std::string& scene, const std::string& script,
-                    double seconds) {
+testsupport::RunResult RunSample(const std::string& name, const std::string& scene, const std::string& script,
+                                 double seconds) {
     std::string cmd = std::string(DALGONA_BINARY_DIR) +
                       "/app/dalgona --headless --size 540x960 --dump --seconds " + std::to_string(seconds) +
                       " --data-dir " + ::testing::TempDir() + "/sample-" + name + " --scene samples/" + scene;
     if (!script.empty()) cmd += " --script " + testsupport::DataPath("samples/" + script);
-    RunResult r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    return testsupport::RunCommand(cmd);
 }
 
 struct SampleCase {
@@ -48,7 +34,7 @@ class SampleRuns : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(SampleRuns, TheWiringShowsInTheLabels) {
     const SampleCase& c = GetParam();
-    const RunResult r = RunSample(c.name, c.scene, c.script, c.seconds);
+    const testsupport::RunResult r = RunSample(c.name, c.scene, c.script, c.seconds);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
     for (const char* s : c.shown) EXPECT_NE(r.output.find(s), std::string::npos) << s << " in " << r.output;

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -12,32 +9,20 @@
 
 #include "engine/Asset.h"
 #include "engine/platform/Window.h"
+#include "support/RunCommand.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
 /// Runs the game binary from the project folder under the offscreen video driver and silent audio.
-RunResult RunDalgona(const std::string& arguments) {
+testsupport::RunResult RunDalgona(const std::string& arguments) {
     const fs::path binary = fs::path(DALGONA_BINARY_DIR) / "app" / "dalgona";
     const fs::path project = fs::path(eng::Assets::ContentRoot()).parent_path();
     const std::string command = "cd '" + project.string() +
                                 "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + binary.string() +
-                                "' " + arguments + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+                                "' " + arguments;
+    return testsupport::RunCommand(command);
 }
 
 class DesktopRun : public ::testing::Test {
@@ -67,7 +52,7 @@ class DesktopRun : public ::testing::Test {
 
 TEST_F(DesktopRun, DemoSceneScreenshotShowsTheSceneAndFramesAreCounted) {
     const fs::path shot = folder / "x.png";
-    const RunResult r =
+    const testsupport::RunResult r =
         RunDalgona("--scene content/scenes/Demo.json --seconds 1 --size 320x240 --fps --screenshot '" +
                    shot.string() + "' " + DataDir());
     ASSERT_EQ(r.status, 0) << r.output;
@@ -105,7 +90,7 @@ class DesktopBadRun : public DesktopRun, public ::testing::WithParamInterface<Ba
 
 TEST_P(DesktopBadRun, EndsWithAClearMessage) {
     const BadRunCase& c = GetParam();
-    const RunResult r = RunDalgona(std::string(c.arguments) + " " + DataDir());
+    const testsupport::RunResult r = RunDalgona(std::string(c.arguments) + " " + DataDir());
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
 }
