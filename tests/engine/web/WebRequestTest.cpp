@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Reflection.h"
 #include "engine/Time.h"
+#include "engine/web/WaitDone.h"
 #include "engine/web/WebRequest.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
@@ -24,12 +25,7 @@ namespace {
 
 constexpr size_t MiB = 1024 * 1024;
 
-// Waits in real time, bounded, for a request the worker runs.
-bool WaitDone(const WebRequest& r, double seconds = 10) {
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!r.IsDone() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return r.IsDone();
-}
+using webwait::WaitDone;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/web/WaitDone.h"
 #include "engine/web/WebRequest.h"
 
 extern char** environ;
@@ -56,11 +57,7 @@ bool Shell(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-bool WaitDone(const WebRequest& r, double seconds) {
-    auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!r.IsDone() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return r.IsDone();
-}
+using webwait::WaitDone;
 
 // A CA, a server certificate it signed for 127.0.0.1, a second CA that signed nothing here, and
 // nginx serving a folder with them until the fixture ends.
