@@ -156,7 +156,11 @@ TEST(VideoProbe, TellsAVideoFromAPage) {
         {"the publisher's MP4", Bytes(Video()), true},
         {"WebM (an EBML header)", std::string("\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01", 9), true},
         {"a web page", "<!DOCTYPE html><html><head><title>Login</title></head><body></body></html>", false},
-        {"an MP4 cut before its box type", std::string("\0\0\0\x20fty", 7), false},
+        {"an MP4 cut before its box type",
+         std::string("\0\0\0\x20"
+                     "fty",
+                     7),
+         false},
         {"a PNG", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), false},
         {"nothing", "", false},
     };
