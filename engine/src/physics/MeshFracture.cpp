@@ -246,8 +246,47 @@ struct MeshBuilder {
     }
 };
 
-std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const D2& uvMin, const D2& uvSize,
-                              const std::string& name) {
+// Texture coordinates of a fragment. A piece whose faces were mapped straight from above (uv an
+// affine function of the footprint position, as for a decal or a planar projection) keeps that
+// mapping, so its fragments show the same picture where they broke off; its walls take the colour
+// of the face edge above them. Anything else gets the footprint's box over each cap and the
+// perimeter along the walls.
+struct FlatUv {
+    bool planar[2] = {false, false};  // bottom, top face
+    glm::dmat3x2 map[2]{};            // uv = map * (u, v, 1)
+    D2 uvMin{0}, uvSize{1};
+    Vec2 Cap(const D2& p, bool top) const {
+        return planar[top] ? Vec2(map[top] * D3(p, 1)) : Vec2((p - uvMin) / uvSize);
+    }
+    bool WallsFromCaps() const { return planar[1]; }
+};
+
+// Least-squares affine fit of the uvs of the vertices on one face plane whose normals point out of
+// it; planar when every such vertex is matched within a small tolerance.
+bool FitPlanarUv(const Mesh& m, const Flat& f, bool top, glm::dmat3x2& map) {
+    if (m.uvs.size() != m.positions.size() || m.normals.size() != m.positions.size()) return false;
+    const double plane = top ? f.tmax : f.tmin, sign = top ? 1 : -1;
+    const double tol = 1e-4 * std::max(f.tmax - f.tmin, 1e-6);
+    glm::dmat3 ata(0);
+    glm::dmat3x2 atb(0);  // columns: sum of uv times u, v, 1
+    std::vector<size_t> used;
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        if (std::abs(m.positions[i][f.k] - plane) > tol || m.normals[i][f.k] * sign < 0.99f) continue;
+        const D3 a(m.positions[i][f.u], m.positions[i][f.v], 1);
+        ata += glm::outerProduct(a, a);
+        atb += glm::outerProduct(D2(m.uvs[i]), a);
+        used.push_back(i);
+    }
+    if (used.size() < 3 || std::abs(glm::determinant(ata)) < 1e-18) return false;
+    map = atb * glm::inverse(ata);
+    for (size_t i : used) {
+        const D2 fit = map * D3(m.positions[i][f.u], m.positions[i][f.v], 1);
+        if (glm::length(fit - D2(m.uvs[i])) > 1e-3) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const FlatUv& uv, const std::string& name) {
     std::vector<D2> pts;
     pts.reserve(outline.size());
     for (const IntPoint& p : outline) pts.push_back(f.ToPlane(p));
@@ -275,14 +314,12 @@ std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const D2& uvMi
         r[a] = s;
         return r;
     };
-    auto capUv = [&](const D2& p) { return Vec2((p - uvMin) / uvSize); };
-
     MeshBuilder b;
     b.Reserve(6 * pts.size(), capTris.size() * 2 + 6 * pts.size());  // two caps and a quad a side
     const uint32_t top = uint32_t(b.mesh->positions.size());
-    for (const D2& p : pts) b.Add(to3(p, f.tmax), axis(f.k, 1), capUv(p));
+    for (const D2& p : pts) b.Add(to3(p, f.tmax), axis(f.k, 1), uv.Cap(p, true));
     const uint32_t bottom = uint32_t(b.mesh->positions.size());
-    for (const D2& p : pts) b.Add(to3(p, f.tmin), axis(f.k, -1), capUv(p));
+    for (const D2& p : pts) b.Add(to3(p, f.tmin), axis(f.k, -1), uv.Cap(p, false));
     // A counter-clockwise outline in (u, v) faces +k, so the top keeps its order and the bottom flips.
     for (size_t i = 0; i + 2 < capTris.size(); i += 3) {
         b.Tri(top + capTris[i], top + capTris[i + 1], top + capTris[i + 2]);
@@ -300,8 +337,12 @@ std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const D2& uvMi
         n[f.v] = float(-d.x / len);
         const float s0 = float(run / perimeter), s1 = float((run + len) / perimeter);
         run += len;
-        const uint32_t a0 = b.Add(to3(a, f.tmin), n, Vec2(s0, 0)), c0 = b.Add(to3(c, f.tmin), n, Vec2(s1, 0));
-        const uint32_t c1 = b.Add(to3(c, f.tmax), n, Vec2(s1, 1)), a1 = b.Add(to3(a, f.tmax), n, Vec2(s0, 1));
+        const bool fromCaps = uv.WallsFromCaps();
+        const Vec2 ua = fromCaps ? uv.Cap(a, true) : Vec2(s0, 1),
+                   uc = fromCaps ? uv.Cap(c, true) : Vec2(s1, 1);
+        const Vec2 la = fromCaps ? ua : Vec2(s0, 0), lc = fromCaps ? uc : Vec2(s1, 0);
+        const uint32_t a0 = b.Add(to3(a, f.tmin), n, la), c0 = b.Add(to3(c, f.tmin), n, lc);
+        const uint32_t c1 = b.Add(to3(c, f.tmax), n, uc), a1 = b.Add(to3(a, f.tmax), n, ua);
         b.Tri(a0, c0, c1);
         b.Tri(a0, c1, a1);
     }
@@ -339,8 +380,10 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
     }
     if (seeds.empty()) seeds.push_back(D2(double(x0 + x1) * 0.5, double(y0 + y1) * 0.5));
 
-    const D2 uvMin = f.ToPlane(IntPoint(x0, y0));
-    const D2 uvSize = glm::max(f.ToPlane(IntPoint(x1, y1)) - uvMin, D2(1e-9));
+    FlatUv uv;
+    uv.uvMin = f.ToPlane(IntPoint(x0, y0));
+    uv.uvSize = glm::max(f.ToPlane(IntPoint(x1, y1)) - uv.uvMin, D2(1e-9));
+    for (bool top : {false, true}) uv.planar[top] = FitPlanarUv(mesh, f, top, uv.map[top]);
     const double w = double(x1 - x0) + 1, h = double(y1 - y0) + 1;
     const std::vector<D2> box{{double(x0) - w, double(y0) - h},
                               {double(x1) + w, double(y0) - h},
@@ -359,7 +402,7 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
     auto extrude = [&](Path& outline) {
         ClipperLib::CleanPolygon(outline);
         if (outline.size() < 3 || std::abs(ClipperLib::Area(outline)) < 4.0) return;
-        if (auto m = Extrude(outline, f, uvMin, uvSize, mesh.name + "_fragment_" + std::to_string(index)))
+        if (auto m = Extrude(outline, f, uv, mesh.name + "_fragment_" + std::to_string(index)))
             result.push_back(m), ++index;
     };
     for (size_t i = 0; i < seeds.size(); ++i) {

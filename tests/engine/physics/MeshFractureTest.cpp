@@ -165,6 +165,50 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"C", CShape, 0.1f, 1, 5}, ShapeCase{"ring", Ring, 0.1f, 1, 4},
                       ShapeCase{"ring", Ring, 0.1f, 4, 8}));
 
+// A picture laid on the top face from above must stay where it was on each fragment (a decal or a
+// baked texture would otherwise jump about at the break); the bottom keeps its own mapping. uvs that
+// are no planar map of the footprint fall back to each cap's own box.
+TEST(MeshFractureUvTest, FragmentsKeepAPlanarTopMapping) {
+    auto topMap = [](const Vec3& p) { return Vec2(0.3f * p.x + 0.5f, 0.5f - 0.3f * p.z); };
+    const Vec2 bottomSpot(0.9f, 0.1f);
+    for (bool planar : {true, false}) {
+        SCOPED_TRACE(planar ? "planar" : "scrambled");
+        Random::InitState(5);
+        float area = 0;
+        auto mesh = Star(area);
+        for (size_t i = 0; i < mesh->positions.size(); ++i) {
+            const Vec3& p = mesh->positions[i];
+            const float jitter = planar ? 0.0f : 0.05f * float(i % 7);
+            mesh->uvs.push_back(mesh->normals[i].y < -0.5f ? bottomSpot : topMap(p) + Vec2(jitter));
+        }
+        const auto parts = MeshFracture::FractureMesh(*mesh, VoronoiSettings{6});
+        ASSERT_GE(parts.size(), 6u);
+        int tops = 0;
+        for (const auto& part : parts)
+            for (size_t i = 0; i < part->positions.size(); ++i) {
+                const Vec3& p = part->positions[i];
+                const Vec2 uv = part->uvs[i];
+                if (!planar) {
+                    ASSERT_GE(uv.x, -1e-4f);
+                    ASSERT_LE(uv.x, 1 + 1e-4f);
+                    continue;
+                }
+                if (part->normals[i].y > 0.5f) {
+                    ++tops;
+                    ASSERT_NEAR(uv.x, topMap(p).x, 1e-4f);
+                    ASSERT_NEAR(uv.y, topMap(p).y, 1e-4f);
+                } else if (part->normals[i].y < -0.5f) {
+                    ASSERT_NEAR(glm::length(uv - bottomSpot), 0, 1e-4f);
+                } else {
+                    ASSERT_NEAR(glm::length(uv - topMap(p)), 0, 1e-4f) << "a wall shows the edge above it";
+                }
+            }
+        if (planar) {
+            EXPECT_GT(tops, 0);
+        }
+    }
+}
+
 TEST(MeshFractureHullTest, ASolidThatIsNotFlatIsCutAsItsHull) {
     Random::InitState(2);
     const auto parts = MeshFracture::FractureMesh(*Primitives::Sphere(16, 12), VoronoiSettings{6});
