@@ -28,6 +28,9 @@ constexpr size_t kMarksPerFrame = 64;
 // Puffs parked before the round: more than a quick hand leaves in their two seconds of life (a
 // steady trace keeps about ninety alive).
 constexpr int kPuffReserve = 128;
+// Of the marks along the outline, one in this many is a full hole; the rest are dents this size.
+constexpr size_t kCellsPerHole = 6;
+constexpr float kDentScale = 0.45f;
 }  // namespace
 
 using fw::BehaviourExtensions;
@@ -299,7 +302,7 @@ bool Focus::CheckPrick(const eng::Vec3& point) {
         covered = 1;
         prickedLength += (1.0f / RoundTimeline::kCellsPerSegment) * s.length;
         ProgressAction.Invoke(prickedLength / pathLength);
-        PlacePrick(markPos);
+        PlacePrick(markPos, i * RoundTimeline::kCellsPerSegment + size_t(cell));
         return true;
     }
     return false;
@@ -348,9 +351,15 @@ eng::Routine Focus::FillMarksRoutine(size_t cells) {
     }
 }
 
-void Focus::PlacePrick(const eng::Vec3& pos) {
+void Focus::PlacePrick(const eng::Vec3& pos, size_t cell) {
     if (eng::GameObject* mark = TakeMark()) {
         eng::Transform* t = mark->transform();
+        // Cells are a few millimetres apart, so full-size marks in every one would merge into a drawn
+        // line: a hole every few cells with small dents between reads as a row of needle pricks. By
+        // cell, not by order, so the row stays even however the line is traced; set every time, as a
+        // parked mark may have been either.
+        const float size = cell % kCellsPerHole == 0 ? 1.0f : kDentScale;
+        t->SetLocalScale({size, 1, size});
         t->SetLocalPosition(eng::Vec3(0));
         t->SetPosition({pos.x, t->position().y, pos.z});
         prickPoints.push_back(mark);

@@ -103,7 +103,8 @@ class Focus : public eng::Behaviour {
     void RestoreInitPose();
     /// Works out the outline's segments when the candy's frame has changed since the last time.
     void RefreshOutline();
-    void PlacePrick(const eng::Vec3& pos);
+    /// Lays the mark of outline cell `cell` (counted along the whole path) at pos, with its puff.
+    void PlacePrick(const eng::Vec3& pos, size_t cell);
     /// A new mark under parent.
     eng::GameObject* MakeMark(eng::Transform* parent);
     /// A parked mark, or a new one when none is left, under the holder of the shown marks.

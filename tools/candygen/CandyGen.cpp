@@ -1,5 +1,6 @@
 // Generates every candy asset from the shapes' outline descriptions: per shape a glTF model with the
-// three pieces, a template in the scene format, four sprites; and a manifest of all shapes in order.
+// three pieces, its texture and material, a template in the scene format, four sprites; a manifest of
+// all shapes in order; and the tin the candy lies in, with its texture.
 //
 //   candygen --out <content>/generated shapes/circle.json shapes/heart.json ...
 //
@@ -14,9 +15,11 @@
 #include <vector>
 
 #include "CandyMesh.h"
+#include "CandyTexture.h"
 #include "GltfWriter.h"
 #include "Outline.h"
 #include "Sprites.h"
+#include "TinMesh.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -32,17 +35,19 @@ const std::string kGenerated = "generated/";
 
 /// Where each output of a shape goes, as content paths (relative to the content folder).
 struct ShapeFiles {
-    std::string model, templ, button, preview, crown, crownLit;
+    std::string model, templ, texture, material, button, preview, crown, crownLit;
     explicit ShapeFiles(const Outline& o)
         : model(kGenerated + "models/candy_" + o.name + ".gltf"),
           templ(kGenerated + "templates/candy/Candy" + o.title + ".json"),
+          texture(kGenerated + "candy/" + o.name + "_candy.png"),
+          material(kGenerated + "materials/candy_" + o.name + ".json"),
           button(kGenerated + "ui/shapes/" + o.name + "_button.png"),
           preview(kGenerated + "ui/shapes/" + o.name + "_preview.png"),
           crown(kGenerated + "ui/shapes/" + o.name + "_crown.png"),
           crownLit(kGenerated + "ui/shapes/" + o.name + "_crown_lit.png") {}
 };
 
-Json Piece(const char* name, const std::string& model, const char* mesh, const char* material) {
+Json Piece(const char* name, const std::string& model, const char* mesh, const std::string& material) {
     return {{"name", name},
             {"components", Json::array({{{"type", "MeshFilter"}, {"mesh", model + "#" + mesh}},
                                         {{"type", "MeshRenderer"}, {"material", material}}})}};
@@ -57,13 +62,24 @@ Json CandyTemplate(const Outline& o, const ShapeFiles& f, double topY) {
                           {"transform", {{"position", {float(p.x), float(topY), float(p.y)}}}}});
     }
     return {{"name", "Candy" + o.title},
-            {"children", Json::array({Piece("ShapePiece", f.model, "Shape", "materials/candy_shape.json"),
-                                      Piece("LeftPiece", f.model, "Left", "materials/candy.json"),
-                                      Piece("RightPiece", f.model, "Right", "materials/candy.json"),
+            {"children", Json::array({Piece("ShapePiece", f.model, "Shape", f.material),
+                                      Piece("LeftPiece", f.model, "Left", f.material),
+                                      Piece("RightPiece", f.model, "Right", f.material),
                                       {{"name", "Path"},
                                        {"components", Json::array({{{"type", "DalgonaPath"}}})},
                                        {"children", points}}})}};
 }
+
+/// One material per shape: all three pieces share it, so the groove runs on across the cuts. A
+/// sugar glaze: fairly smooth, but not the mirror the plain material default would make of it.
+Json CandyMaterial(const ShapeFiles& f) {
+    return {{"texture", f.texture}, {"smoothness", 0.45}, {"vertexColors", true}};
+}
+
+/// Texels of the candy texture along each side: about a millimetre each over the disc.
+constexpr int kCandyTexturePixels = 1024;
+/// The tin's rings are a soft pattern under the candy: half the candy's detail is plenty.
+constexpr int kTinTexturePixels = 512;
 
 bool WriteJson(const std::string& file, const Json& j, std::string& error) {
     std::ofstream out(file, std::ios::trunc);
@@ -139,7 +155,7 @@ int main(int argc, char** argv) {
     };
 
     std::error_code ec;
-    for (const char* sub : {"models", "templates/candy", "ui/shapes", "candy"}) {
+    for (const char* sub : {"models", "templates/candy", "ui/shapes", "candy", "materials"}) {
         fs::create_directories(outDir / sub, ec);
         if (ec) return Fail((outDir / sub).string() + ": " + ec.message());
     }
@@ -160,6 +176,9 @@ int main(int argc, char** argv) {
         if (!BuildCandyMeshes(o, size, meshes, error)) return Fail(error);
         if (!WriteGltf(meshes, target(f.model), error)) return Fail(error);
         if (!WriteJson(target(f.templ), CandyTemplate(o, f, size.thickness), error)) return Fail(error);
+        if (!WriteCandyTexture(o.coarse, size, kCandyTexturePixels, target(f.texture), error) ||
+            !WriteJson(target(f.material), CandyMaterial(f), error))
+            return Fail(error);
         if (!WriteButtonSprite(o.coarse, 256, target(f.button), error) ||
             !WritePreviewSprite(o.coarse, 128, target(f.preview), error) ||
             !WriteCrownSprite(o.coarse, 128, false, target(f.crown), error) ||
@@ -170,6 +189,8 @@ int main(int argc, char** argv) {
                                       {"title", o.title},
                                       {"template", f.templ},
                                       {"model", f.model},
+                                      {"candyTexture", f.texture},
+                                      {"material", f.material},
                                       {"buttonSprite", f.button},
                                       {"previewSprite", f.preview},
                                       {"crownSprite", f.crown},
@@ -179,5 +200,10 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (!WriteJson((outDir / "candy/shapes.json").string(), manifest, error)) return Fail(error);
+    // The tin the candy lies in.
+    const TinSize tin;
+    if (!WriteGltf({BuildTinMesh(tin)}, target(kGenerated + "models/tin.gltf"), error) ||
+        !WriteTinTexture(tin, kTinTexturePixels, target(kGenerated + "candy/tin.png"), error))
+        return Fail(error);
     return 0;
 }

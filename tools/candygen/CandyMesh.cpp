@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "CandyTexture.h"
 #include "Triangulate.h"
 
 namespace candygen {
@@ -75,27 +76,32 @@ void RequireSolid(const Paths& faces, const char* piece) {
 struct Color {
     float r, g, b;
 };
-Color Mix(Color a, Color b, double t) {
-    return {float(a.r + (b.r - a.r) * t), float(a.g + (b.g - a.g) * t), float(a.b + (b.b - a.b) * t)};
-}
 
-// Vertex colours multiply the material colour: a faint browning towards the edge reads as the rim
-// that caramelised first in the pan.
+// Vertex colours multiply the texture: the walls darken towards the table, where little light
+// reaches into the gap between the pieces; faces take the texture as it is.
 constexpr Color kPlain{1.0f, 1.0f, 1.0f};
-constexpr Color kRim{0.80f, 0.72f, 0.64f};
-constexpr Color kCut{0.93f, 0.89f, 0.82f};
+constexpr Color kWallFoot{0.72f, 0.66f, 0.60f};
+
+/// Which part of the candy texture a vertex shows: the top view, or one of its flat colours.
+enum class Look { Top, Broken, Underside };
 
 class MeshBuilder {
   public:
     MeshBuilder(MeshData& mesh, const CandySize& size) : m(mesh), size(size) {}
 
-    uint32_t Vertex(P2 p, double height, P2 normal2, double normalY, Color c) {
+    uint32_t Vertex(P2 p, double height, P2 normal2, double normalY, Color c, Look look = Look::Top) {
         const uint32_t i = uint32_t(m.VertexCount());
         m.positions.insert(m.positions.end(), {float(p.x), float(height), float(p.y)});
         m.normals.insert(m.normals.end(), {float(normal2.x), float(normalY), float(normal2.y)});
-        // Planar from above over the whole disc, so the honeycomb texture runs on across the cuts.
+        // Planar from above over the whole disc, so the honeycomb and the groove run on across the
+        // cuts; the outer wall takes the rim's colour from there as well.
         const double d = 2 * size.radius;
-        m.uvs.insert(m.uvs.end(), {float(p.x / d + 0.5), float(0.5 - p.y / d)});
+        if (look == Look::Broken)
+            m.uvs.insert(m.uvs.end(), {CandyTextureSpots::kBrokenU, CandyTextureSpots::kBrokenV});
+        else if (look == Look::Underside)
+            m.uvs.insert(m.uvs.end(), {CandyTextureSpots::kUndersideU, CandyTextureSpots::kUndersideV});
+        else
+            m.uvs.insert(m.uvs.end(), {float(p.x / d + 0.5), float(0.5 - p.y / d)});
         m.colors.insert(m.colors.end(), {c.r, c.g, c.b, 1.0f});
         return i;
     }
@@ -113,13 +119,6 @@ class MeshBuilder {
         m.indices.insert(m.indices.end(), {a, agrees ? b : c, agrees ? c : b});
     }
 
-    Color FaceColor(P2 p) const {
-        const double r = Length(p);
-        double t = (r - (size.radius - size.rimWidth)) / size.rimWidth;
-        t = std::clamp(t, 0.0, 1.0);
-        return Mix(kPlain, kRim, t * t * (3 - 2 * t));
-    }
-
     /// Top and bottom faces of one region, ear-clipped.
     void Caps(const Path& face) {
         Polygon poly;
@@ -131,7 +130,7 @@ class MeshBuilder {
     }
 
     /// Top and bottom faces of a rim band (see RimBand), as a strip of quads across it: ear clipping
-    /// would lay long chords along the band and smear its colour ramp.
+    /// would lay long chords along the band.
     void BandCaps(const Path& band) {
         Polygon poly;
         for (const IntPoint& q : band) poly.push_back(ToP2(q));
@@ -147,9 +146,9 @@ class MeshBuilder {
 
     void Caps(const Polygon& poly, const std::vector<std::array<int, 3>>& tris) {
         const uint32_t top = uint32_t(m.VertexCount());
-        for (const P2& p : poly) Vertex(p, size.thickness, {0, 0}, 1, FaceColor(p));
+        for (const P2& p : poly) Vertex(p, size.thickness, {0, 0}, 1, kPlain);
         const uint32_t bottom = uint32_t(m.VertexCount());
-        for (const P2& p : poly) Vertex(p, 0, {0, 0}, -1, FaceColor(p));
+        for (const P2& p : poly) Vertex(p, 0, {0, 0}, -1, kPlain, Look::Underside);
         for (auto& t : tris) {
             Triangle(top + t[0], top + t[1], top + t[2], {0, 1, 0});
             Triangle(bottom + t[0], bottom + t[1], bottom + t[2], {0, -1, 0});
@@ -157,7 +156,7 @@ class MeshBuilder {
     }
 
     /// Side walls along the outer boundary of the regions: edges two regions share cancel out.
-    void Walls(const Paths& faces, Color cutColor) {
+    void Walls(const Paths& faces) {
         using Key = std::pair<cInt, cInt>;
         auto key = [](const IntPoint& p) { return Key{p.X, p.Y}; };
         std::map<std::pair<Key, Key>, std::pair<IntPoint, IntPoint>> edges;
@@ -195,9 +194,12 @@ class MeshBuilder {
             const P2 n = normalOf(a, b);
             const P2 na = blend(n, incoming, k.first), nb = blend(n, outgoing, k.second);
             const bool outer = Length(a) > rimR && Length(b) > rimR;
-            const Color c = outer ? kRim : cutColor;
-            const uint32_t a0 = Vertex(a, 0, na, 0, c), b0 = Vertex(b, 0, nb, 0, c);
-            const uint32_t a1 = Vertex(a, size.thickness, na, 0, c), b1 = Vertex(b, size.thickness, nb, 0, c);
+            // A cut shows the honeycomb broken through; the outer wall the rim it set with.
+            const Look look = outer ? Look::Top : Look::Broken;
+            const uint32_t a0 = Vertex(a, 0, na, 0, kWallFoot, look),
+                           b0 = Vertex(b, 0, nb, 0, kWallFoot, look);
+            const uint32_t a1 = Vertex(a, size.thickness, na, 0, kPlain, look),
+                           b1 = Vertex(b, size.thickness, nb, 0, kPlain, look);
             const std::array<double, 3> out{n.x, 0, n.y};
             Triangle(a0, b0, b1, out);
             Triangle(a0, b1, a1, out);
@@ -221,7 +223,7 @@ MeshData BuildPiece(const char* name, const Paths& faces, const Path* band, cons
         b.BandCaps(*band);
         all.push_back(*band);
     }
-    b.Walls(all, kCut);
+    b.Walls(all);
     return mesh;
 }
 

@@ -79,8 +79,8 @@ bool WriteGltf(const std::vector<MeshData>& meshes, const std::string& file, std
         for (size_t i = 0; i + 2 < idx.size(); i += 3) std::swap(idx[i + 1], idx[i + 2]);
         Json attributes = {{"POSITION", pack.Add(pos, 3, "VEC3", kFloat, kArrayBuffer, true)},
                            {"NORMAL", pack.Add(nrm, 3, "VEC3", kFloat, kArrayBuffer)},
-                           {"TEXCOORD_0", pack.Add(m.uvs, 2, "VEC2", kFloat, kArrayBuffer)},
-                           {"COLOR_0", pack.Add(m.colors, 4, "VEC4", kFloat, kArrayBuffer)}};
+                           {"TEXCOORD_0", pack.Add(m.uvs, 2, "VEC2", kFloat, kArrayBuffer)}};
+        if (!m.colors.empty()) attributes["COLOR_0"] = pack.Add(m.colors, 4, "VEC4", kFloat, kArrayBuffer);
         const int indices = pack.Add(idx, 1, "SCALAR", kUnsignedInt, kElementArrayBuffer);
         jsonMeshes.push_back(
             {{"name", m.name},

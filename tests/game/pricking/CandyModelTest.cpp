@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -149,6 +150,86 @@ TEST_P(CandyModelTest, PiecesSplitTheDiscAtTheOutlineAndXZero) {
     EXPECT_EQ(s.facingDown + l.facingDown + r.facingDown, 0);
     EXPECT_GT(s.area, 0.05 * kDiscArea);
     EXPECT_NEAR(s.area + l.area + r.area, kDiscArea, 0.01 * kDiscArea);
+}
+
+/// The uv the pieces' top faces give a point of the disc seen from above, by interpolating inside
+/// the top triangle that holds it; false when none does.
+bool TopUv(const std::vector<const Mesh*>& pieces, Vec2 p, Vec2& uv) {
+    for (const Mesh* m : pieces)
+        for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+            const uint32_t ia = m->indices[i], ib = m->indices[i + 1], ic = m->indices[i + 2];
+            const Vec3 a = m->positions[ia], b = m->positions[ib], c = m->positions[ic];
+            if (std::abs(a.y - kTopY) > 1e-5f || std::abs(b.y - kTopY) > 1e-5f ||
+                std::abs(c.y - kTopY) > 1e-5f)
+                continue;
+            const Vec2 a2(a.x, a.z), b2(b.x, b.z), c2(c.x, c.z);
+            const float det = (b2.x - a2.x) * (c2.y - a2.y) - (c2.x - a2.x) * (b2.y - a2.y);
+            if (std::abs(det) < 1e-12f) continue;
+            const float wb = ((p.x - a2.x) * (c2.y - a2.y) - (c2.x - a2.x) * (p.y - a2.y)) / det;
+            const float wc = ((b2.x - a2.x) * (p.y - a2.y) - (p.x - a2.x) * (b2.y - a2.y)) / det;
+            if (wb < -1e-6f || wc < -1e-6f || wb + wc > 1 + 1e-6f) continue;
+            uv = m->uvs[ia] * (1 - wb - wc) + m->uvs[ib] * wb + m->uvs[ic] * wc;
+            return true;
+        }
+    return false;
+}
+
+float Luma(const Texture& t, Vec2 uv) {
+    const int x = std::clamp(int(uv.x * float(t.width)), 0, t.width - 1);
+    const int y = std::clamp(int(uv.y * float(t.height)), 0, t.height - 1);
+    const uint8_t* px = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
+    return 0.3f * px[0] + 0.59f * px[1] + 0.11f * px[2];
+}
+
+// Seen from above, the shape must be pressed in where the outline runs: a darker line on the
+// candy's texture under every path point, lighter candy a few centimetres to either side, and a
+// darker rim than the candy inside it. A texture drawn mirrored or off-centre misses the path.
+TEST_P(CandyModelTest, TextureShowsTheOutlineAsADarkGrooveAndADarkerRim) {
+    const Mesh* shape = PieceMesh(0, "ShapePiece", "Shape");
+    const Mesh* left = PieceMesh(1, "LeftPiece", "Left");
+    const Mesh* right = PieceMesh(2, "RightPiece", "Right");
+    ASSERT_TRUE(shape && left && right);
+    std::string error;
+    auto tex = Assets::Load<Texture>(entry.value("candyTexture", ""), &error);
+    ASSERT_NE(tex, nullptr) << error;
+    const std::vector<const Mesh*> pieces{shape, left, right};
+    const auto& points = model->GetComponentInChildren<game::DalgonaPath>()->Points();
+    ASSERT_GE(points.size(), 3u);
+    // Near a cusp (the heart's top, the umbrella's hook) a side sample lands on the line again.
+    auto nearLine = [&](Vec2 q) {
+        for (const auto& t : points)
+            if (glm::length(Vec2(t->position().x, t->position().z) - q) < 0.02f) return true;
+        return false;
+    };
+    double sides = 0;
+    int sideCount = 0;
+    for (size_t i = 0; i < points.size(); i += 3) {
+        const Vec3 at = points[i]->position();
+        const Vec3 along = points[(i + 1) % points.size()]->position() -
+                           points[(i + points.size() - 1) % points.size()]->position();
+        const Vec2 p(at.x, at.z), n = glm::normalize(Vec2(-along.z, along.x));
+        Vec2 uv, uvIn, uvOut;
+        ASSERT_TRUE(TopUv(pieces, p, uv)) << "point " << i;
+        ASSERT_TRUE(TopUv(pieces, p + 0.03f * n, uvIn) && TopUv(pieces, p - 0.03f * n, uvOut))
+            << "point " << i;
+        const float groove = Luma(*tex, uv);
+        for (const auto& [side, sideUv] : {std::pair{p + 0.03f * n, uvIn}, std::pair{p - 0.03f * n, uvOut}}) {
+            if (nearLine(side)) continue;
+            const float candy = Luma(*tex, sideUv);
+            EXPECT_LT(groove, 0.75f * candy) << "point " << i << " at " << p.x << ", " << p.y;
+            sides += candy;
+            ++sideCount;
+        }
+    }
+    double rim = 0;
+    for (int k = 0; k < 32; ++k) {
+        const float angle = float(k) * 0.19635f;
+        Vec2 uv;
+        ASSERT_TRUE(TopUv(pieces, 0.49f * Vec2(std::cos(angle), std::sin(angle)), uv));
+        rim += Luma(*tex, uv) / 32;
+    }
+    ASSERT_GT(sideCount, int(points.size() / 3));
+    EXPECT_LT(rim, 0.8 * sides / sideCount);
 }
 
 TEST_P(CandyModelTest, SpritesHaveTheirSizes) {
