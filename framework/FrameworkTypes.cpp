@@ -14,6 +14,7 @@
 #include "framework/promotion/SocialOfferSlot.h"
 #include "framework/promotion/SocialScreen.h"
 #include "framework/scene/Billboard.h"
+#include "framework/scene/CameraShake.h"
 #include "framework/scene/ChasingCameraUnit.h"
 #include "framework/scene/CollisionDetector.h"
 #include "framework/scene/GoalFlag.h"
@@ -67,6 +68,7 @@ void RegisterFrameworkTypes() {
     eng::TypeRegistry::Add<CollisionDetector>();
     eng::TypeRegistry::Add<Raycaster>();
     eng::TypeRegistry::Add<Billboard>();
+    eng::TypeRegistry::Add<CameraShake>();
     eng::TypeRegistry::Add<GoalFlag>();
     eng::TypeRegistry::Add<GridCellPositioner>();
     eng::TypeRegistry::Add<SurfaceMarker>();

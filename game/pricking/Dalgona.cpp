@@ -6,12 +6,16 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/MeshFracture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/scene/BehaviourExtensions.h"
+#include "framework/scene/CameraShake.h"
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "game/pricking/DalgonaPath.h"
 
@@ -34,13 +38,17 @@ DalgonaPath* FindActivePath(const eng::GameObject& o) {
 void Dalgona::Describe(eng::Fields<Dalgona>& f) {
     f.Field("modelTemplates", &Dalgona::modelTemplates)
         .Field("fragmentCount", &Dalgona::fragmentCount)
-        .Field("outerPieceGap", &Dalgona::outerPieceGap);
+        .Field("outerPieceGap", &Dalgona::outerPieceGap)
+        .Field("cameraShake", &Dalgona::cameraShake)
+        .Field("burstFlash", &Dalgona::burstFlash)
+        .Field("flashTime", &Dalgona::flashTime);
 }
 
 void Dalgona::Awake() {
     created = true;
     initLocalPos = transform()->localPosition();
     moveAnimation = GetComponent<fw::SimpleMoveAnimation>();
+    if (eng::MeshRenderer* flash = burstFlash.Get()) flash->gameObject()->SetActive(false);
 }
 
 void Dalgona::LoadModel(int shapeIndex) {
@@ -131,6 +139,9 @@ void Dalgona::ResetRound() {
     // A candy authored hidden has not been created yet and still stands where the scene put it.
     if (created) transform()->SetLocalPosition(initLocalPos);
     if (modelRef) DestroyModel();
+    if (fw::CameraShake* shake = cameraShake.Get()) shake->Stop();
+    fw::BehaviourExtensions::SafeStopRoutine(this, flashRoutine);
+    HideFlash();
     for (auto& f : fragments)
         if (eng::GameObject* o = f.Get()) eng::Destroy(o);
     fragments.clear();
@@ -155,7 +166,33 @@ void Dalgona::Shatter() {
     for (auto* piece : {&leftPieceRef, &shapePieceRef, &rightPieceRef})
         if (eng::Transform* p = piece->Get()) p->gameObject()->SetActive(false);
     lastShatterFragments = count;
+    if (fw::CameraShake* shake = cameraShake.Get()) shake->Shake();
+    if (burstFlash && gameObject()->activeInHierarchy())
+        fw::BehaviourExtensions::SafeStartRoutine(this, flashRoutine, FlashRoutine());
     ShatterAction.Invoke(count);
+}
+
+eng::Routine Dalgona::FlashRoutine() {
+    eng::MeshRenderer* flash = burstFlash.Get();
+    if (!flash) co_return;
+    // Hidden means not fading: its opacity then is the authored one.
+    if (!flash->gameObject()->activeSelf()) flashAlpha = flash->tint.w;
+    flash->gameObject()->SetActive(true);
+    for (float t = 0; t < flashTime; t += eng::Time::deltaTime()) {
+        if (!burstFlash) co_return;
+        // Fades fast at first: a flash, not a fog that lingers over the fragments.
+        const float left = 1 - t / flashTime;
+        flash->tint.w = flashAlpha * left * left;
+        co_await eng::NextFrame{};
+    }
+    HideFlash();
+}
+
+void Dalgona::HideFlash() {
+    if (eng::MeshRenderer* flash = burstFlash.Get()) {
+        flash->tint.w = flashAlpha;
+        flash->gameObject()->SetActive(false);
+    }
 }
 
 namespace {

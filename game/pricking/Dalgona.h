@@ -5,15 +5,18 @@
 #include "engine/Action.h"
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
+#include "engine/Routine.h"
 #include "engine/SceneLoader.h"
 #include "game/pricking/DalgonaPath.h"
 
 namespace eng {
 class MeshFracture;
-}
+class MeshRenderer;
+}  // namespace eng
 namespace fw {
+class CameraShake;
 class SimpleMoveAnimation;
-}
+}  // namespace fw
 
 namespace game {
 
@@ -28,6 +31,13 @@ class Dalgona : public eng::Behaviour {
     /// How far each outer piece lies out sideways from its place in the candy once laid down after a
     /// won round.
     float outerPieceGap = 0.12f;
+    /// Jolted when the candy bursts; none is fine.
+    eng::Ref<fw::CameraShake> cameraShake;
+    /// A bright see-through cover over the candy, shown for an instant when it bursts and faded out
+    /// over flashTime; hidden otherwise. None is fine.
+    eng::Ref<eng::MeshRenderer> burstFlash;
+    /// Seconds the burst's flash takes to fade out.
+    float flashTime = 0.25f;
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<Dalgona>& f);
 
@@ -43,7 +53,8 @@ class Dalgona : public eng::Behaviour {
     /// Lays the outer pieces back into the candy, flat, each moved outwards by outerPieceGap, wherever
     /// they were carried: the won round's tableau shows them on the table with the shape gone.
     void LayOuterPiecesDown();
-    /// Bursts all three pieces into flying fragments and hides the pieces.
+    /// Bursts all three pieces into flying fragments and hides the pieces; jolts the camera and
+    /// flashes.
     void Shatter();
     /// Bursts one piece; returns how many fragments it broke into. Fragments under this fraction of
     /// the piece's mean fragment volume are splinters: they stay put without a body.
@@ -64,6 +75,9 @@ class Dalgona : public eng::Behaviour {
   private:
     /// The piece's fracture component (added on first use), with the piece's outline worked out.
     eng::MeshFracture& PrepareFracture(eng::Transform& piece);
+    eng::Routine FlashRoutine();
+    void HideFlash();
+
     int currentModel = 0;
     bool created = false;  // Awake ran: initLocalPos holds the authored place
     eng::Vec3 initLocalPos{0};
@@ -77,6 +91,8 @@ class Dalgona : public eng::Behaviour {
     // candy does not pile up across rounds.
     std::vector<eng::Ref<eng::GameObject>> fragments;
     int lastShatterFragments = 0;
+    eng::RoutineHandle flashRoutine;
+    float flashAlpha = 1;  // the flash's authored opacity, faded from
 };
 
 }  // namespace game

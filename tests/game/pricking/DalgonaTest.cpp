@@ -8,6 +8,8 @@
 #include "engine/Random.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/scene/CameraShake.h"
 #include "game/StageScene.h"
 #include "game/pricking/Dalgona.h"
 
@@ -165,6 +167,40 @@ TEST_F(DalgonaTest, ShatterBurstsEveryPieceIntoMovingConvexBodies) {
     s.Frames(10);
     for (size_t i = 0; i < fragments.size(); ++i)
         EXPECT_GT(glm::distance(fragments[i]->transform()->position(), before[i]), 1e-3f);
+}
+
+// The burst's jolt: the camera shakes, the flash shows at once and fades out within its time, then
+// hides with its opacity given back; a reset during the flash ends both at once, so a quick restart
+// never starts the next round under a white cover or with a shifted view.
+TEST_F(DalgonaTest, ShatterShakesTheCameraAndFlashesUntilTheFlashFadesOrTheRoundResets) {
+    GameObject* camera = GameObject::Create("Camera");
+    auto* shake = camera->AddComponent<fw::CameraShake>();
+    GameObject* cover = GameObject::Create("BurstFlash", d->transform());
+    auto* flash = cover->AddComponent<eng::MeshRenderer>();
+    flash->tint.w = 0.8f;
+    cover->SetActive(false);
+    d->cameraShake = shake;
+    d->burstFlash = flash;
+    for (bool resetMidway : {false, true}) {
+        SCOPED_TRACE(resetMidway ? "reset during the flash" : "left to fade");
+        d->LoadModel(0);
+        d->Shatter();
+        EXPECT_TRUE(shake->Shaking());
+        EXPECT_TRUE(cover->activeSelf());
+        EXPECT_NEAR(flash->tint.w, 0.8f, 1e-5f);
+        s.Frames(3);
+        EXPECT_LT(flash->tint.w, 0.8f) << "fading";
+        if (!resetMidway) {
+            s.Seconds(std::max(d->flashTime, shake->duration) + 0.1);
+            EXPECT_FALSE(cover->activeSelf()) << "the flash is over";
+            EXPECT_FALSE(shake->Shaking());
+        }
+        d->ResetRound();
+        EXPECT_FALSE(cover->activeSelf());
+        EXPECT_FALSE(shake->Shaking());
+        EXPECT_NEAR(flash->tint.w, 0.8f, 1e-5f) << "the next burst flashes as bright";
+        EXPECT_EQ(camera->transform()->localPosition(), Vec3(0));
+    }
 }
 
 TEST_F(DalgonaTest, BadShapeIndexIsLoggedAndLoadsNothing) {
