@@ -30,7 +30,7 @@ constexpr size_t kMarksPerFrame = 64;
 constexpr int kPuffReserve = 128;
 // Of the marks along the outline, one in this many is a full hole; the rest are dents this size.
 constexpr size_t kCellsPerHole = 6;
-constexpr float kDentScale = 0.45f;
+constexpr float kDentScale = 0.15f;
 }  // namespace
 
 using fw::BehaviourExtensions;
