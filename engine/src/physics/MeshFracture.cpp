@@ -267,19 +267,23 @@ bool FitPlanarUv(const Mesh& m, const Flat& f, bool top, glm::dmat3x2& map) {
     if (m.uvs.size() != m.positions.size() || m.normals.size() != m.positions.size()) return false;
     const double plane = top ? f.tmax : f.tmin, sign = top ? 1 : -1;
     const double tol = 1e-4 * std::max(f.tmax - f.tmin, 1e-6);
+    auto onFace = [&](size_t i) {
+        return std::abs(m.positions[i][f.k] - plane) <= tol && m.normals[i][f.k] * sign >= 0.99f;
+    };
     glm::dmat3 ata(0);
     glm::dmat3x2 atb(0);  // columns: sum of uv times u, v, 1
-    std::vector<size_t> used;
+    size_t used = 0;
     for (size_t i = 0; i < m.positions.size(); ++i) {
-        if (std::abs(m.positions[i][f.k] - plane) > tol || m.normals[i][f.k] * sign < 0.99f) continue;
+        if (!onFace(i)) continue;
         const D3 a(m.positions[i][f.u], m.positions[i][f.v], 1);
         ata += glm::outerProduct(a, a);
         atb += glm::outerProduct(D2(m.uvs[i]), a);
-        used.push_back(i);
+        ++used;
     }
-    if (used.size() < 3 || std::abs(glm::determinant(ata)) < 1e-18) return false;
+    if (used < 3 || std::abs(glm::determinant(ata)) < 1e-18) return false;
     map = atb * glm::inverse(ata);
-    for (size_t i : used) {
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        if (!onFace(i)) continue;
         const D2 fit = map * D3(m.positions[i][f.u], m.positions[i][f.v], 1);
         if (glm::length(fit - D2(m.uvs[i])) > 1e-3) return false;
     }
