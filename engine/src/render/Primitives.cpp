@@ -65,6 +65,13 @@ std::shared_ptr<Mesh> Lathe(const std::vector<glm::vec2>& profile, int segments,
     if (capBottom) AddCap(*m, profile.front().y, profile.front().x, segments, false);
     if (capTop) AddCap(*m, profile.back().y, profile.back().x, segments, true);
     m->RecalculateNormals();
+    // The seam's two columns share their positions but each sees the faces on one side only: give
+    // both the normal of the whole ring there, or every lathed shape shows a crease down its front.
+    for (int r = 0; r < rows; ++r) {
+        const size_t first = size_t(r) * size_t(segments + 1), last = first + size_t(segments);
+        const Vec3 n = m->normals[first] + m->normals[last];
+        if (glm::length(n) > 1e-6f) m->normals[first] = m->normals[last] = glm::normalize(n);
+    }
     return Finish(m, name);
 }
 

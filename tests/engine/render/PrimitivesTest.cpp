@@ -51,6 +51,28 @@ TEST(Primitives, TrianglesAndNormalsFaceOutOfTheSurface) {
     }
 }
 
+// Lathed shapes close on a seam of doubled vertices. The normals there must match those of the same
+// point on the other side, or the shading breaks along a line (down the front of every head).
+TEST(Primitives, LathedShapesShadeSmoothlyAcrossTheirSeam) {
+    const std::pair<const char*, std::shared_ptr<Mesh>> meshes[] = {{"sphere", Primitives::Sphere()},
+                                                                    {"capsule", Primitives::Capsule()},
+                                                                    {"cylinder", Primitives::Cylinder()}};
+    for (const auto& [name, m] : meshes) {
+        int seams = 0;
+        for (size_t i = 0; i < m->positions.size(); ++i)
+            for (size_t j = i + 1; j < m->positions.size(); ++j)
+                // On the axis (a pole) the vertices meet in a point, each facing its own slice.
+                if (glm::length(Vec2(m->positions[i].x, m->positions[i].z)) > 1e-4f)
+                    if (glm::length(m->positions[i] - m->positions[j]) < 1e-6f &&
+                        glm::dot(m->normals[i], m->normals[j]) > 0.5f) {
+                        ++seams;
+                        EXPECT_NEAR(glm::length(m->normals[i] - m->normals[j]), 0, 1e-4f)
+                            << name << " at " << i;
+                    }
+        EXPECT_GT(seams, 0) << name;
+    }
+}
+
 TEST(Primitives, DiscIsAFlatOctagonOfHalfUnitRadius) {
     const std::shared_ptr<Mesh> m = Primitives::Disc();
     EXPECT_FLOAT_EQ(m->boundsMin.y, 0.0f);
