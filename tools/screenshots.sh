@@ -45,9 +45,11 @@ queue="$tmp/queue"
 : >"$queue"
 shoot() {  # name size seconds bot-args...
   local name=$1 size=$2 seconds=$3; shift 3
-  printf '%q ' "$name" "$size" --fixed-step --msaa 4 --seed 4 --data-dir "$tmp/data-$name-$size" --size "$size" \
-    --seconds "$seconds" --screenshot "$out/$name-$size.png" "$@" >>"$queue"
-  echo >>"$queue"
+  local line
+  line=$(printf '%q ' "$name" "$size" --fixed-step --msaa 4 --seed 4 --data-dir "$tmp/data-$name-$size" \
+    --size "$size" --seconds "$seconds" --screenshot "$out/$name-$size.png" "$@")
+  # No blank at the end: xargs would join the next line to this one.
+  echo "${line% }" >>"$queue"
 }
 capture() {  # name size app-args...
   local name=$1 size=$2; shift 2
