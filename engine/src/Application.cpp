@@ -182,7 +182,13 @@ std::string Application::XdgStateHome() {
 }
 
 void Application::SetDataDirectory(const std::string& dir) {
-    dataDirectory = dir;
+    // Made absolute once, against the folder the app started in: a relative folder would be read
+    // later as a content path (a cached video's path, for one) and land in the content folder.
+    std::error_code ec;
+    const std::filesystem::path absolute =
+        dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
+    dataDirectory = ec ? dir : absolute.lexically_normal().string();
+    while (dataDirectory.size() > 1 && dataDirectory.back() == '/') dataDirectory.pop_back();
 }
 
 std::string Application::productFolder() {

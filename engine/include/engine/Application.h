@@ -44,7 +44,8 @@ class Application {
     static std::string XdgCacheHome();
     /// $XDG_STATE_HOME, or ~/.local/state when it is unset or not absolute.
     static std::string XdgStateHome();
-    /// Puts the data and cache folders under one folder (the command line's --data-dir); empty undoes it.
+    /// Puts the data and cache folders under one folder (the command line's --data-dir), taken as
+    /// absolute against the current folder; empty undoes it.
     static void SetDataDirectory(const std::string& dir);
     /// The app's cache folder (XDG cache + "/" + productFolder()), created on demand; empty if it cannot be
     /// created.

@@ -290,6 +290,31 @@ TEST_F(WebFixture, VideoRefusesAPageAndAStalledBodyThenCachesTheWholeFile) {
     EXPECT_EQ(webtest::ReadText(local).size(), video.size());
 }
 
+// --data-dir may be given relative to the folder the game starts in; the cached video must still
+// play from the data folder rather than be looked for in the content folder.
+TEST_F(WebFixture, AVideoCachedUnderARelativeDataFolderPlays) {
+    const fs::path started = fs::current_path();
+    fs::current_path(dir);
+    eng::Application::SetDataDirectory("relative/data");
+    const std::string relativeCache = eng::Application::temporaryCachePath();
+    EXPECT_EQ(relativeCache, (fs::path(dir) / "relative/data/cache").string());
+    server.Set("/v.mp4", webtest::ReadText(webtest::SampleVideoPath()), "video/mp4");
+    auto* player = Add<eng::VideoPlayer>("Video");
+    player->width = 64;
+    player->height = 36;
+    bool finished = false;
+    DataManager::LoadCachedWebVideo(relativeCache + "/v.mp4", server.Url("/v.mp4"), player, [&] {
+        finished = true;
+        player->Play();
+    });
+    const bool prepared = RunUntil([&] { return finished && (player->isPrepared() || player->failed()); });
+    fs::current_path(started);
+    ASSERT_TRUE(prepared);
+    EXPECT_TRUE(player->isPrepared());
+    EXPECT_FALSE(player->failed());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(dir) / "relative/data/cache/v.mp4"));
+}
+
 TEST_F(WebFixture, AVideoOfUnsafeNameIsNeverWritten) {
     server.Set("/x", webtest::ReadText(webtest::SampleVideoPath()), "video/mp4");
     auto* player = Add<eng::VideoPlayer>("Video");
