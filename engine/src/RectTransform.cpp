@@ -35,9 +35,31 @@ Vec2 RectTransform::ParentSize() const {
     return rootSize;
 }
 
+RectTransform::LayoutPass::LayoutPass() {
+    // A kept size belongs to one pass: the first pass after others starts with none kept.
+    if (openPasses++ == 0) ++currentPass;
+}
+
+RectTransform::LayoutPass::~LayoutPass() {
+    --openPasses;
+}
+
+Vec2 RectTransform::ComputeSize(const RectTransform* parentRect) const {
+    ++sizeComputations;
+    if (!parentRect && rootSize != Vec2(0)) return rootSize;
+    const Vec2 parentSize = parentRect ? parentRect->RectSize() : rootSize;
+    return parentSize * (anchorMax - anchorMin) + sizeDelta;
+}
+
 Vec2 RectTransform::RectSize() const {
-    if (!ParentRect(this) && rootSize != Vec2(0)) return rootSize;
-    return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+    const RectTransform* p = ParentRect(this);
+    if (openPasses == 0) return ComputeSize(p);
+    if (kept.pass == currentPass && kept.parent == p && kept.anchorMin == anchorMin &&
+        kept.anchorMax == anchorMax && kept.sizeDelta == sizeDelta && kept.rootSize == rootSize)
+        return kept.size;
+    const Vec2 size = ComputeSize(p);
+    kept = {currentPass, p, anchorMin, anchorMax, sizeDelta, rootSize, size};
+    return size;
 }
 
 Vec2 RectTransform::RectMin() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/Transform.h"
 
 namespace eng {
@@ -36,6 +38,37 @@ class RectTransform : public Transform {
     void GetWorldCorners(Vec3 out[4]) const;
     /// Size used when this rectangle is a root (set by its canvas).
     Vec2 rootSize{0.0f, 0.0f};
+
+    /// While one is alive, each rectangle's size is worked out once and kept, so a walk down a UI tree
+    /// costs one step per rectangle; without one every size is recomputed from the root (a walk over
+    /// a deep chain then costs the square of its depth). A rectangle whose own values or parent changed
+    /// since its size was kept is laid out again; what lies below it and was already read keeps the
+    /// earlier size until the next pass, so a walk changes a rectangle only before reading below it.
+    /// Passes nest; the outermost one starts afresh.
+    class LayoutPass {
+      public:
+        LayoutPass();
+        ~LayoutPass();
+        LayoutPass(const LayoutPass&) = delete;
+        LayoutPass& operator=(const LayoutPass&) = delete;
+    };
+    /// How many sizes were worked out rather than taken from a pass (tests and benchmarks count the
+    /// layout's work with it).
+    static std::uint64_t SizeComputations() { return sizeComputations; }
+
+  private:
+    /// The size from the parent's (or the root size), computed afresh.
+    Vec2 ComputeSize(const RectTransform* parentRect) const;
+    /// What a pass keeps of one rectangle: the size and the values it was worked out from.
+    struct KeptSize {
+        std::uint32_t pass = 0;
+        const RectTransform* parent = nullptr;
+        Vec2 anchorMin{0.0f}, anchorMax{0.0f}, sizeDelta{0.0f}, rootSize{0.0f}, size{0.0f};
+    };
+    mutable KeptSize kept;
+    static inline int openPasses = 0;
+    static inline std::uint32_t currentPass = 0;
+    static inline std::uint64_t sizeComputations = 0;
 };
 
 }  // namespace eng

@@ -158,6 +158,8 @@ glm::mat4 Canvas::CameraPlaneMatrix(const glm::vec3& cameraPosition, const glm::
 }
 
 glm::mat4 Canvas::CanvasLocalMatrix(const Transform* t, const Transform* canvasTransform) {
+    // Each step's position reads the parent's size: kept, so the walk up costs one step per level.
+    const RectTransform::LayoutPass pass;
     glm::mat4 m(1.0f);
     for (const Transform* x = t; x && x != canvasTransform; x = x->parent()) {
         const glm::mat4 local = glm::translate(glm::mat4(1), x->localPosition()) *

@@ -129,6 +129,7 @@ void EventSystem::RaycastCanvas(Canvas* canvas, const glm::vec2& screenPosition,
 void EventSystem::RaycastAll(const glm::vec2& screenPosition, std::vector<RaycastResult>& out) {
     out.clear();
     CollectCanvases(canvases);
+    const RectTransform::LayoutPass pass;
     raycastDepth = 0;
     for (Canvas* c : canvases) RaycastCanvas(c, screenPosition, out);
     // Depth already follows draw order across canvases, so the last drawn is the nearest.

@@ -13,6 +13,7 @@ bool RectTransformUtility::GetScreenCorners(const RectTransform* rect, glm::vec2
     Canvas* canvas = Canvas::FindRootCanvas(rect->gameObject());
     if (!canvas || !canvas->rectTransform()) return false;
     canvas->UpdateLayout();
+    const RectTransform::LayoutPass pass;
     const glm::mat4 m = Canvas::CanvasLocalMatrix(rect, canvas->rectTransform());
     const glm::vec2 mn = rect->RectMin(), sz = rect->RectSize();
     const glm::vec2 local[4] = {mn, {mn.x, mn.y + sz.y}, mn + sz, {mn.x + sz.x, mn.y}};

@@ -39,6 +39,8 @@ void UiDrawList::Clear() {
 void UiDrawList::Collect() {
     Clear();
     EventSystem::CollectCanvases(canvases);
+    // Every rectangle's size is read by its own matrix, its children's and its graphic's mesh.
+    const RectTransform::LayoutPass pass;
     const glm::vec4 screen(0.0f, 0.0f, float(Screen::width()), float(Screen::height()));
     for (Canvas* c : canvases) {
         GameObject* root = c->gameObject();
