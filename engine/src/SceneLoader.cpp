@@ -24,6 +24,8 @@ struct BuildError : std::runtime_error {
 // every file). Documented in docs/Authoring.md.
 constexpr int kMaxDepth = 256;
 constexpr size_t kMaxObjects = 100000;
+// Templates named by templates' fields are checked inside one another's checks.
+constexpr int kMaxTemplateNesting = 32;
 
 std::string DescribeError(const std::string& file, const std::string& objectPath, const std::string& field,
                           const std::string& message) {
@@ -54,6 +56,11 @@ class SceneBuilder : public BuildContext {
 
     void DeferReference(const Json& value, std::function<std::string(GameObject*, Object*)> assign) override {
         deferred.push_back({value, std::move(assign), objectPath, field});
+    }
+    void AssetNamed(const std::shared_ptr<Asset>& asset) override {
+        std::string error;
+        if (auto* t = dynamic_cast<const TemplateAsset*>(asset.get()); t && !t->Check(error))
+            throw std::runtime_error(error);
     }
     std::shared_ptr<Asset> LiveAsset(const Json& value) override {
         if (!liveAssets || !value.contains("$asset") || !value["$asset"].is_number_unsigned()) return nullptr;
@@ -475,6 +482,28 @@ std::unique_ptr<GameObject> BuildDetached(const Json& data, const std::string& l
 }
 
 }  // namespace
+
+bool TemplateAsset::Check(std::string& error) const {
+    static int nesting = 0;
+    if (verdict == Verdict::Good || verdict == Verdict::Checking) return true;
+    if (verdict == Verdict::Bad) {
+        error = checkError;
+        return false;
+    }
+    if (nesting >= kMaxTemplateNesting) {
+        error = Printable(path) + ": templates name templates more than " +
+                std::to_string(kMaxTemplateNesting) + " files deep";
+        return false;
+    }
+    verdict = Verdict::Checking;
+    ++nesting;
+    std::string why;
+    const bool built = BuildDetached(*data, path, why) != nullptr;
+    --nesting;
+    verdict = built ? Verdict::Good : Verdict::Bad;
+    if (!built) error = checkError = why;
+    return built;
+}
 
 Json SceneLoader::SaveObject(const GameObject* object) {
     Saver saver(object);

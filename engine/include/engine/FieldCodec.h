@@ -32,6 +32,10 @@ class BuildContext {
                                 std::function<std::string(GameObject*, Object*)> assign) = 0;
     /// The asset a cloning saver handed over in place of a path (assets made in code have none).
     virtual std::shared_ptr<Asset> LiveAsset(const Json& value) { return nullptr; }
+    /// Told of every asset a field names by path once it is loaded; throws when the asset is unusable.
+    /// The scene builder checks a template's objects here, so a broken template fails the load of the
+    /// scene that names it instead of its first use.
+    virtual void AssetNamed(const std::shared_ptr<Asset>& asset) {}
 };
 
 /// What a field writer needs from the saver.
@@ -206,6 +210,7 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
         std::string error;
         dst = Assets::Load<A>(codec::ReadString(j), &error);
         if (!dst) throw std::runtime_error(error);
+        ctx.AssetNamed(dst);
     }
     static void Write(const std::shared_ptr<A>& a, Json& out, SaveContext& ctx) { ctx.WriteAsset(a, out); }
 };

@@ -22,10 +22,18 @@ class TemplateAsset : public Asset {
     static std::shared_ptr<TemplateAsset> LoadAsset(const std::string& fullPath, std::string& error);
     /// A template made from data in code (tests, generated content).
     static std::shared_ptr<TemplateAsset> FromData(Json data, const std::string& path = "<code>");
+    /// Builds the template's objects once, detached and never woken, to find what only building
+    /// finds (an unknown field, a broken template inside); the verdict is kept, so a broken template
+    /// costs one build and one message however often it is named. True while the template is being
+    /// checked, so a template whose fields name itself is fine.
+    bool Check(std::string& error) const;
 
   private:
     // Behind a pointer so that headers holding template fields need not parse the JSON library.
     std::unique_ptr<Json> data;
+    enum class Verdict { Unchecked, Checking, Good, Bad };
+    mutable Verdict verdict = Verdict::Unchecked;
+    mutable std::string checkError;
 };
 
 /// Loads scene and template files into the world. Scene files hold {"objects": [OBJECT, ...]}; an

@@ -140,6 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad_reference_index.json", "Root", "Probe.pivot", "no object at path '#x'"},
         BadScene{"bad_template.json", "Root/Ghost", "template", "Missing.json"},
         BadScene{"looping_template.json", "Root/Loop", "template", "contains itself"},
+        // Templates named by fields are built once at load, so a broken one fails the scene naming it.
+        BadScene{"broken_template_field.json", "Root", "Probe.spawnTemplate",
+                 "scenes/templates/Broken.json: object 'Broken', field 'Probe.colour': unknown field"},
+        BadScene{
+            "broken_template_inside.json", "Root", "Probe.spawnTemplate",
+            "NamesBroken.json: object 'Holder', field 'Probe.spawnTemplate': scenes/templates/Broken.json"},
         BadScene{"no_such_file.json", "", "", "cannot be read"}),
     [](const auto& info) {
         std::string n = info.param.file;
@@ -147,6 +153,36 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(n, '_');
         return n;
     });
+
+// A template whose field names itself (a seed that spawns seeds) is fine; a broken template is built
+// once and its verdict kept, so naming it again fails at once with the same line.
+TEST_F(SceneLoaderTest, TemplatesNamedByFieldsAreCheckedOnce) {
+    std::string error;
+    ASSERT_TRUE(
+        SceneLoader::AddObjects(Json::parse(R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+                       "spawnTemplate": "scenes/templates/SpawnsItself.json"}]}]})"),
+                                "inline.json", error))
+        << error;
+    auto* probe = w.world.Find("A")->GetComponent<Probe>();
+    ASSERT_TRUE(probe->spawnTemplate);
+    GameObject* seed = Instantiate(*probe->spawnTemplate);
+    ASSERT_NE(seed, nullptr);
+    EXPECT_EQ(seed->GetComponent<Probe>()->spawnTemplate, probe->spawnTemplate);
+
+    const Json twice = Json::parse(R"({"objects": [
+        {"name": "B", "components": [{"type": "Probe", "spawnTemplate": "scenes/templates/Broken.json"}]},
+        {"name": "C", "components": [{"type": "Probe", "spawnTemplate": "scenes/templates/Broken.json"}]}]})");
+    std::string first, second;
+    EXPECT_FALSE(SceneLoader::AddObjects(twice, "first.json", first));
+    auto broken = Assets::Load<TemplateAsset>("scenes/templates/Broken.json");
+    ASSERT_TRUE(broken);
+    std::string verdict;
+    EXPECT_FALSE(broken->Check(verdict));
+    EXPECT_FALSE(SceneLoader::AddObjects(twice, "second.json", second));
+    EXPECT_NE(first.find(verdict), std::string::npos) << first;
+    EXPECT_NE(second.find(verdict), std::string::npos) << second;
+    EXPECT_NE(verdict.find("Probe.colour"), std::string::npos) << verdict;
+}
 
 TEST_F(SceneLoaderTest, ObjectDataErrorsNameTheirKey) {
     struct Case {

@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"unknown_field.json", {"'Stage/Needle'", "SimpleMoveAnimation.AnimSpeed"}},
         BrokenScene{"wrong_type.json", {"'Stage/Needle'", "SimpleMoveAnimation.AnimTime", "number"}},
         BrokenScene{"missing_reference.json", {"'Rig'", "ChasingCameraUnit.target", "Stage/Nowhere"}},
-        BrokenScene{"missing_template.json", {"'Stage/Candy'", "template"}}),
+        BrokenScene{"missing_template.json", {"'Stage/Candy'", "template"}},
+        // A template named by a field, broken inside: found at load, not when first instantiated.
+        BrokenScene{"broken_template_body.json",
+                    {"'Stage'", "Focus.prickPointTemplate", "settings/publisher.json", "unknown key"}}),
     [](const auto& info) {
         std::string n = info.param.file;
         return n.substr(0, n.find('.'));
