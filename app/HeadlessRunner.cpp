@@ -6,6 +6,7 @@
 #include "Startup.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -49,11 +50,13 @@ int RunHeadless(const Options& o) {
         if (tools.BotDone() || eng::Application::QuitRequested()) break;
         tools.BeforeFrame();
         world.Step(kStep);
+        eng::PlayerPrefs::RetryWrites();
         tools.AfterFrame();
     }
     eng::Log::Info("headless run ended after " + std::to_string(eng::Time::frameCount()) + " frames, " +
                    std::to_string(world.LiveObjectCount()) + " live objects");
     if (o.dump) std::printf("%s\n", SessionTools::Dump().c_str());
+    eng::PlayerPrefs::Close();
     return exitCode;
 }
 

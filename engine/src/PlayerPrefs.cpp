@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <type_traits>
@@ -48,6 +51,10 @@ constexpr Column kColumns[] = {
 
 enum class OpenResult { Ok, NotAStore, Unusable };
 
+// Seconds from a failed write to its first retry; each failed retry doubles the wait up to the last.
+constexpr double kFirstRetry = 1.0;
+constexpr double kLastRetry = 16.0;
+
 // Resets a cached statement when the call that used it returns, whichever way it returns.
 class StatementUse {
   public:
@@ -68,10 +75,6 @@ void BindKey(sqlite3_stmt* s, int index, std::string_view key) {
     sqlite3_bind_text(s, index, key.data() ? key.data() : "", int(key.size()), SQLITE_STATIC);
 }
 
-std::string Quoted(std::string_view key) {
-    return "(" + std::string(key) + ")";
-}
-
 using Value = decltype(PrefEntry::value);
 static_assert(std::is_same_v<std::variant_alternative_t<kInt, Value>, std::int32_t> &&
                   std::is_same_v<std::variant_alternative_t<kFloat, Value>, float> &&
@@ -90,10 +93,16 @@ struct Store {
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* all = nullptr;
     int groupDepth = 0;  // WriteGroups alive
-    // Keys whose value is newer in the mirror than in the file: their write failed (another process
-    // held the lock, the disk was full) and is tried again with the next write.
+    // Keys whose value (or removal) is newer in the mirror than in the file: their write failed
+    // (another process held the lock, the disk was full, the store could only be read) and is tried
+    // again with the next write and by RetryWrites.
     std::set<std::string, std::less<>> pending;
     bool failureReported = false;  // one line per run of failures, not one per write
+    // The path of a store that could only be opened for reading: a retry opens it for writing.
+    std::string readOnlyPath;
+    // When RetryWrites next tries the pending values (its clock); unset: a second after the next call.
+    std::optional<double> nextRetry;
+    double retryWait = kFirstRetry;
 
     ~Store() { Shut(); }
 
@@ -114,6 +123,9 @@ struct Store {
         mirror.clear();
         pending.clear();
         failureReported = false;
+        readOnlyPath.clear();
+        nextRetry.reset();
+        retryWait = kFirstRetry;
     }
 
     // Says once that writes fail, until one succeeds again.
@@ -217,7 +229,8 @@ struct Store {
 
     // On NotAStore the connection is left open: closing it would delete a WAL file SQLite could not use,
     // and the caller wants to keep that file aside with the database.
-    OpenResult OpenFile(const std::string& file, std::string& why) {
+    // busyMs is how long opening may wait for another process's lock.
+    OpenResult OpenFile(const std::string& file, std::string& why, int busyMs = 2000) {
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -226,7 +239,7 @@ struct Store {
         }
         sqlite3_extended_result_codes(db, 1);
         // A second instance of the game may hold the write lock for a moment.
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, busyMs);
 
         // The first read of the file tells garbage (NOTADB) and damage (CORRUPT) from plain I/O trouble.
         sqlite3_stmt* check = nullptr;
@@ -356,14 +369,6 @@ struct Store {
         return false;
     }
 
-    bool Step(sqlite3_stmt* s, std::string_view what, std::string_view key) {
-        int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-        Log::Error("PlayerPrefs: " + std::string(what) + " failed " + Quoted(key) + ": " +
-                   sqlite3_errmsg(db));
-        return false;
-    }
-
     // Writes one key's mirrored value to the file; false when the file cannot take it now.
     bool WriteRow(const std::string& key, const Value& value) {
         StatementUse use(set);
@@ -380,6 +385,47 @@ struct Store {
         return false;
     }
 
+    // Removes one key's row; false when the file cannot take it now.
+    bool DeleteRow(const std::string& key) {
+        StatementUse use(del);
+        BindKey(del, 1, key);
+        if (sqlite3_step(del) == SQLITE_DONE) return true;
+        ReportWriteFailure(sqlite3_errmsg(db));
+        return false;
+    }
+
+    // Writes (or removes) every pending key's row; false at the first the file cannot take, the
+    // rest kept for later.
+    bool FlushPending() {
+        for (auto p = pending.begin(); p != pending.end();) {
+            auto m = mirror.find(*p);
+            if (m != mirror.end() ? !WriteRow(m->first, m->second) : !DeleteRow(*p)) return false;
+            p = pending.erase(p);
+        }
+        failureReported = false;
+        nextRetry.reset();
+        retryWait = kFirstRetry;
+        return true;
+    }
+
+    // Marks a key's change for the file and writes what is pending, when there is a file to write.
+    // With nothing pending the key is written directly, so a write in steady play adds no node to the
+    // set.
+    void Changed(const std::string& key) {
+        if (!db && readOnlyPath.empty()) return;  // a store in memory only
+        if (db && pending.empty()) {
+            auto m = mirror.find(key);
+            if (m != mirror.end() ? WriteRow(m->first, m->second) : DeleteRow(key)) {
+                failureReported = false;
+                return;
+            }
+            pending.insert(key);  // the failure is reported; the frame loop tries again
+            return;
+        }
+        pending.insert(key);
+        if (db) FlushPending();
+    }
+
     // The mirror takes the value at once, so the running session sees it whatever the file does; the
     // file gets it, and any earlier values it could not take, unless it is locked or full. The busy
     // timeout is zero after opening: a frame never waits for another process's lock.
@@ -389,7 +435,7 @@ struct Store {
             it->second = std::move(value);
         else
             it = mirror.emplace(std::string(key), std::move(value)).first;
-        Flush(it);
+        Changed(it->first);
     }
 
     // A string that replaces a string is copied into the mirror's own buffer, which keeps its room:
@@ -399,28 +445,50 @@ struct Store {
         std::string* held = it == mirror.end() ? nullptr : std::get_if<std::string>(&it->second);
         if (!held) return Write(key, std::string(value));
         held->assign(value);
-        Flush(it);
+        Changed(it->first);
     }
 
-    // The file takes the mirrored value of this key, and any earlier ones it could not take. With
-    // nothing pending the key is written directly, so a write in steady play adds no node to the set.
-    void Flush(std::map<std::string, Value, std::less<>>::iterator it) {
-        if (!db) return;
-        if (pending.empty()) {
-            if (!WriteRow(it->first, it->second)) {
-                pending.insert(it->first);
-                return;
-            }
-            failureReported = false;
+    // The store could only be read when it was opened: opens it for writing, keeping this run's values
+    // over the file's. False, with everything as it was, while it still cannot be written.
+    bool Reopen() {
+        auto keptMirror = std::move(mirror);
+        auto keptPending = std::move(pending);
+        const std::string file = readOnlyPath;
+        const std::optional<double> keptRetry = nextRetry;
+        const double keptWait = retryWait;
+        mirror.clear();
+        std::string why;
+        const OpenResult result = OpenFile(file, why, 0);
+        if (result != OpenResult::Ok) Shut();
+        mirror = std::move(keptMirror);
+        pending = std::move(keptPending);
+        if (result != OpenResult::Ok) {
+            readOnlyPath = file;
+            nextRetry = keptRetry;
+            retryWait = keptWait;
+            failureReported = true;  // said when the store was opened
+            return false;
+        }
+        Log::Info("PlayerPrefs: " + file + " can be written again; this run's changes are saved");
+        return true;
+    }
+
+    // One try at the pending values, opening a store that could only be read; true when none is left.
+    bool TryPending() {
+        if (pending.empty()) return true;
+        if (!db && (readOnlyPath.empty() || !Reopen())) return false;
+        return FlushPending();
+    }
+
+    void Retry(double now) {
+        if (pending.empty()) return;
+        if (!nextRetry) {
+            nextRetry = now + retryWait;
             return;
         }
-        pending.insert(it->first);
-        for (auto p = pending.begin(); p != pending.end();) {
-            auto m = mirror.find(*p);
-            if (m != mirror.end() && !WriteRow(m->first, m->second)) return;
-            p = pending.erase(p);
-        }
-        failureReported = false;
+        if (now < *nextRetry || TryPending()) return;
+        retryWait = std::min(retryWait * 2, kLastRetry);
+        nextRetry = now + retryWait;
     }
 
     template <class T>
@@ -497,7 +565,8 @@ bool PlayerPrefs::Open(const std::string& dbPath) {
         // A store that cannot be written (a read-only folder, a full disk) still holds the progress.
         if (store.ReadOnly(dbPath)) {
             Log::Warning("PlayerPrefs: " + dbPath + " cannot be written (" + why +
-                         "); its values are read and changes last for this run only.");
+                         "); its values are read, and changes are kept in memory until it can be.");
+            store.readOnlyPath = dbPath;
             return false;
         }
         Log::Error("PlayerPrefs: cannot open " + dbPath + ": " + why +
@@ -508,7 +577,17 @@ bool PlayerPrefs::Open(const std::string& dbPath) {
 }
 
 void PlayerPrefs::Close() {
+    // The last chance for values a failed write left in memory; a failure was already reported.
+    if (store.groupDepth == 0) store.TryPending();
     store.Shut();
+}
+
+void PlayerPrefs::RetryWrites(double now) {
+    if (store.groupDepth == 0) store.Retry(now);
+}
+
+void PlayerPrefs::RetryWrites() {
+    RetryWrites(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
 // A store opened or closed inside a group simply goes on: closing commits what the group wrote so far,
@@ -571,22 +650,24 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    if (store.db) {
-        StatementUse use(store.del);
-        BindKey(store.del, 1, key);
-        store.Step(store.del, "delete", key);
-    }
     if (auto it = store.mirror.find(key); it != store.mirror.end()) store.mirror.erase(it);
-    if (auto it = store.pending.find(key); it != store.pending.end()) store.pending.erase(it);
+    store.Changed(std::string(key));
 }
 
 void PlayerPrefs::DeleteAll() {
     if (store.db) {
         StatementUse use(store.delAll);
-        store.Step(store.delAll, "delete all", "*");
+        if (sqlite3_step(store.delAll) == SQLITE_DONE) {
+            store.mirror.clear();
+            store.pending.clear();
+            return;
+        }
+        store.ReportWriteFailure(sqlite3_errmsg(store.db));
     }
+    // Removed one by one once the file can take it.
+    for (auto& entry : store.mirror)
+        if (store.db || !store.readOnlyPath.empty()) store.pending.insert(entry.first);
     store.mirror.clear();
-    store.pending.clear();
 }
 
 std::vector<PrefEntry> PlayerPrefs::AllEntries() {

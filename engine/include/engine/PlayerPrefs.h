@@ -28,7 +28,8 @@ class PlayerPrefs {
     /// (with its -wal and -shm files) and replaced by an empty store. Returns false when the file
     /// cannot be used at all; the store then keeps working in memory.
     static bool Open(const std::string& dbPath);
-    /// Closes the database; later calls use a fresh in-memory store.
+    /// Closes the database, trying once more to write what failed before; later calls use a fresh
+    /// in-memory store.
     static void Close();
     /// The path of the open database, empty while the store is in memory.
     static const std::string& CurrentPath();
@@ -56,6 +57,14 @@ class PlayerPrefs {
     static void DeleteAll();
     /// Nothing to do: every write is already durable. Kept for callers written against that habit.
     static void Save() {}
+    /// Called once a frame: values a failed write left in memory (the file locked by another process,
+    /// a full disk, a store that could only be opened for reading) are tried again 1 s after the
+    /// failure, then after 2, 4, 8 and at most every 16 s, so the disk catches up without another
+    /// write; a store that could only be read is opened for writing again on such a try. now is any
+    /// clock's seconds, the same clock on every call. Never waits for a lock.
+    static void RetryWrites(double now);
+    /// RetryWrites on the steady clock.
+    static void RetryWrites();
 
     /// While one lives, Sets and deletes share one transaction, committed when the outermost group
     /// ends: values that change together reach the disk with one flush instead of one each (each flush

@@ -358,6 +358,91 @@ TEST_F(PlayerPrefsFileTest, AStoreThatCannotBeWrittenIsStillRead) {
     EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 7);  // the file was left as it was
 }
 
+// The values a store could not take reach the file without another write: RetryWrites tries again
+// 1 s after the failure, then 2 s after that, and Close tries once more.
+struct RetryCase {
+    const char* name;
+    bool readOnlyAtOpen;  // the store can only be read from the start, else another connection locks it
+    bool lastTryAtClose;  // lifted just before quitting, else while the frame loop still retries
+};
+
+class PlayerPrefsRetryTest : public PlayerPrefsFileTest, public ::testing::WithParamInterface<RetryCase> {
+  protected:
+    // The values in the file as another connection reads them.
+    std::pair<int, std::string> FileValues() {
+        sqlite3* h = nullptr;
+        std::pair<int, std::string> out{-1, ""};
+        if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(
+                    h, "SELECT ival, sval FROM prefs WHERE key IN ('LevelNum', 'Name') ORDER BY key", -1, &s,
+                    nullptr) == SQLITE_OK) {
+                if (sqlite3_step(s) == SQLITE_ROW) out.first = sqlite3_column_int(s, 0);
+                if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 1))
+                    out.second = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            }
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(h);
+        return out;
+    }
+};
+
+TEST_P(PlayerPrefsRetryTest, ValuesKeptInMemoryReachTheFileOnceItCanBeWritten) {
+    const RetryCase& c = GetParam();
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    PlayerPrefs::SetInt("LevelNum", 1);
+    PlayerPrefs::SetString("Name", "Player");
+    sqlite3* locker = nullptr;
+    const std::string wal = db.string() + "-wal";
+    LogCapture log;
+    if (c.readOnlyAtOpen) {
+        PlayerPrefs::Close();
+        fs::create_directories(wal);  // no write-ahead log can be made: the store opens for reading only
+        ASSERT_FALSE(PlayerPrefs::Open(db.string()));
+    } else {
+        ASSERT_EQ(sqlite3_open(db.c_str(), &locker), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    PlayerPrefs::SetInt("LevelNum", 5);
+    PlayerPrefs::SetString("Name", "Mi");
+    PlayerPrefs::RetryWrites(100.0);  // the first retry is due a second later
+    PlayerPrefs::RetryWrites(100.5);
+    PlayerPrefs::RetryWrites(101.0);  // fails: the next one is 2 s later
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 5);
+
+    if (c.readOnlyAtOpen) {
+        fs::remove_all(wal);
+    } else {
+        ASSERT_EQ(sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(locker);
+    }
+    if (c.lastTryAtClose) {
+        PlayerPrefs::Close();
+    } else {
+        PlayerPrefs::RetryWrites(102.5);
+        EXPECT_EQ(FileValues(), std::make_pair(1, std::string("Player"))) << "retried before it was due";
+        PlayerPrefs::RetryWrites(103.0);
+    }
+    EXPECT_EQ(FileValues(), std::make_pair(5, std::string("Mi")));
+    size_t warnings = 0;
+    for (const auto& line : log.Lines()) warnings += line.level >= LogLevel::Warning;
+    EXPECT_EQ(warnings, 1u) << "one failure, one line";
+
+    // Written for good: the next session reads them.
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(db.string()));
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 5);
+    EXPECT_EQ(PlayerPrefs::GetString("Name"), "Mi");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PlayerPrefsRetryTest,
+                         ::testing::Values(RetryCase{"LockReleased", false, false},
+                                           RetryCase{"LockReleasedBeforeQuit", false, true},
+                                           RetryCase{"ReadOnlyStoreBecomesWritable", true, false},
+                                           RetryCase{"ReadOnlyStoreWritableBeforeQuit", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Each case leaves a file at the database path that is not a usable store.
 struct BadFile {
     const char* name;
