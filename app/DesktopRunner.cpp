@@ -203,6 +203,7 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         FollowSleepSetting();
         tools.BeforeFrame();
         world.Step(o.fixedStep ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count());
+        eng::PlayerPrefs::RetryWrites();
         tools.AfterFrame();
         last = now;
         const Clock::time_point stepped = Clock::now();
@@ -285,6 +286,11 @@ int RunDesktop(const Options& o) {
 
     int status = 0;
     int pointerMoves = 0, needleSameFrame = 0;
+    // Links start the desktop's opener only for a person at a real display: a run on the offscreen
+    // driver, or one a script, a bot or a screenshot drives, records them.
+    const bool attended = window->videoDriver() != "offscreen" && window->videoDriver() != "dummy" &&
+                          o.script.empty() && o.autoplay.empty() && o.screenshot.empty();
+    eng::Application::AllowDesktopOpener(attended);
     {
         eng::World world;
         eng::World::Scope current(world);
@@ -320,6 +326,7 @@ int RunDesktop(const Options& o) {
     renderer.reset();
     eng::Audio::UseNullDevice();
     eng::PlayerPrefs::Close();
+    eng::Application::AllowDesktopOpener(false);
     window.reset();
     return status;
 }

@@ -31,6 +31,7 @@ constexpr size_t kMaxUrlLength = 16384;
 std::string dataDirectory;
 std::optional<NetworkReachability> reachabilityOverride;
 std::function<bool(const std::string&)> urlOpener;
+bool desktopOpener = false;
 std::function<void(const std::string&, bool, const std::string&)> urlWatcher;
 
 std::string HomeFolder() {
@@ -289,7 +290,13 @@ bool Application::OpenURL(std::string_view url) {
         if (urlWatcher) urlWatcher(shown, false, reason);
         return false;
     }
-    bool opened = urlOpener ? urlOpener(*checked) : SpawnXdgOpen(*checked);
+    bool opened = true;
+    if (urlOpener)
+        opened = urlOpener(*checked);
+    else if (desktopOpener)
+        opened = SpawnXdgOpen(*checked);
+    else
+        Log::Info("Application: no desktop session, the URL is recorded, not opened: " + *checked);
     if (opened) openedUrls.push_back(*checked);
     if (urlWatcher) urlWatcher(*checked, opened, opened ? std::string() : "the opener failed");
     return opened;
@@ -322,6 +329,10 @@ std::string Application::EscapeURL(std::string_view text) {
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
     urlOpener = std::move(opener);
+}
+
+void Application::AllowDesktopOpener(bool allow) {
+    desktopOpener = allow;
 }
 
 }  // namespace eng

@@ -66,12 +66,19 @@ class Application {
     static void SetInternetReachabilityOverride(std::optional<NetworkReachability> value);
 
     /// Opens an http, https or mailto URL with the desktop's opener; anything else is logged and refused.
+    /// Outside a desktop session (see AllowDesktopOpener) an accepted URL is recorded and logged, not
+    /// opened, and counts as opened.
     static bool OpenURL(std::string_view url);
     /// The URL OpenURL would hand to the opener (lower-case scheme, unsafe bytes percent-encoded),
     /// or nullopt with the reason when the URL is refused.
     static std::optional<std::string> CheckURL(std::string_view url, std::string* reason = nullptr);
-    /// Replaces the process that opens URLs (tests and headless runs); an empty function restores xdg-open.
+    /// Replaces the process that opens URLs (tests and headless runs); an empty function restores the
+    /// default (xdg-open in a desktop session, recording otherwise).
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    /// Lets OpenURL start the desktop's opener (xdg-open). Off unless a window stands on a real display
+    /// with a person at it: headless runs, tests, benchmarks, scripted and offscreen runs never start
+    /// a program.
+    static void AllowDesktopOpener(bool allow);
     /// Called for every URL OpenURL is asked to open: the URL (as handed to the opener when it was
     /// accepted), whether it was opened, and why not; an empty function stops the reports.
     static void SetUrlWatcher(

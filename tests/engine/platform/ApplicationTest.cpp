@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Asset.h"
@@ -107,6 +110,77 @@ TEST_F(ApplicationOpenURLTest, OverlongURLsAreRefused) {
     EXPECT_FALSE(Application::OpenURL(url));
     EXPECT_TRUE(handed.empty());
 }
+
+// Which runs may start the desktop's opener: only one the desktop front end marks as attended. A
+// stand-in xdg-open first on the PATH appends each URL it is started with to a file.
+struct OpenerCase {
+    const char* name;
+    bool desktop;  // AllowDesktopOpener(true)
+    bool started;
+};
+
+class ApplicationDesktopOpenerTest : public ::testing::TestWithParam<OpenerCase> {
+  protected:
+    void SetUp() override {
+        eng::Log::SetStderrEnabled(false);
+        Application::ClearOpenedUrls();
+        dir = fs::path(::testing::TempDir()) / ("dalgona-xdg-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        marker = dir / "started";
+        fs::remove(marker);
+        const fs::path opener = dir / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << marker.string() << "'\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+    }
+    void TearDown() override {
+        Application::AllowDesktopOpener(false);
+        Application::ClearOpenedUrls();
+        setenv("PATH", savedPath.c_str(), 1);
+        fs::remove_all(dir);
+        eng::Log::SetStderrEnabled(true);
+    }
+    // What the stand-in was started with, once it wrote every one of `urls` or after five seconds.
+    std::string Started(const std::vector<std::string>& urls) {
+        std::string text;
+        auto all = [&] {
+            for (const std::string& u : urls)
+                if (text.find(u) == std::string::npos) return false;
+            return true;
+        };
+        for (int i = 0; i < 100; ++i) {
+            std::ifstream in(marker);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+            if (all()) break;
+            usleep(50000);
+        }
+        return text;
+    }
+    fs::path dir, marker;
+    std::string savedPath;
+};
+
+TEST_P(ApplicationDesktopOpenerTest, OnlyAnAttendedDesktopRunStartsAProgram) {
+    const OpenerCase& c = GetParam();
+    Application::AllowDesktopOpener(c.desktop);
+    EXPECT_TRUE(Application::OpenURL("https://example.com/first"));
+    EXPECT_EQ(Application::OpenedUrls(), std::vector<std::string>{"https://example.com/first"});
+    // A second link the stand-in surely gets marks when the first one's start would have shown.
+    Application::AllowDesktopOpener(true);
+    ASSERT_TRUE(Application::OpenURL("https://example.com/second"));
+    std::vector<std::string> expected{"https://example.com/second"};
+    if (c.started) expected.push_back("https://example.com/first");
+    const std::string started = Started(expected);
+    ASSERT_NE(started.find("https://example.com/second"), std::string::npos) << "the stand-in never ran";
+    EXPECT_EQ(started.find("https://example.com/first") != std::string::npos, c.started) << started;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ApplicationDesktopOpenerTest,
+                         ::testing::Values(OpenerCase{"NotADesktopSession", false, false},
+                                           OpenerCase{"AttendedDesktop", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplicationQuit, TheHandlerMayRefuse) {
     eng::Log::SetStderrEnabled(false);
