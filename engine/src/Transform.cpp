@@ -80,11 +80,18 @@ void Transform::SetLocalPosition(const Vec3& p) {
 void Transform::WorldAffine(glm::mat3& linear, Vec3& translation) const {
     // Walk up once, then compose downwards: one 3x3 product per level instead of rebuilding 4x4
     // matrices recursively for every query (the prick check reads dozens of positions a frame).
-    const Transform* chain[64];
+    // A chain deeper than the buffer composes its upper part first, so any depth comes out right.
+    constexpr int kStep = 64;
+    const Transform* chain[kStep];
     int n = 0;
-    for (const Transform* t = this; t && n < 64; t = t->parent()) chain[n++] = t;
-    linear = glm::mat3(1);
-    translation = Vec3(0);
+    const Transform* t = this;
+    for (; t && n < kStep; t = t->parent()) chain[n++] = t;
+    if (t) {
+        t->WorldAffine(linear, translation);
+    } else {
+        linear = glm::mat3(1);
+        translation = Vec3(0);
+    }
     for (int i = n - 1; i >= 0; --i) chain[i]->AppendLocal(linear, translation);
 }
 

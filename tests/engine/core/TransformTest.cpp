@@ -109,6 +109,23 @@ TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
     EXPECT_TRUE(Close(b->transform()->forward(), {0, 0, 1}));
 }
 
+// Chains deeper than the ancestor buffer the world matrix is composed in (64) must still count
+// every level, the cached and the direct paths alike.
+TEST_F(TransformTest, DeepChainsCountEveryLevel) {
+    for (int depth : {63, 64, 65, 200}) {
+        Transform* parent = nullptr;
+        GameObject* leaf = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            leaf = GameObject::Create("Link", parent);
+            leaf->transform()->SetLocalPosition({1, 0, 0});
+            parent = leaf->transform();
+        }
+        EXPECT_TRUE(Close(leaf->transform()->position(), {float(depth), 0, 0})) << "depth " << depth;
+        EXPECT_TRUE(Close(Vec3(leaf->transform()->localToWorldMatrix()[3]), {float(depth), 0, 0}))
+            << "depth " << depth;
+    }
+}
+
 TEST_F(TransformTest, ReparentingRefusesCyclesAndKeepsSiblingOrder) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B", a->transform());
