@@ -11,6 +11,7 @@
 #include "engine/ServiceRegistry.h"
 #include "engine/World.h"
 #include "engine/video/VideoPlayer.h"
+#include "engine/web/WebRequest.h"
 #include "framework/scene/TimeExtensions.h"
 #include "framework/services/DataManager.h"
 #include "framework/services/DeviceManager.h"
@@ -333,17 +334,27 @@ eng::Routine HouseAdManager::LoadNativeDataRoutine() {
     const bool cacheable = DataManager::IsSafeCacheFileName(nativeDataTextFile);
     if (!(stamp && LastUpdateHouseAdNative() >= *stamp && ReadFile(cachePath, *buffer) && !buffer->empty())) {
         buffer->clear();
-        StartRoutine(DataManager::LoadWebTextRoutine(buffer, ServerUrl(nativeDataTextFile)));
-        while (buffer->empty()) co_await eng::NextFrame{};
+        auto saved = std::make_shared<bool>(false);
         if (!cacheable) {
             eng::Log::Warning("HouseAdManager: refused to cache the catalogue under the name (" +
                               Shown(nativeDataTextFile) + ")");
         } else {
             DataManager::FindAndCreateFolder(cachePath);
-            // The stamp is stored once the copy it describes is whole on disk: a run killed in between
-            // fetches again instead of trusting an older copy under the newer stamp.
-            if (DataManager::WriteCacheFile(cachePath, buffer->data(), buffer->size()) && stamp)
-                UpdateLastHouseAdNativeDate(*stamp);
+            // The worker writes and flushes the copy; an empty answer is no catalogue and is asked again.
+            co_await DataManager::SaveWebFileRoutine(
+                ServerUrl(nativeDataTextFile), eng::WebContent::Text, cachePath,
+                [](const uint8_t*, size_t size) { return size > 0; },
+                "HouseAdManager: the catalogue is empty (" + ServerUrl(nativeDataTextFile) + ")", saved);
+        }
+        // The stamp is stored once the copy it describes is whole on disk: a run killed in between
+        // fetches again instead of trusting an older copy under the newer stamp.
+        if (*saved && ReadFile(cachePath, *buffer) && !buffer->empty()) {
+            if (stamp) UpdateLastHouseAdNativeDate(*stamp);
+        } else {
+            // Not cacheable, or the file could not be written: the catalogue is still shown this run.
+            buffer->clear();
+            StartRoutine(DataManager::LoadWebTextRoutine(buffer, ServerUrl(nativeDataTextFile)));
+            while (buffer->empty()) co_await eng::NextFrame{};
         }
     }
     ReadCatalogue(*buffer);

@@ -293,14 +293,48 @@ void DataManager::LoadCachedWebImage(std::string localPath, std::string webUrl,
         m->StartRoutine(LoadCachedWebImageRoutine(localPath, webUrl, rawImage, std::move(finishLoadEvent)));
 }
 
-bool DataManager::CheckPngFile(const std::vector<uint8_t>& data) {
+bool DataManager::LooksLikeImage(const uint8_t* data, size_t size) {
     static constexpr uint8_t kJfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46};
     static constexpr uint8_t kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
-    if (data.size() >= sizeof kJfif && std::equal(std::begin(kJfif), std::end(kJfif), data.begin()))
-        return true;
-    if (data.size() >= sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), data.begin())) return true;
+    auto startsWith = [&](const auto& magic) {
+        return size >= sizeof magic && std::equal(std::begin(magic), std::end(magic), data);
+    };
+    return startsWith(kJfif) || startsWith(kPng);
+}
+
+bool DataManager::CheckPngFile(const std::vector<uint8_t>& data) {
+    if (LooksLikeImage(data.data(), data.size())) return true;
     eng::Log::Info("Texture cannot be loaded");
     return false;
+}
+
+eng::Routine DataManager::SaveWebFileRoutine(std::string webUrl, eng::WebContent kind, std::string localPath,
+                                             std::function<bool(const uint8_t*, size_t)> accept,
+                                             std::string refusedLine, std::shared_ptr<bool> saved) {
+    *saved = false;
+    for (;;) {
+        // The worker streams the body to disk and renames it into place once whole: a body of many
+        // megabytes is neither written nor flushed while a frame waits.
+        auto request = eng::WebRequest::Get(webUrl, kind);
+        request->SaveTo(localPath, accept);
+        request->Send();
+        co_await *request;
+        while (!request->isDone()) co_await eng::NextFrame{};
+        if (request->error().empty()) {
+            *saved = true;
+            co_return;
+        }
+        if (request->refused()) {
+            // A server that answers with a web page must not leave that page in the cache.
+            eng::Log::Info(refusedLine);
+        } else {
+            eng::Log::Info(request->error());
+            // A file that cannot be written (full disk, no folder) would fail again: stop here.
+            if (request->fileFailed()) co_return;
+        }
+        co_await TimeExtensions::WaitForSeconds(1.0f);
+        co_await eng::NextFrame{};
+    }
 }
 
 eng::Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::string webUrl,
@@ -311,26 +345,21 @@ eng::Routine DataManager::LoadCachedWebImageRoutine(std::string localPath, std::
     std::vector<uint8_t> cached;
     bool loaded = ReadWholeFile(localPath, cached) && CheckPngFile(cached) &&
                   texture->LoadImage(cached.data(), cached.size());
-    if (!loaded) {
-        auto request = eng::WebRequest::Get(webUrl, eng::WebContent::Image);
-        request->Send();
-        co_await *request;
-        while (!request->isDone()) co_await eng::NextFrame{};
-        for (;;) {
-            const auto& bytes = request->bytes();
-            // A body that passes the header check but does not decode is retried like any bad answer.
-            if (request->error().empty() && CheckPngFile(bytes) &&
-                texture->LoadImage(bytes.data(), bytes.size())) {
-                WriteCacheFile(localPath, bytes.data(), bytes.size());
-                break;
-            }
-            if (!request->error().empty()) eng::Log::Info(request->error());
-            request = eng::WebRequest::Get(webUrl, eng::WebContent::Image);
-            request->Send();
-            co_await *request;
-            co_await TimeExtensions::WaitForSeconds(1.0f);
-            co_await eng::NextFrame{};
-        }
+    if (!loaded && !CheckCacheFileName(localPath)) co_return;
+    while (!loaded) {
+        auto saved = std::make_shared<bool>(false);
+        co_await SaveWebFileRoutine(webUrl, eng::WebContent::Image, localPath, LooksLikeImage,
+                                    "Texture cannot be loaded", saved);
+        if (!*saved) co_return;
+        // A body that passes the header check but does not decode is removed and retried like any bad
+        // answer, so the cache never keeps it.
+        loaded = ReadWholeFile(localPath, cached) && texture->LoadImage(cached.data(), cached.size());
+        if (loaded) break;
+        eng::Log::Info("Texture cannot be loaded");
+        std::error_code ec;
+        fs::remove(localPath, ec);
+        co_await TimeExtensions::WaitForSeconds(1.0f);
+        co_await eng::NextFrame{};
     }
     if (eng::RawImage* image = rawImage.Get()) image->texture = texture;
     if (finishLoadEvent) finishLoadEvent();
@@ -348,25 +377,12 @@ eng::Routine DataManager::LoadCachedWebVideoRoutine(std::string localPath, std::
                                                     std::function<void()> finishLoadEvent) {
     // A name that would be refused now would be refused at every attempt.
     if (!FileExists(localPath) && !CheckCacheFileName(localPath)) co_return;
-    while (!FileExists(localPath)) {
-        // The worker streams the body to disk and renames it into place once whole: a video of many
-        // megabytes is neither held in memory nor written while a frame waits.
-        auto request = eng::WebRequest::Get(webUrl, eng::WebContent::Video);
-        request->SaveTo(localPath, eng::VideoPlayer::LooksLikeVideo);
-        request->Send();
-        co_await *request;
-        while (!request->isDone()) co_await eng::NextFrame{};
-        if (request->error().empty()) break;
-        if (request->refused()) {
-            // A server that answers with a web page must not leave that page in the cache as the video.
-            eng::Log::Info("Video cannot be loaded (" + webUrl + ")");
-        } else {
-            eng::Log::Info(request->error());
-            // A file that cannot be written (full disk, no folder) would fail again: stop here.
-            if (request->fileFailed()) co_return;
-        }
-        co_await TimeExtensions::WaitForSeconds(1.0f);
-        co_await eng::NextFrame{};
+    if (!FileExists(localPath)) {
+        auto saved = std::make_shared<bool>(false);
+        co_await SaveWebFileRoutine(webUrl, eng::WebContent::Video, localPath,
+                                    eng::VideoPlayer::LooksLikeVideo,
+                                    "Video cannot be loaded (" + webUrl + ")", saved);
+        if (!*saved) co_return;
     }
     eng::VideoPlayer* player = video.Get();
     if (player) player->url = localPath;

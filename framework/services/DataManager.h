@@ -20,6 +20,7 @@
 #include "framework/services/DateTime.h"
 
 namespace eng {
+enum class WebContent;
 class RawImage;
 class VideoPlayer;
 }  // namespace eng
@@ -92,6 +93,15 @@ class DataManager : public eng::Behaviour {
                                                   std::function<void()> finishLoadEvent);
     /// True for a PNG or a JFIF JPEG header; otherwise logs "Texture cannot be loaded".
     static bool CheckPngFile(const std::vector<uint8_t>& data);
+    /// True for a PNG or a JFIF JPEG header; quiet, so the web worker may ask it.
+    static bool LooksLikeImage(const uint8_t* data, size_t size);
+    /// Downloads webUrl into the file at localPath on the web worker, which streams the body to a
+    /// temporary file, lets accept judge its first bytes, and flushes and renames it into place once
+    /// whole. Retries every second (logging refusedLine for a body accept turned down) until the file
+    /// is saved; gives up when it cannot be written. *saved tells which.
+    static eng::Routine SaveWebFileRoutine(std::string webUrl, eng::WebContent kind, std::string localPath,
+                                           std::function<bool(const uint8_t*, size_t)> accept,
+                                           std::string refusedLine, std::shared_ptr<bool> saved);
     /// Starts LoadCachedWebVideoRoutine on the manager.
     static void LoadCachedWebVideo(std::string localPath, std::string webUrl,
                                    eng::Ref<eng::VideoPlayer> video, std::function<void()> finishLoadEvent);

@@ -222,6 +222,29 @@ TEST_F(WebFixture, ImageRefusesAPageRetriesAndCachesTheImage) {
     EXPECT_EQ(second->texture->width, 6);
 }
 
+// A body with an image's header that does not decode is saved by the worker like any other; it is
+// then taken out of the cache again before the next attempt.
+TEST_F(WebFixture, AnImageThatDoesNotDecodeIsNotKeptInTheCache) {
+    const std::string broken = std::string("\x89PNG\r\n\x1A\n", 8) + "not the rest of a picture";
+    server.Set("/c.png", broken, "image/png");
+    auto* image = Add<eng::RawImage>("Image");
+    const std::string local = cache + "/c.png";
+    bool finished = false;
+    eng::LogCapture log;
+    DataManager::LoadCachedWebImage(local, server.Url("/c.png"), image, [&] { finished = true; });
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Texture cannot be loaded"); }));
+    EXPECT_TRUE(CacheFiles().empty());
+    EXPECT_FALSE(finished);
+
+    const auto png = webtest::PngBytes(5, 2);
+    server.Set("/c.png", std::string(png.begin(), png.end()), "image/png");
+    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    EXPECT_EQ(server.Hits("/c.png"), 2);
+    ASSERT_TRUE(image->texture);
+    EXPECT_EQ(image->texture->width, 5);
+    EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"c.png"}));
+}
+
 TEST_F(WebFixture, ACachedFileThatIsNoImageIsFetchedAgain) {
     const std::string local = cache + "/b.png";
     WriteFile(local, "<html>");

@@ -243,6 +243,30 @@ TEST_F(HouseAdTest, VersionStampDecidesBetweenTheCacheAndTheServer) {
     }
 }
 
+// An empty answer is no catalogue: it is asked again, and neither a file nor the newer stamp is kept
+// until a whole one arrives.
+TEST_F(HouseAdTest, AnEmptyCatalogueIsAskedAgainAndNeitherCachedNorStamped) {
+    HouseAdManager::UpdateLastHouseAdNativeDate(DateTime{2021, 9, 25, 10, 0, 0});
+    server.Set("/controller/native_version.txt", "21.09.26");
+    server.Set("/controller/native_data.txt", "");
+    int ended = 0;
+    eng::LogCapture log;
+    HouseAdManager* m = MakeManager();
+    HouseAdManager::LoadNativeDataEndAction() += [&] { ++ended; };
+    ASSERT_TRUE(RunUntil([&] { return log.Count("the catalogue is empty") >= 2; }));
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(CacheFiles().empty());
+    EXPECT_EQ(HouseAdManager::LastUpdateHouseAdNative(), (DateTime{2021, 9, 25, 10, 0, 0}));
+
+    server.Set("/controller/native_data.txt", Catalogue());
+    ASSERT_TRUE(RunUntil([&] { return ended == 1; }));
+    EXPECT_EQ(webtest::ReadText(cache + "/native_data.txt"), Catalogue());
+    EXPECT_EQ(HouseAdManager::LastUpdateHouseAdNative(), (DateTime{2021, 9, 26, 0, 0, 0}));
+    EXPECT_EQ(HouseAdManager::NativeBoostDatas().size(), 3u);
+    eng::Destroy(m->gameObject());
+    Frames(1);
+}
+
 TEST_F(HouseAdTest, OfflineStartShowsTheCachedCatalogueWithoutTheEndCallback) {
     std::ofstream(cache + "/native_data.txt") << Catalogue();
     eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::NotReachable);
