@@ -68,7 +68,8 @@ eng::Routine UINumberAnimation::AnimateRoutine(int toNumber) {
             co_return;
         }
         const float t = curTime / animTime;
-        number = int(std::trunc(float(fromNumber) + float(toNumber - fromNumber) * t));
+        // In double, so that neither the span nor a number near the ends of int overflows.
+        number = int(std::trunc(double(fromNumber) + (double(toNumber) - double(fromNumber)) * t));
         UpdateText();
         co_await eng::NextFrame{};
         curTime += useRealTime ? eng::Time::unscaledDeltaTime() : eng::Time::deltaTime();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,29 @@ TEST_P(NumberCount, ShowsWholeStepsAndEndsOnTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Cases, NumberCount,
                          ::testing::Values(CountCase{"Up", 0, 5}, CountCase{"Down", 5, 0},
                                            CountCase{"ThroughZero", -2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A level counted up from a stored value may sit at the top of int; the shown numbers must stay
+// between the two ends and never wrap.
+class NumberLimits : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(NumberLimits, StayBetweenTheEnds) {
+    Counter c;
+    const auto [name, from, to] = GetParam();
+    c.anim->Init(from);
+    c.anim->StartAnimation(to);
+    const std::vector<int> seen = c.Watch(20);
+    EXPECT_EQ(seen.back(), to);
+    for (int n : seen) {
+        EXPECT_GE(n, std::min(from, to));
+        EXPECT_LE(n, std::max(from, to));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberLimits,
+                         ::testing::Values(CountCase{"NearTheTop", INT_MAX - 40, INT_MAX},
+                                           CountCase{"WholeRange", INT_MIN, INT_MAX},
+                                           CountCase{"WholeRangeDown", INT_MAX, INT_MIN}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UINumberAnimation, ZeroTimeJumpsInsideTheStartCall) {
