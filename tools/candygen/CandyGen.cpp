@@ -39,7 +39,7 @@ struct ShapeFiles {
     explicit ShapeFiles(const Outline& o)
         : model(kGenerated + "models/candy_" + o.name + ".gltf"),
           templ(kGenerated + "templates/candy/Candy" + o.title + ".json"),
-          texture(kGenerated + "candy/" + o.name + "_candy.png"),
+          texture(kGenerated + "candy/" + o.name + "_candy.jpg"),
           material(kGenerated + "materials/candy_" + o.name + ".json"),
           button(kGenerated + "ui/shapes/" + o.name + "_button.png"),
           preview(kGenerated + "ui/shapes/" + o.name + "_preview.png"),

@@ -90,6 +90,8 @@ const Rgb kUnderside = Hex(0xC27A2A);
 /// Groove half-width and shoulder, in metres: wide enough to read at arm's length, narrower than a
 /// prick mark so that the marks sit in it.
 constexpr double kGrooveHalf = 0.008, kLipWidth = 0.005;
+/// Quality of the candy textures: high enough that the groove and the bubbles keep their edges.
+constexpr int kJpegQuality = 92;
 
 Rgb CandyColor(const CandySize& size, P2 p, double lineDistance, double shiftedDistance) {
     const double r = Length(p);
@@ -145,8 +147,9 @@ bool WriteCandyTexture(const Polygon& outline, const CandySize& size, int pixels
             o[2] = (unsigned char)std::lround(std::clamp(c.b, 0.0, 1.0) * 255);
         }
     }
-    if (!stbi_write_png(file.c_str(), pixels, pixels, 3, out.data(), pixels * 3)) {
-        error = file + ": cannot write the PNG";
+    // JPEG, not PNG: the texture is opaque and busy, and it decodes in a third of the time at start-up.
+    if (!stbi_write_jpg(file.c_str(), pixels, pixels, 3, out.data(), kJpegQuality)) {
+        error = file + ": cannot write the JPEG";
         return false;
     }
     return true;
