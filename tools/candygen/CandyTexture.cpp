@@ -61,20 +61,6 @@ Bubble Honeycomb(P2 p, double cell, int layer) {
     return b;
 }
 
-/// Distance from a point to the closed outline; `bound` is a value it cannot exceed (a neighbour's
-/// distance plus the step between them), which lets most segments be skipped.
-double OutlineDistance(const Polygon& outline, P2 q, double bound) {
-    double best = bound;
-    for (size_t i = 0, n = outline.size(); i < n; ++i) {
-        const P2 a = outline[i], b = outline[(i + 1) % n];
-        if (std::min(a.x, b.x) - q.x > best || q.x - std::max(a.x, b.x) > best ||
-            std::min(a.y, b.y) - q.y > best || q.y - std::max(a.y, b.y) > best)
-            continue;
-        best = std::min(best, SegmentDistance(q, a, b));
-    }
-    return best;
-}
-
 // Caramel colours, as authored (sRGB).
 const Rgb kCentre = Hex(0xE9B25E);   // the pale, airy middle
 const Rgb kCaramel = Hex(0xC98332);  // towards the edge, where it browned more

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,6 +52,21 @@ inline double SegmentDistance(P2 q, P2 a, P2 b) {
     double t = len2 > 0 ? Dot(q - a, ab) / len2 : 0;
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
     return Length(q - (a + ab * t));
+}
+
+/// Distance from a point to the closed outline, or `bound` when every segment is farther: pass a
+/// value it cannot exceed (a neighbour's distance plus the step between them) to skip most segments.
+inline double OutlineDistance(const Polygon& outline, P2 q, double bound = 1e18) {
+    double best = bound;
+    for (size_t i = 0, n = outline.size(); i < n; ++i) {
+        const P2 a = outline[i], b = outline[(i + 1) % n];
+        // Cheap box reject before the exact distance.
+        if (std::min(a.x, b.x) - q.x > best || q.x - std::max(a.x, b.x) > best ||
+            std::min(a.y, b.y) - q.y > best || q.y - std::max(a.y, b.y) > best)
+            continue;
+        best = std::min(best, SegmentDistance(q, a, b));
+    }
+    return best;
 }
 
 }  // namespace candygen

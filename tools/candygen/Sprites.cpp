@@ -96,17 +96,7 @@ class Placed {
     /// Distance in pixels from a pixel position to the outline line; `bound`, if known, is a value
     /// it cannot exceed (a neighbour's distance plus the step), which lets most segments be skipped.
     double LineDistance(double x, double y, double bound = 1e18) const {
-        const P2 q{x, y};
-        double best = bound;
-        for (size_t i = 0, n = poly.size(); i < n; ++i) {
-            const P2 a = poly[i], b = poly[(i + 1) % n];
-            // Cheap box reject before the exact distance.
-            if (std::min(a.x, b.x) - q.x > best || q.x - std::max(a.x, b.x) > best ||
-                std::min(a.y, b.y) - q.y > best || q.y - std::max(a.y, b.y) > best)
-                continue;
-            best = std::min(best, SegmentDistance(q, a, b));
-        }
-        return best;
+        return OutlineDistance(poly, P2{x, y}, bound);
     }
     bool Inside(double x, double y) const {
         bool in = false;

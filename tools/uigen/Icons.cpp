@@ -10,12 +10,6 @@ namespace {
 
 namespace s = shapes;
 
-Rgba Hex(const char* text) {
-    Rgba c;
-    ParseHex(text, c);
-    return c;
-}
-
 const Rgba kWhite = Hex("#FFFFFF");
 const Rgba kInk = Hex("#3B2F2A");
 

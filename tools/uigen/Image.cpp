@@ -21,6 +21,12 @@ bool ParseHex(const std::string& text, Rgba& out) {
     return true;
 }
 
+Rgba Hex(const char* text) {
+    Rgba c;
+    ParseHex(text, c);
+    return c;
+}
+
 Image::Image(int width, int height) : width(width), height(height), px(size_t(width) * height) {}
 
 void Image::Fill(int x0, int y0, int w, int h, const Inside& inside, Rgba c) {

@@ -13,6 +13,9 @@ struct Rgba {
 /// "#RRGGBB" or "#RRGGBBAA"; false when the text is neither.
 bool ParseHex(const std::string& text, Rgba& out);
 
+/// A colour the generator's own palette spells as "#RRGGBB" (transparent black if mistyped).
+Rgba Hex(const char* text);
+
 /// Whether a point, in a layer's own coordinates, lies inside a shape.
 using Inside = std::function<bool(double x, double y)>;
 

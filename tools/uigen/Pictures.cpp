@@ -10,12 +10,6 @@ namespace {
 
 namespace s = shapes;
 
-Rgba Hex(const char* text) {
-    Rgba c;
-    ParseHex(text, c);
-    return c;
-}
-
 /// A feather's vane: a lens between two arcs bulging either side of the line from tip to root,
 /// widest a third of the way up from the root.
 Inside Vane(double x0, double y0, double x1, double y1, double width) {
