@@ -57,13 +57,15 @@ void UiDrawList::Collect() {
                 const VertexHelper& mesh = g->mesh();
                 if (tint.w <= 0.0f || mesh.currentIndexCount() == 0 || clip.z <= 0.0f || clip.w <= 0.0f)
                     continue;
+                // Most graphics are drawn untinted: their colours then go through as they are.
+                const bool tinted = tint != glm::vec4(1.0f);
                 const uint32_t base = uint32_t(vertices.size());
                 glm::vec2 lo(1e30f), hi(-1e30f);
                 for (const UIVertex& v : mesh.Vertices()) {
                     const glm::vec4 p = m * glm::vec4(v.position, 1.0f);
                     UIVertex out = v;
                     out.position = glm::vec3(c->CanvasToScreen(glm::vec2(p)), p.z);
-                    out.color = ToColor32(ToColor(v.color) * tint);
+                    if (tinted) out.color = ToColor32(ToColor(v.color) * tint);
                     lo = glm::min(lo, glm::vec2(out.position));
                     hi = glm::max(hi, glm::vec2(out.position));
                     vertices.push_back(out);
