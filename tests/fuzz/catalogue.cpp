@@ -9,12 +9,10 @@
 #include "framework/services/DataManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // One manager for the whole run: each parse replaces what the previous one read.
-    static eng::World world;
+    // A world of its own per input, as the game makes one: the manager claims its service slot there.
+    eng::World world;
     const eng::World::Scope current(world);
-    static fw::HouseAdManager* manager =
-        eng::GameObject::Create("HouseAds")->AddComponent<fw::HouseAdManager>();
-    (void)manager;
+    eng::GameObject::Create("HouseAds")->AddComponent<fw::HouseAdManager>();
     const std::string text(reinterpret_cast<const char*>(data), size);
     fw::HouseAdManager::Parse(text);
     (void)fw::DataManager::GetDateTime(text);
