@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -18,19 +19,15 @@ TEST(DesktopSmoke, TitleAndOneBotRoundEndCleanlyWithAPicture) {
     const std::string cmd =
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(DALGONA_BINARY_DIR) +
         "/app/dalgona --fixed-step --size 360x640 --seed 9 --autoplay 0.3 --rounds 1 --data-dir " +
-        ::testing::TempDir() + "/dalgona-smoke --screenshot " + png + " 2>&1";
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), int(buf.size()), p)) output += buf.data();
-    const int raw = pclose(p);
-    ASSERT_TRUE(WIFEXITED(raw)) << output;
+        ::testing::TempDir() + "/dalgona-smoke --screenshot " + png;
+    const testsupport::RunResult r = testsupport::RunCommand(cmd);
+    const std::string& output = r.output;
+    ASSERT_NE(r.status, -1) << output;
     // The front end exits 1 with one error line when it cannot open any window or GL context at all.
-    if (WEXITSTATUS(raw) == 1 && output.find("round 1 done") == std::string::npos &&
+    if (r.status == 1 && output.find("round 1 done") == std::string::npos &&
         output.find("error:") != std::string::npos)
         GTEST_SKIP() << "no window or GL context on this machine: " << output;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << output;
+    EXPECT_EQ(r.status, 0) << output;
     EXPECT_NE(output.find("round 1 done"), std::string::npos) << output;
     EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
 

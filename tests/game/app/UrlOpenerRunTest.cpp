@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -36,18 +35,13 @@ TEST_P(UrlOpenerRunTest, ALinkIsRecordedAndNoProgramStarts) {
                             "':\"$PATH\" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                             std::string(DALGONA_BINARY_DIR) + "/app/dalgona' " + c.mode +
                             " --size 360x640 --seconds 6 --trace --data-dir '" + (dir / "data").string() +
-                            "' --script '" + (dir / "taps.jsonl").string() + "' 2>&1";
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), int(buf.size()), p)) output += buf.data();
-    const int raw = pclose(p);
-    ASSERT_TRUE(WIFEXITED(raw)) << output;
-    if (std::string(c.mode) != "--headless" && WEXITSTATUS(raw) == 1 &&
-        output.find("error:") != std::string::npos)
+                            "' --script '" + (dir / "taps.jsonl").string() + "'";
+    const testsupport::RunResult r = testsupport::RunCommand(cmd);
+    const std::string& output = r.output;
+    ASSERT_NE(r.status, -1) << output;
+    if (std::string(c.mode) != "--headless" && r.status == 1 && output.find("error:") != std::string::npos)
         GTEST_SKIP() << "no window or GL context on this machine: " << output;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << output;
+    EXPECT_EQ(r.status, 0) << output;
     EXPECT_NE(output.find("\"UrlOpened\""), std::string::npos) << output;
     EXPECT_NE(output.find("social-a.example.com"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(marker)) << "a program was started for the link";
