@@ -18,6 +18,7 @@
 #include "SessionTools.h"
 #include "Startup.h"
 #include "engine/Application.h"
+#include "engine/FrameProfile.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
@@ -102,14 +103,25 @@ struct FrameClock {
     Clock::time_point lastSwap{}, firstSwap{};
     int shown = 0;
     double firstFrameMs = -1;
+    // The main thread's time by phase, wall and CPU, and what each pricking frame did, with the
+    // cells it covered and its number among all frames.
+    eng::FrameProfile profile;
+    struct Pricked {
+        eng::FrameRecord record;
+        int frame = 0, newCells = 0;
+    };
+    std::vector<Pricked> pricked;
 
     FrameClock() {
         for (std::vector<double>* v : {&frameMs, &prickingMs, &stepMs, &renderMs, &swapMs})
             v->reserve(1 << 16);
+        pricked.reserve(1 << 16);
     }
     /// The frame's end; `stepped` and `rendered` mark when its step and its render call returned.
-    void Swapped(bool pricking, Clock::time_point stepped, Clock::time_point rendered) {
+    void Swapped(bool pricking, Clock::time_point stepped, Clock::time_point rendered, int newCells) {
         const Clock::time_point now = Clock::now();
+        const eng::FrameRecord record = profile.EndFrame();
+        if (pricking && shown > 0) pricked.push_back({record, shown, newCells});
         if (shown == 0) {
             firstFrameMs = MillisecondsSinceProcessStart();
             firstSwap = now;
@@ -152,9 +164,73 @@ struct FrameClock {
                             Percentile(sorted, 0.99));
             }
             std::printf("\n");
+            PrintCpu();
         }
         std::fflush(stdout);
     }
+
+    /// The pricking frames' main-thread CPU time: its median and p99 (which the machine's load barely
+    /// moves, unlike wall time), each phase's median, and the slowest 1 % one by one with what they did.
+    void PrintCpu() const {
+        if (pricked.empty()) return;
+        std::vector<double> sorted;
+        sorted.reserve(pricked.size());
+        for (const Pricked& p : pricked) sorted.push_back(p.record.CpuMs());
+        std::sort(sorted.begin(), sorted.end());
+        const double median = Percentile(sorted, 0.5), p99 = Percentile(sorted, 0.99);
+        std::printf("fps_cpu: frames=%zu median_ms=%.3f p99_ms=%.3f p99_over_median=%.2f\n", sorted.size(),
+                    median, p99, median > 0 ? p99 / median : 0.0);
+        sorted.clear();
+        for (const Pricked& p : pricked) sorted.push_back(p.record.processCpuMs);
+        std::sort(sorted.begin(), sorted.end());
+        const double all50 = Percentile(sorted, 0.5), all99 = Percentile(sorted, 0.99);
+        std::printf("fps_cpu_all_threads: median_ms=%.3f p99_ms=%.3f p99_over_median=%.2f\n", all50, all99,
+                    all50 > 0 ? all99 / all50 : 0.0);
+        std::printf("fps_cpu_phases:");
+        for (size_t ph = 0; ph < size_t(eng::FramePhase::Count); ++ph) {
+            sorted.clear();
+            for (const Pricked& p : pricked) sorted.push_back(p.record.cpuMs[ph]);
+            std::sort(sorted.begin(), sorted.end());
+            std::printf(" %s_median_ms=%.3f", kPhaseNames[ph], Percentile(sorted, 0.5));
+        }
+        std::printf("\n");
+        // How many frames did each kind of work, and their median and most: work every frame does
+        // is steady, work a few frames do is a cause of uneven frames.
+        std::printf("fps_events:");
+        std::vector<int> counts;
+        counts.reserve(pricked.size());
+        for (size_t e = 0; e < size_t(eng::FrameEvent::Count); ++e) {
+            counts.clear();
+            for (const Pricked& p : pricked) counts.push_back(p.record.events[e]);
+            std::sort(counts.begin(), counts.end());
+            const size_t frames = size_t(counts.end() - std::upper_bound(counts.begin(), counts.end(), 0));
+            std::printf(" %s=%zu/%d/%d", kEventNames[e], frames, counts[counts.size() / 2], counts.back());
+        }
+        std::printf(" (frames/median/most)\n");
+        std::vector<const Pricked*> slowest;
+        for (const Pricked& p : pricked) slowest.push_back(&p);
+        const size_t shownCount = std::max<size_t>(1, slowest.size() / 100);
+        std::partial_sort(
+            slowest.begin(), slowest.begin() + std::ptrdiff_t(shownCount), slowest.end(),
+            [](const Pricked* a, const Pricked* b) { return a->record.CpuMs() > b->record.CpuMs(); });
+        for (size_t i = 0; i < shownCount; ++i) {
+            const Pricked& p = *slowest[i];
+            std::printf("fps_slow: frame=%d cpu_ms=%.3f all_threads_cpu_ms=%.3f wall_ms=%.3f cells=%d",
+                        p.frame, p.record.CpuMs(), p.record.processCpuMs, p.record.WallMs(), p.newCells);
+            for (size_t ph = 0; ph < size_t(eng::FramePhase::Count); ++ph)
+                std::printf(" %s=%.3f", kPhaseNames[ph], p.record.cpuMs[ph]);
+            for (size_t e = 0; e < size_t(eng::FrameEvent::Count); ++e)
+                if (p.record.events[e]) std::printf(" %s=%d", kEventNames[e], p.record.events[e]);
+            std::printf("\n");
+        }
+    }
+    static constexpr const char* kPhaseNames[] = {"other",   "update", "physics", "ui",
+                                                  "extract", "submit", "swap"};
+    static constexpr const char* kEventNames[] = {"buffer_stores",   "upload_kb",   "mesh_uploads",
+                                                  "texture_uploads", "text_shapes", "instantiations",
+                                                  "sounds",          "log_lines"};
+    static_assert(std::size(kPhaseNames) == size_t(eng::FramePhase::Count));
+    static_assert(std::size(kEventNames) == size_t(eng::FrameEvent::Count));
 };
 
 void FollowSleepSetting() {
@@ -212,7 +288,7 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         const Clock::time_point rendered = Clock::now();
         if (frame == 0) clock.Mark("first_render");
         window.Swap();
-        clock.Swapped(tools.Pricking(), stepped, rendered);
+        clock.Swapped(tools.Pricking(), stepped, rendered, tools.TakeNewCells());
         const int target = eng::Application::targetFrameRate;
         if (!window.vsyncActive() && target > 0 && !o.fps)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
@@ -230,6 +306,7 @@ int RunDesktop(const Options& o) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     FrameClock clock;
     clock.Mark("main");
+    if (o.fps) clock.profile.Attach();
 
     // SDL_mixer and its decoders load meanwhile rather than with the program.
     const std::jthread mixerLibrary(eng::MixerAudioDevice::LoadLibrary);

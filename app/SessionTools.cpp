@@ -30,6 +30,7 @@ bool SessionTools::Init(const Options& o, std::string& error) {
         focus = scene->world()->focus.Get();
         if (focus) {
             focus->PrickStartAction += [this] { pricking = true; };
+            focus->ProgressAction += [this](float) { ++newCells; };
             focus->WinAction += [this] { pricking = false; };
             focus->LoseAction += [this] { pricking = false; };
         }

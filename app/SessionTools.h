@@ -30,6 +30,12 @@ class SessionTools {
     bool HasBot() const { return bot != nullptr; }
     /// True from a round's pricking start to its judgement (watched only when --fps asks for figures).
     bool Pricking() const { return pricking; }
+    /// Outline cells covered since the last call (counted only when --fps asks for figures).
+    int TakeNewCells() {
+        const int n = newCells;
+        newCells = 0;
+        return n;
+    }
     /// Frames (while pricking, pointer held, needle not gliding) in which the pointer moved, and how
     /// many of them already have the needle at the pointer's new place when the frame is drawn.
     int pointerMoves() const { return moves; }
@@ -42,6 +48,7 @@ class SessionTools {
     std::unique_ptr<InputScript> script;
     std::unique_ptr<AutoplayBot> bot;
     bool pricking = false;
+    int newCells = 0;
     game::Focus* focus = nullptr;  // watched for --fps
     glm::vec2 lastPointer{-1};
     int moves = 0, sameFrame = 0;

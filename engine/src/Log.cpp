@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/FrameProfile.h"
+
 namespace eng {
 namespace {
 // Lines come from more than one thread (the sound device opens on its own during start-up); one
@@ -32,6 +34,7 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     const std::lock_guard<std::mutex> hold(logLock);
+    FrameProfile::Count(FrameEvent::LogLines);
     for (LogCapture* c = currentCapture; c; c = c->previous)
         c->lines.push_back({level, std::string(message)});
     if (stderrEnabled && level >= stderrLevel) {

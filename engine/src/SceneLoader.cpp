@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/FrameProfile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Printable.h"
@@ -651,6 +652,7 @@ bool SceneLoader::LoadScene(const std::string& path, std::string& error) {
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    FrameProfile::Count(FrameEvent::Instantiations);
     if (!original || !original->IsAlive()) {
         Log::Error("Instantiate: the original is missing");
         return nullptr;
@@ -674,6 +676,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
 }
 
 GameObject* Instantiate(const TemplateAsset& original, Transform* parent) {
+    FrameProfile::Count(FrameEvent::Instantiations);
     std::string error;
     auto o = BuildDetached(original.Data(), original.path, error);
     if (!o) {

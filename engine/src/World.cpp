@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "engine/FrameProfile.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -254,6 +255,7 @@ void World::SetApplicationPaused(bool paused) {
 
 void World::Step(double realStep) {
     Scope self(*this);
+    const FrameProfile::Scope phase(FramePhase::Update);
     stepping = true;
     clock.Advance(realStep);
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->PreUpdate();

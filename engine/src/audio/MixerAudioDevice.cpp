@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/FrameProfile.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
@@ -340,6 +341,7 @@ void MixerAudioDevice::Apply(int channel) {
 }
 
 Voice MixerAudioDevice::Play(const AudioClip& clip, const PlayRequest& request) {
+    FrameProfile::Count(FrameEvent::SoundsStarted);
     Sync();
     auto* chunk = static_cast<Mix_Chunk*>(Prepare(clip));
     if (!chunk) return {};

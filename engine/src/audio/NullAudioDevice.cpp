@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/FrameProfile.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 
@@ -99,6 +100,7 @@ AudioCall& NullAudioDevice::Record(AudioCall::Kind kind, int channel) {
 }
 
 Voice NullAudioDevice::Play(const AudioClip& clip, const PlayRequest& request) {
+    FrameProfile::Count(FrameEvent::SoundsStarted);
     Sync();
     int free = -1;
     for (size_t i = 0; i < channels.size(); ++i)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BulletConvert.h"
+#include "engine/FrameProfile.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
@@ -222,6 +223,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::PreUpdate() {
+    const FrameProfile::Scope phase(FramePhase::Physics);
     SyncTransforms();
     const double dt = Time::deltaTime();
     if (dt <= 0) return;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/FrameProfile.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -133,6 +134,7 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::Swap() {
+    const FrameProfile::Scope phase(FramePhase::Swap);
     SDL_GL_SwapWindow(window);
     // An offscreen surface's swap presents nothing and waits for nothing, so a software rasteriser
     // would let frames pile up and then stall for hundreds of milliseconds at once. Finishing here

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "engine/FrameProfile.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
@@ -87,6 +88,7 @@ void RenderRegistry::Remove(const ParticleSystem* system) {
 }
 
 void RenderRegistry::Extract(RenderList& out) {
+    const FrameProfile::Scope phase(FramePhase::Extract);
     out.Clear();
     if (!World::HasCurrent()) return;
     ExtractItems(out);
@@ -163,6 +165,7 @@ void RenderRegistry::ExtractViews(RenderList& out) {
 }
 
 void RenderRegistry::ExtractUi(RenderList& out) {
+    const FrameProfile::Scope phase(FramePhase::Ui);
     out.ui.Collect();
     for (const UiDrawBatch& b : out.ui.batches) {
         RenderUiTarget& target = out.uiTargets.emplace_back();

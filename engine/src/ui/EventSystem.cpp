@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UiTraversal.h"
+#include "engine/FrameProfile.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -195,6 +196,7 @@ void EventSystem::ProcessPointer() {
 
 void EventSystem::PreUpdate() {
     if (!isActiveAndEnabled()) return;
+    const FrameProfile::Scope phase(FramePhase::Ui);
     ProcessPointer();
 }
 

@@ -13,6 +13,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include "engine/FrameProfile.h"
 #include "engine/SceneLoader.h"
 #include "engine/render/Texture.h"
 
@@ -568,6 +569,7 @@ void Font::ShapeRun(const std::vector<char32_t>& text, size_t begin, size_t end,
 
 void Font::Shape(const std::vector<char32_t>& text, size_t begin, size_t end, int size, FontStyle s,
                  std::vector<ShapedGlyph>& out) {
+    FrameProfile::Count(FrameEvent::TextShapes);
     end = std::min(end, text.size());
     if (faces.empty() || size <= 0 || begin >= end) return;
     // Runs of one face each; marks and joiners stay with the character before them.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/FrameProfile.h"
+
 namespace eng {
 
 GlBatcher::~GlBatcher() {
@@ -20,6 +22,8 @@ void GlBatcher::Upload() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // A fresh store each time: the rasteriser may still read the last one (the previous pass's).
     instanceCapacity = std::max(instanceCapacity, instances.size());
+    FrameProfile::Count(FrameEvent::BufferStores);
+    FrameProfile::CountUpload(int64_t(instances.size() * sizeof(RenderInstance)));
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(RenderInstance)), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(RenderInstance)),

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <glm/geometric.hpp>
 
+#include "engine/FrameProfile.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -62,6 +63,7 @@ const GlMeshCache::Entry* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
 
 void GlMeshCache::Upload(const Mesh& m, Entry& e) {
     ++uploads;
+    FrameProfile::Count(FrameEvent::MeshUploads);
     e.version = m.version;
     e.drawable = false;
     e.indexCount = 0;
@@ -133,6 +135,8 @@ void GlMeshCache::Upload(const Mesh& m, Entry& e) {
         glBindVertexArray(e.vao);
         glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
     }
+    FrameProfile::Count(FrameEvent::BufferStores, 2);
+    FrameProfile::CountUpload(int64_t(n * sizeof(Vertex) + m.indices.size() * sizeof(uint32_t)));
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(Vertex)), scratch.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
                  GL_STATIC_DRAW);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/FrameProfile.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
@@ -127,6 +128,7 @@ void GlRenderer::Render() {
 }
 
 void GlRenderer::Render(const RenderList& list) {
+    const FrameProfile::Scope phase(FramePhase::Submit);
     frameStats = {};
     surfaces.BeginFrame();  // the frame before ended with the swap's flush
     const int w = Screen::width(), h = Screen::height();

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/FrameProfile.h"
+
 namespace eng {
 
 GlStreamBuffer::~GlStreamBuffer() {
@@ -39,7 +41,9 @@ void GlStreamBuffer::UploadBytes(const void* vertices, size_t size, size_t verte
     if (!vao) Create();
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    FrameProfile::CountUpload(int64_t(vertexCount * vertexSize + indexCount * sizeof(uint32_t)));
     if (freshStore) {
+        FrameProfile::Count(FrameEvent::BufferStores, 2);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount * vertexSize), vertices, GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount * sizeof(uint32_t)), indices,
                      GL_STREAM_DRAW);
@@ -47,11 +51,13 @@ void GlStreamBuffer::UploadBytes(const void* vertices, size_t size, size_t verte
     }
     if (vertexCount > vertexCapacity) {
         vertexCapacity = vertexCount + vertexCount / 2 + 64;
+        FrameProfile::Count(FrameEvent::BufferStores);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity * vertexSize), nullptr, GL_DYNAMIC_DRAW);
     }
     if (vertexCount) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertexCount * vertexSize), vertices);
     if (indexCount > indexCapacity) {
         indexCapacity = indexCount + indexCount / 2 + 96;
+        FrameProfile::Count(FrameEvent::BufferStores);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity * sizeof(uint32_t)), nullptr,
                      GL_DYNAMIC_DRAW);
     }

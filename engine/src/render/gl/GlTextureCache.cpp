@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/FrameProfile.h"
 #include "engine/Log.h"
 #include "engine/render/Mipmaps.h"
 
@@ -113,6 +114,7 @@ GLuint GlTextureCache::Get(const Texture* t, GLuint fallback) {
 
 void GlTextureCache::Upload(const Texture& t, Entry& e) {
     ++uploads;
+    FrameProfile::Count(FrameEvent::TextureUploads);
     e.version = t.version;
     e.filter = t.filter;
     e.usable = false;
@@ -123,6 +125,7 @@ void GlTextureCache::Upload(const Texture& t, Entry& e) {
                    " bytes; drawn as white");
         return;
     }
+    FrameProfile::CountUpload(int64_t(t.pixels.size()));
     if (e.id && e.width == t.width && e.height == t.height) {
         glBindTexture(GL_TEXTURE_2D, e.id);
         e.levels = Store(t.width, t.height, t.pixels.data(), t.filter, e.levels);
