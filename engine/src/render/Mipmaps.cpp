@@ -115,20 +115,26 @@ void StoreClear(const SrgbTables& tables, const uint8_t* pixels, size_t stride, 
 }  // namespace
 
 void HalveSrgbRgba8(const uint8_t* pixels, int width, int height, uint8_t* out) {
+    HalveSrgbRgba8(pixels, width, height, out, TexelRect{0, 0, MipHalf(width), MipHalf(height)});
+}
+
+void HalveSrgbRgba8(const uint8_t* pixels, int width, int height, uint8_t* out, const TexelRect& rect) {
     const SrgbTables& tables = Tables();
     const float* lin = tables.toLinear;
     constexpr float kAlpha = 1.0f / 255.0f;
     const int outW = MipHalf(width), outH = MipHalf(height);
+    const int x0 = std::max(0, rect.x0), x1 = std::min(outW, rect.x1);
+    const int y0 = std::max(0, rect.y0), y1 = std::min(outH, rect.y1);
     const size_t stride = size_t(width) * 4;
     const bool evenFootprints = width % 2 == 0 && height % 2 == 0;
-    for (int y = 0; y < outH; ++y) {
+    for (int y = y0; y < y1; ++y) {
         const Taps ty = AxisTaps(height, y);
-        uint8_t* o = out + size_t(y) * size_t(outW) * 4;
+        uint8_t* o = out + (size_t(y) * size_t(outW) + size_t(x0)) * 4;
         if (evenFootprints) {
             // The common case (power-of-two art and the glyph atlas): four texels of equal weight.
-            const uint8_t* r0 = pixels + size_t(2 * y) * stride;
+            const uint8_t* r0 = pixels + size_t(2 * y) * stride + size_t(x0) * 8;
             const uint8_t* r1 = r0 + stride;
-            for (int x = 0; x < outW; ++x, r0 += 8, r1 += 8, o += 4) {
+            for (int x = x0; x < x1; ++x, r0 += 8, r1 += 8, o += 4) {
                 const int alphaSum = r0[3] + r0[7] + r1[3] + r1[7];
                 if (alphaSum == 0) {
                     // Wholly clear (most of a glyph atlas): a plain mean, which is the colour itself
@@ -153,7 +159,7 @@ void HalveSrgbRgba8(const uint8_t* pixels, int width, int height, uint8_t* out) 
             }
             continue;
         }
-        for (int x = 0; x < outW; ++x, o += 4) {
+        for (int x = x0; x < x1; ++x, o += 4) {
             const Taps tx = AxisTaps(width, x);
             float weighted[3] = {};
             float alpha = 0;
@@ -172,6 +178,31 @@ void HalveSrgbRgba8(const uint8_t* pixels, int width, int height, uint8_t* out) 
                 StoreClear(tables, pixels, stride, tx, ty, o);
         }
     }
+}
+
+namespace {
+/// The outputs along one axis whose taps reach source texels [first, end).
+void HalvedSpan(int size, int first, int end, int& outFirst, int& outEnd) {
+    const int outSize = MipHalf(size);
+    if (size == 1) {
+        outFirst = 0;
+        outEnd = 1;
+        return;
+    }
+    // Output i reads 2i, 2i + 1 and, on an odd axis, 2i + 2.
+    outFirst = size % 2 == 0 ? first / 2 : std::max(0, (first - 1) / 2);
+    outEnd = std::min(outSize, (end - 1) / 2 + 1);
+}
+}  // namespace
+
+TexelRect HalvedRect(const TexelRect& changed, int width, int height) {
+    const TexelRect in{std::max(0, changed.x0), std::max(0, changed.y0), std::min(width, changed.x1),
+                       std::min(height, changed.y1)};
+    if (in.Empty()) return {};
+    TexelRect r;
+    HalvedSpan(width, in.x0, in.x1, r.x0, r.x1);
+    HalvedSpan(height, in.y0, in.y1, r.y0, r.y1);
+    return r;
 }
 
 void BuildMipChain(const uint8_t* pixels, int width, int height, std::vector<uint8_t>& chain) {

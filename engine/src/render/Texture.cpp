@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace eng {
@@ -11,6 +12,26 @@ void Texture::Resize(int w, int h) {
     height = h;
     pixels.assign(size_t(w) * size_t(h) * 4, 0);
     ++version;
+}
+
+void Texture::MarkChanged(const TexelRect& rect) {
+    if (rect.Empty()) return;
+    // A version moved in any other way since the last mark ends the run.
+    if (!marking || version != markedTo) {
+        marking = true;
+        markedFrom = version;
+        marked = rect;
+    } else {
+        marked = {std::min(marked.x0, rect.x0), std::min(marked.y0, rect.y0), std::max(marked.x1, rect.x1),
+                  std::max(marked.y1, rect.y1)};
+    }
+    markedTo = ++version;
+}
+
+bool Texture::ChangedSince(uint32_t held, TexelRect& changed) const {
+    if (!marking || version != markedTo || held < markedFrom || held > version) return false;
+    changed = held == version ? TexelRect{} : marked;
+    return true;
 }
 
 bool Texture::LoadImage(const uint8_t* data, size_t size) {

@@ -94,6 +94,8 @@ Font::Font() : texture(std::make_shared<Texture>()) {
     texture->Resize(initialAtlasSize, initialAtlasSize);
     ClearAtlas(*texture);
     texture->path = "<font atlas>";
+    // A new glyph refreshes its own rectangle of the atlas, not the whole atlas.
+    texture->changesInParts = true;
 }
 
 Font::~Font() {
@@ -431,6 +433,7 @@ bool Font::Place(Glyph& g) {
         uint8_t* dst = texture->pixels.data() + (size_t(g.y + row) * size_t(W) + size_t(g.x)) * 4;
         for (int col = 0; col < w; ++col) dst[size_t(col) * 4 + 3] = src[col];
     }
+    texture->MarkChanged({g.x, g.y, g.x + w, g.y + h});
     penX += w + glyphPadding;
     rowHeight = std::max(rowHeight, h);
     UpdateUvs(g);
@@ -486,7 +489,7 @@ void Font::RequestGlyphsInTexture(const std::vector<ShapedGlyph>& shaped, int si
 }
 
 void Font::RequestGlyphs(const std::vector<ShapedGlyph>& shaped, int size, FontStyle s) {
-    bool added = false, rebuilt = false, restarted = false;
+    bool rebuilt = false, restarted = false;
     for (size_t i = 0; i < shaped.size(); ++i) {
         const int face = shaped[i].face;
         const uint32_t id = shaped[i].glyph;
@@ -494,10 +497,7 @@ void Font::RequestGlyphs(const std::vector<ShapedGlyph>& shaped, int size, FontS
         Glyph* g = Measure(face, id, size, s);
         if (!g || g->inAtlas) continue;
         if (!LoadGlyph(face, id, size, s, true)) continue;
-        if (Place(*g)) {
-            added = true;
-            continue;
-        }
+        if (Place(*g)) continue;
         rebuilt = true;
         if (texture->width < maxAtlasSize) {
             Rebuild(true);
@@ -511,9 +511,7 @@ void Font::RequestGlyphs(const std::vector<ShapedGlyph>& shaped, int size, FontS
             continue;  // a single request larger than the largest atlas: the rest stays out
         }
         if (LoadGlyph(face, id, size, s, true)) Place(*g);
-        added = true;
     }
-    if (added) ++texture->version;
     if (rebuilt) textureRebuiltAction.Invoke();
 }
 

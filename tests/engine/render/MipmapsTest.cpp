@@ -207,4 +207,57 @@ TEST(MipChain, OddSizesShrinkByFlooredHalves) {
     for (size_t i = 0; i < chain.size() / 4; ++i) EXPECT_EQ(RgbaAt(chain, i), (Rgba{200, 200, 200, 200}));
 }
 
+TEST(MipChain, ARectangleRefreshedLevelByLevelMatchesTheWholeChainBuiltAgain) {
+    // Each case changes a rectangle of a random image; working out only the texels under it on each
+    // level, from the level above, must give the chain built anew from the changed image.
+    struct Case {
+        int width, height;
+        TexelRect changed;
+    };
+    const Case cases[] = {
+        {16, 16, {5, 3, 9, 4}},     {16, 16, {0, 0, 1, 1}},
+        {16, 16, {15, 15, 16, 16}}, {7, 5, {3, 2, 4, 3}},
+        {7, 5, {6, 0, 7, 5}},       {9, 1, {4, 0, 5, 1}},
+        {1, 6, {0, 5, 1, 6}},       {13, 11, {0, 10, 13, 11}},
+        {12, 9, {-3, 4, 5, 40}},  // reaching past the edges: clipped
+    };
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " changed at " +
+                                 std::to_string(c.changed.x0) + "," + std::to_string(c.changed.y0);
+        std::vector<uint8_t> base(size_t(c.width) * size_t(c.height) * 4);
+        // Some texels clear, so the alpha-weighted and the plain paths both run.
+        for (size_t i = 0; i < base.size(); ++i)
+            base[i] = i % 4 == 3 && random() % 3 == 0 ? 0 : uint8_t(random());
+        std::vector<uint8_t> chain;
+        BuildMipChain(base.data(), c.width, c.height, chain);
+        for (int y = std::max(0, c.changed.y0); y < std::min(c.height, c.changed.y1); ++y)
+            for (int x = std::max(0, c.changed.x0); x < std::min(c.width, c.changed.x1); ++x)
+                for (int k = 0; k < 4; ++k)
+                    base[(size_t(y) * size_t(c.width) + size_t(x)) * 4 + size_t(k)] ^= 0x5A;
+
+        TexelRect r = c.changed;
+        const uint8_t* level = base.data();
+        uint8_t* next = chain.data();
+        for (int w = c.width, h = c.height; w > 1 || h > 1;) {
+            r = HalvedRect(r, w, h);
+            HalveSrgbRgba8(level, w, h, next, r);
+            level = next;
+            w = MipHalf(w);
+            h = MipHalf(h);
+            next += size_t(w) * size_t(h) * 4;
+        }
+        std::vector<uint8_t> expected;
+        BuildMipChain(base.data(), c.width, c.height, expected);
+        ASSERT_EQ(chain.size(), expected.size()) << name;
+        for (size_t i = 0; i < chain.size() / 4; ++i)
+            ASSERT_EQ(RgbaAt(chain, i), RgbaAt(expected, i)) << name << ": chain texel " << i;
+    }
+}
+
+TEST(MipChain, HalvedRectIsEmptyForAChangeOutsideTheImage) {
+    EXPECT_TRUE(HalvedRect({20, 0, 30, 4}, 16, 16).Empty());
+    EXPECT_TRUE(HalvedRect({3, 3, 3, 8}, 16, 16).Empty());
+}
+
 }  // namespace

@@ -18,13 +18,14 @@ std::string Label(const Texture& t) {
 
 }  // namespace
 
-GLuint GlTextureCache::Make(int w, int h, const uint8_t* rgba, bool filter, int* levels) {
+GLuint GlTextureCache::Make(int w, int h, const uint8_t* rgba, bool filter, int* levels,
+                            std::vector<uint8_t>& chain) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const int made = Store(w, h, rgba, filter, 0);
+    const int made = Store(w, h, rgba, filter, 0, chain);
     if (levels) *levels = made;
     return id;
 }
@@ -33,9 +34,10 @@ GLuint GlTextureCache::Make(int w, int h, const uint8_t* rgba, bool filter, int*
 // on a small window, and plain bilinear sampling would shimmer. The chain is built here rather than
 // by the driver: averaging weighted by alpha keeps the dark fringe off cut-out edges, and a software
 // rasteriser compiles a shader for its own mipmap pass, which would hold up the first frame.
-int GlTextureCache::Store(int w, int h, const uint8_t* rgba, bool filter, int allocated) {
+int GlTextureCache::Store(int w, int h, const uint8_t* rgba, bool filter, int allocated,
+                          std::vector<uint8_t>& chain) {
     const int levels = filter ? MipLevelCount(w, h) : 1;
-    if (levels > 1) BuildMipChain(rgba, w, h, mipScratch);
+    if (levels > 1) BuildMipChain(rgba, w, h, chain);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const uint8_t* level = rgba;
     for (int i = 0; i < levels; ++i) {
@@ -43,7 +45,7 @@ int GlTextureCache::Store(int w, int h, const uint8_t* rgba, bool filter, int al
             glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, level);
         else
             glTexImage2D(GL_TEXTURE_2D, i, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level);
-        level = i == 0 ? mipScratch.data() : level + size_t(w) * size_t(h) * 4;
+        level = i == 0 ? chain.data() : level + size_t(w) * size_t(h) * 4;
         w = MipHalf(w);
         h = MipHalf(h);
     }
@@ -62,7 +64,7 @@ GlTextureCache::~GlTextureCache() {
 void GlTextureCache::Init() {
     if (whiteTexture) return;
     const uint8_t white[4] = {255, 255, 255, 255};
-    whiteTexture = Make(1, 1, white, false, nullptr);
+    whiteTexture = Make(1, 1, white, false, nullptr, mipScratch);
     constexpr int kDot = 64;
     std::vector<uint8_t> dot(size_t(kDot * kDot * 4), 255);
     for (int y = 0; y < kDot; ++y)
@@ -72,7 +74,7 @@ void GlTextureCache::Init() {
             const float a = (1 - r) * (1 - r) * (1 + 2 * r);  // smooth falloff to zero at the rim
             dot[size_t((y * kDot + x) * 4 + 3)] = uint8_t(a * 255 + 0.5f);
         }
-    dotTexture = Make(kDot, kDot, dot.data(), true, nullptr);
+    dotTexture = Make(kDot, kDot, dot.data(), true, nullptr, mipScratch);
 }
 
 void GlTextureCache::Clear() {
@@ -105,9 +107,11 @@ GLuint GlTextureCache::Get(const Texture* t, GLuint fallback) {
     const bool sameOwner = !inserted && e.owned == owned &&
                            (!owned || (!e.owner.owner_before(self) && !self.owner_before(e.owner)));
     if (!sameOwner || e.version != t->version || e.filter != t->filter) {
+        TexelRect changed;
+        const bool part = sameOwner && e.filter == t->filter && t->ChangedSince(e.version, changed);
         e.owner = self;
         e.owned = owned;
-        Upload(*t, e);
+        if (!part || !UploadChanged(*t, e, changed)) Upload(*t, e);
     }
     return e.usable ? e.id : fallback;
 }
@@ -126,16 +130,62 @@ void GlTextureCache::Upload(const Texture& t, Entry& e) {
         return;
     }
     FrameProfile::CountUpload(int64_t(t.pixels.size()));
+    std::vector<uint8_t>& chain = t.changesInParts ? e.chain : mipScratch;
+    if (!t.changesInParts) std::vector<uint8_t>().swap(e.chain);
     if (e.id && e.width == t.width && e.height == t.height) {
         glBindTexture(GL_TEXTURE_2D, e.id);
-        e.levels = Store(t.width, t.height, t.pixels.data(), t.filter, e.levels);
+        e.levels = Store(t.width, t.height, t.pixels.data(), t.filter, e.levels, chain);
     } else {
         if (e.id) glDeleteTextures(1, &e.id);
-        e.id = Make(t.width, t.height, t.pixels.data(), t.filter, &e.levels);
+        e.id = Make(t.width, t.height, t.pixels.data(), t.filter, &e.levels, chain);
         e.width = t.width;
         e.height = t.height;
     }
     e.usable = true;
+}
+
+bool GlTextureCache::UploadChanged(const Texture& t, Entry& e, const TexelRect& changed) {
+    const int levels = t.filter ? MipLevelCount(t.width, t.height) : 1;
+    size_t chainBytes = 0;
+    for (int i = 1, w = t.width, h = t.height; i < levels; ++i) {
+        w = MipHalf(w);
+        h = MipHalf(h);
+        chainBytes += size_t(w) * size_t(h) * 4;
+    }
+    // The entry must hold this image's size with every level and, below the base, the chain it was
+    // made from.
+    if (!e.usable || !e.id || e.width != t.width || e.height != t.height || e.levels < levels ||
+        e.chain.size() != chainBytes || t.pixels.size() != size_t(t.width) * size_t(t.height) * 4)
+        return false;
+    ++partialUploads;
+    FrameProfile::Count(FrameEvent::TextureUploads);
+    e.version = t.version;
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    TexelRect r{std::max(0, changed.x0), std::max(0, changed.y0), std::min(t.width, changed.x1),
+                std::min(t.height, changed.y1)};
+    int w = t.width, h = t.height;
+    const uint8_t* level = t.pixels.data();
+    uint8_t* next = e.chain.data();
+    int64_t bytes = 0;
+    for (int i = 0; i < levels && !r.Empty(); ++i) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+        glTexSubImage2D(GL_TEXTURE_2D, i, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        level + (size_t(r.y0) * size_t(w) + size_t(r.x0)) * 4);
+        bytes += int64_t(r.x1 - r.x0) * (r.y1 - r.y0) * 4;
+        if (i + 1 == levels) break;
+        // The texels of the next level under the rectangle, worked out from this one.
+        const TexelRect below = HalvedRect(r, w, h);
+        HalveSrgbRgba8(level, w, h, next, below);
+        level = next;
+        w = MipHalf(w);
+        h = MipHalf(h);
+        next += size_t(w) * size_t(h) * 4;
+        r = below;
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    FrameProfile::CountUpload(bytes);
+    return true;
 }
 
 }  // namespace eng

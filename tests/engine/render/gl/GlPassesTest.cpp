@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mipmaps.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/gl/GlDrawList.h"
@@ -326,6 +328,60 @@ void AddRect(RenderList& list, glm::vec2 lo, glm::vec2 hi, Color32 colour, Rende
 }
 
 // The overlay draws only its own batches, and not those an overlay over the whole screen hides.
+/// Every mip level of a GL texture, level 0 first, as RGBA bytes.
+std::vector<std::vector<uint8_t>> TextureLevels(GLuint id, int width, int height, int levels) {
+    std::vector<std::vector<uint8_t>> out;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int i = 0; i < levels; ++i, width = MipHalf(width), height = MipHalf(height)) {
+        out.emplace_back(size_t(width) * size_t(height) * 4);
+        glGetTexImage(GL_TEXTURE_2D, i, GL_RGBA, GL_UNSIGNED_BYTE, out.back().data());
+    }
+    return out;
+}
+
+TEST_F(GlPasses, AMarkedRectangleRefreshesOnlyItselfWithEveryLevelAsAWholeUploadWouldMakeIt) {
+    constexpr int w = 37, h = 24;  // an odd width: footprints of three texels below it
+    const int levels = MipLevelCount(w, h);
+    std::mt19937 random(3);
+    auto atlas = std::make_shared<Texture>();
+    atlas->Resize(w, h);
+    atlas->changesInParts = true;
+    for (uint8_t& b : atlas->pixels) b = uint8_t(random());
+    const GLuint id = textures.Get(atlas.get(), 0);
+    ASSERT_NE(id, 0u);
+    const uint64_t whole = textures.uploadCount();
+
+    // Two glyph-sized writes between frames, as the glyph atlas makes them.
+    for (const TexelRect& r : {TexelRect{3, 2, 9, 11}, TexelRect{30, 15, 37, 24}}) {
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x)
+                atlas->pixels[(size_t(y) * w + size_t(x)) * 4 + 3] = uint8_t(random());
+        atlas->MarkChanged(r);
+    }
+    EXPECT_EQ(textures.Get(atlas.get(), 0), id);
+    EXPECT_EQ(textures.uploadCount(), whole) << "the rectangles alone are sent";
+    EXPECT_EQ(textures.partialUploadCount(), 1u);
+
+    auto fresh = std::make_shared<Texture>(*atlas);
+    fresh->changesInParts = false;
+    const GLuint freshId = textures.Get(fresh.get(), 0);
+    const auto got = TextureLevels(id, w, h, levels), want = TextureLevels(freshId, w, h, levels);
+    for (int i = 0; i < levels; ++i) EXPECT_EQ(got[size_t(i)], want[size_t(i)]) << "mip level " << i;
+
+    // A version moved by hand is a change of unknown extent: the whole image goes again.
+    ++atlas->version;
+    textures.Get(atlas.get(), 0);
+    EXPECT_EQ(textures.uploadCount(), whole + 2);
+    EXPECT_EQ(textures.partialUploadCount(), 1u);
+
+    // Marks on a texture the cache keeps no levels for are sent whole.
+    fresh->MarkChanged({0, 0, 4, 4});
+    textures.Get(fresh.get(), 0);
+    EXPECT_EQ(textures.uploadCount(), whole + 3);
+    EXPECT_EQ(textures.partialUploadCount(), 1u);
+}
+
 TEST_F(GlPasses, OverlayDrawsItsBatchesFromTheFirstVisibleOne) {
     list.views.push_back(View());
     AddRect(list, {0, 0}, {40, 40}, {255, 0, 0, 255}, {});

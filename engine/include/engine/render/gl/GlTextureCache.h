@@ -37,6 +37,8 @@ class GlTextureCache {
     size_t size() const { return entries.size(); }
     /// How many uploads happened (first uploads and refreshes).
     uint64_t uploadCount() const { return uploads; }
+    /// How many of the refreshes sent only the changed rectangle (see Texture::MarkChanged).
+    uint64_t partialUploadCount() const { return partialUploads; }
 
   private:
     struct Entry {
@@ -47,25 +49,32 @@ class GlTextureCache {
         bool usable = false;
         /// Mip levels the GL texture has storage for.
         int levels = 0;
+        /// The levels below the base, kept for a texture refreshed a rectangle at a time (the glyph
+        /// atlas), so that a refresh works out only the texels below the rectangle.
+        std::vector<uint8_t> chain;
         /// Empty for textures outside shared ownership (immortal).
         std::weak_ptr<const Asset> owner;
         bool owned = false;
     };
     void Upload(const Texture& texture, Entry& entry);
+    /// Sends the changed rectangle of every level; false when the entry cannot take it that way.
+    bool UploadChanged(const Texture& texture, Entry& entry, const TexelRect& changed);
     /// A new GL texture holding the image (and its mip chain when filtered), left bound; `levels`
     /// receives how many levels it has storage for.
-    GLuint Make(int width, int height, const uint8_t* rgba, bool filter, int* levels);
+    GLuint Make(int width, int height, const uint8_t* rgba, bool filter, int* levels,
+                std::vector<uint8_t>& chain);
     /// Writes the image into the bound texture: level 0 and, when filtered, the chain below it. The
-    /// first `allocated` levels have storage and are overwritten in place. Returns the levels that
-    /// have storage now.
-    int Store(int width, int height, const uint8_t* rgba, bool filter, int allocated);
+    /// first `allocated` levels have storage and are overwritten in place. The chain is built in
+    /// `chain`. Returns the levels that have storage now.
+    int Store(int width, int height, const uint8_t* rgba, bool filter, int allocated,
+              std::vector<uint8_t>& chain);
 
     std::unordered_map<const Texture*, Entry> entries;
     GLuint whiteTexture = 0, dotTexture = 0;
     /// The mip levels of the image being uploaded; kept so that refreshes (the glyph atlas grows
     /// often) reuse the memory.
     std::vector<uint8_t> mipScratch;
-    uint64_t uploads = 0;
+    uint64_t uploads = 0, partialUploads = 0;
 };
 
 }  // namespace eng
