@@ -9,7 +9,7 @@ PACKAGES=(
   libstb-dev xvfb xauth
   libbullet-dev libpolyclipping-dev libtinygltf-dev nlohmann-json3-dev libglm-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core fonts-noto-core libicu-dev
-  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libsqlite3-dev libcurl4-openssl-dev libcurl3-gnutls libssh2-1-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg nginx-light openssl
   libgtest-dev libgmock-dev libbenchmark-dev clang-format mold
   dpkg-dev file appstream desktop-file-utils

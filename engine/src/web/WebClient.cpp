@@ -1,5 +1,7 @@
 #include "WebClient.h"
 
+#include <libssh2.h>
+
 #include <algorithm>
 #include <string>
 
@@ -20,6 +22,9 @@ WebClient& WebClient::Instance() {
 }
 
 WebClient::WebClient() {
+    // Requests are http and https only, so libcurl's SSH library never runs; started first without
+    // its crypto, curl's own start-up of it does not start OpenSSL for nothing (about 1.5 MiB resident).
+    libssh2_init(LIBSSH2_INIT_NO_CRYPTO);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi = curl_multi_init();
     worker = std::thread([this] { Run(); });

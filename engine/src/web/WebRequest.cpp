@@ -85,6 +85,9 @@ void WebRequest::SaveTo(std::string path, std::function<bool(const uint8_t*, siz
 
 void WebRequest::Send() {
     if (transfer) return;
+    // The client starts libcurl the way it chose before the first handle exists: curl_easy_init would
+    // otherwise start it with its defaults.
+    WebClient& client = WebClient::Instance();
     transfer = std::make_shared<WebTransfer>();
     WebTransfer& t = *transfer;
     t.cap = bodyCap;
@@ -111,7 +114,7 @@ void WebRequest::Send() {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Dalgona/1.0");
-    WebClient::Instance().Add(transfer);
+    client.Add(transfer);
 }
 
 void WebRequest::Abort() {
