@@ -158,8 +158,10 @@ bool Encode(const App& app, const std::string& path) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
-    // MPEG-4 Part 2, FFmpeg's own encoder and decoder: the game decodes it with a small fraction of
-    // the memory an H.264 decoder keeps (about 0.4 MiB resident against 3 MiB at this size).
+    // Motion JPEG, FFmpeg's own encoder and decoder: every picture stands alone, so the game's decoder
+    // keeps one picture and pages in little of libavcodec (about 1 MiB resident less than MPEG-4
+    // Part 2, itself far below H.264) and takes less CPU a frame. The clips are larger, about 0.1 MB a
+    // second at this size, a few hundred kilobytes each to download once.
     std::vector<std::string> args = {"ffmpeg",     "-v",
                                      "error",      "-y",
                                      "-f",         "rawvideo",
@@ -168,9 +170,9 @@ bool Encode(const App& app, const std::string& path) {
                                      "-r",         std::to_string(kFps),
                                      "-i",         "-",
                                      "-an",        "-c:v",
-                                     "mpeg4",      "-q:v",
+                                     "mjpeg",      "-q:v",
                                      "4",          "-pix_fmt",
-                                     "yuv420p",    "-movflags",
+                                     "yuvj420p",   "-movflags",
                                      "+faststart", path};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
