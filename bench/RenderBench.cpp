@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "AllocCounter.h"
 #include "GameSession.h"
 #include "engine/Asset.h"
 #include "engine/Log.h"
@@ -69,7 +70,14 @@ void BM_RenderPricking(benchmark::State& state) {
         glFinish();
     }
     const double cpuBefore = ProcessCpuMs();
-    for (auto _ : state) RenderOneFrame(session, *renderer);
+    const size_t allocationsBefore = bench::Allocations();
+    {
+        const bench::AllocationTrace trace("BM_RenderPricking");
+        for (auto _ : state) RenderOneFrame(session, *renderer);
+    }
+    // Every thread's, the driver's included: a steady frame makes none of its own.
+    state.counters["allocsPerFrame"] =
+        double(bench::Allocations() - allocationsBefore) / double(state.iterations());
     // Less sensitive to other load on the machine than the wall time: what a frame costs in all.
     state.counters["allThreadsCpuMs"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
     const eng::GlRenderer::FrameStats& f = renderer->stats();
