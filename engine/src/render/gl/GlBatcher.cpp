@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/FrameProfile.h"
 
@@ -29,8 +30,22 @@ void GlBatcher::Upload() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(RenderInstance)),
                     instances.data());
     if (mergedIndices.empty()) return;
+    // Resting objects (the prick marks) merge to the same vertices frame after frame: the buffer
+    // already holds them, and the driver need not copy them into a new store.
+    if (MergedAsUploaded()) return;
     merged.Upload(mergedVertices.data(), mergedVertices.size(), mergedIndices.data(), mergedIndices.size());
     glBindVertexArray(0);
+    uploadedVertices.assign(mergedVertices.begin(), mergedVertices.end());
+    uploadedIndices.assign(mergedIndices.begin(), mergedIndices.end());
+}
+
+bool GlBatcher::MergedAsUploaded() const {
+    return mergedVertices.size() == uploadedVertices.size() &&
+           mergedIndices.size() == uploadedIndices.size() &&
+           std::memcmp(mergedVertices.data(), uploadedVertices.data(),
+                       mergedVertices.size() * sizeof(GlMeshCache::Vertex)) == 0 &&
+           std::memcmp(mergedIndices.data(), uploadedIndices.data(),
+                       mergedIndices.size() * sizeof(uint32_t)) == 0;
 }
 
 void GlBatcher::Draw(const std::vector<GlDrawItem>& items, const Batch& b) const {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GlTestSupport.h"
+#include "engine/FrameProfile.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/render/ParticleSystem.h"
@@ -488,6 +489,41 @@ TEST_F(GlRendererInstances, MergedSmallObjectsLookAsDrawnOneByOne) {
     }
     // Transformed here or by the vertex shader, a few edge pixels may round the other way.
     EXPECT_LT(differing, int(merged.size() / 3 / 500)) << differing << " pixels differ";
+}
+
+// Resting merged objects are not sent again each frame; once one of them moves, the next frame
+// draws it at its new place and not at the old one.
+TEST_F(GlRendererInstances, MergedObjectsAreSentAgainOnlyWhenTheyChange) {
+    Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0});
+    auto mesh = Primitives::Cube();
+    auto material = MakeMaterial({0.2f, 0.9f, 0.3f, 1}, true);
+    std::vector<GameObject*> cubes;
+    for (int i = 0; i < 8; ++i)
+        cubes.push_back(MakeMesh("Cube", mesh, material, {(float(i) - 3.5f) * 0.5f, 0, 0}, glm::vec3(0.2f)));
+    GlRenderer::Settings rs;
+    rs.shadowMapSize = 0;
+    rs.mergeSmallObjects = 2;
+    ASSERT_NO_FATAL_FAILURE(UseRenderer(rs));
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    ASSERT_EQ(renderer->stats().mergedDraws, 8);
+
+    FrameProfile profile;
+    auto storesOfAFrame = [&] {
+        profile.Attach();
+        Draw();
+        const int stores = profile.EndFrame().events[size_t(FrameEvent::BufferStores)];
+        profile.Detach();
+        return stores;
+    };
+    const int resting = storesOfAFrame();
+    const glm::vec3 from = cubes[0]->transform()->position(), to = from + glm::vec3(0, 1.2f, 0);
+    cubes[0]->transform()->SetPosition(to);
+    const int moved = storesOfAFrame();
+    EXPECT_EQ(moved - resting, 2) << "a new vertex and index store for the merged run, and only then";
+    EXPECT_TRUE(Near(Pixel(camera->WorldToScreenPoint(to)), {51, 230, 77}))
+        << Str(Pixel(camera->WorldToScreenPoint(to)));
+    EXPECT_TRUE(Near(Pixel(camera->WorldToScreenPoint(from)), {0, 0, 0}))
+        << "the old place shows " << Str(Pixel(camera->WorldToScreenPoint(from)));
 }
 
 // --- GPU copies follow their assets -------------------------------------------------------------

@@ -60,6 +60,8 @@ class GlBatcher {
     /// (nothing added) where they do not qualify.
     bool Merge(const std::vector<GlDrawItem>& items, const std::vector<Sorted>& list, size_t first,
                size_t end, bool byMaterial, Batch& batch);
+    /// Whether the merged buffer already holds this pass's merged vertices and indices.
+    bool MergedAsUploaded() const;
     /// Points the bound vertex array's instance attributes at a batch's first instance.
     void BindInstances(uint32_t firstInstance) const;
 
@@ -69,8 +71,12 @@ class GlBatcher {
     size_t instanceCapacity = 0;
     std::vector<GlMeshCache::Vertex> mergedVertices;
     std::vector<uint32_t> mergedIndices;
-    /// Taken afresh by each pass that merges (the shadow pass and the cameras').
+    /// Taken afresh by each pass that merges (the shadow pass and the cameras') when what it merged
+    /// differs from what the buffer holds.
     GlStreamBuffer merged{sizeof(GlMeshCache::Vertex), GlMeshCache::DescribeVertexLayout, true};
+    /// What the merged buffer holds.
+    std::vector<GlMeshCache::Vertex> uploadedVertices;
+    std::vector<uint32_t> uploadedIndices;
 };
 
 }  // namespace eng
