@@ -21,7 +21,8 @@ void ChasingCameraUnitAspectValue::Describe(eng::Fields<ChasingCameraUnitAspectV
         .Field("Angles", &ChasingCameraUnitAspectValue::Angles)
         .Field("Offset", &ChasingCameraUnitAspectValue::Offset)
         .Field("FitArea", &ChasingCameraUnitAspectValue::FitArea)
-        .Field("FieldOfView", &ChasingCameraUnitAspectValue::FieldOfView);
+        .Field("FieldOfView", &ChasingCameraUnitAspectValue::FieldOfView)
+        .Field("HiddenLayers", &ChasingCameraUnitAspectValue::HiddenLayers);
 }
 
 void ChasingCameraUnitValueInfo::Describe(eng::Fields<ChasingCameraUnitValueInfo>& f) {
@@ -34,7 +35,8 @@ void ChasingCameraUnitValueInfo::Describe(eng::Fields<ChasingCameraUnitValueInfo
         .Field("FitCenter", &ChasingCameraUnitValueInfo::FitCenter)
         .Field("FitSize", &ChasingCameraUnitValueInfo::FitSize)
         .Field("FitArea", &ChasingCameraUnitValueInfo::FitArea)
-        .Field("FieldOfView", &ChasingCameraUnitValueInfo::FieldOfView);
+        .Field("FieldOfView", &ChasingCameraUnitValueInfo::FieldOfView)
+        .Field("HiddenLayers", &ChasingCameraUnitValueInfo::HiddenLayers);
 }
 
 int ChasingCameraUnitValueInfo::AspectIndex(float aspect) const {
@@ -103,6 +105,7 @@ ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect, f
         view.Offset = Offset;
         view.FitArea = FitArea;
         view.FieldOfView = FieldOfView;
+        view.HiddenLayers = HiddenLayers;
     } else {
         const ChasingCameraUnitAspectValue& a = AspectValues[size_t(i)];
         view.Height = a.Height;
@@ -111,6 +114,7 @@ ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect, f
         view.Offset = a.Offset;
         view.FitArea = a.FitArea;
         view.FieldOfView = a.FieldOfView;
+        view.HiddenLayers = a.HiddenLayers;
     }
     const float lens = view.FieldOfView > 0 ? view.FieldOfView : fieldOfView;
     if (Fits() && lens > 0 && aspect > 0) view.FitSubject(aspect, lens);
@@ -172,7 +176,10 @@ void ChasingCameraUnit::Awake() {
     if (!pivot || !camTrans)
         eng::Log::Warning("ChasingCameraUnit: the rig needs a pivot with a camera under it. (" + name() +
                           ")");
-    if (eng::Camera* cam = RigCamera()) baseFieldOfView = cam->fieldOfView;
+    if (eng::Camera* cam = RigCamera()) {
+        baseFieldOfView = cam->fieldOfView;
+        baseCullingMask = cam->cullingMask;
+    }
     valueInfoDictionary.clear();
     for (size_t i = 0; i < valueInfos.size(); ++i) valueInfoDictionary[valueInfos[i].Name] = uint16_t(i);
     Init(trans->position());
@@ -190,7 +197,10 @@ void ChasingCameraUnit::ApplyRig() {
         p->SetLocalRotation(eng::EulerToQuat(angles));
     }
     if (eng::Transform* c = camTrans.Get()) c->SetLocalPosition(offset + eng::Vec3(0, 0, -length));
-    if (eng::Camera* cam = RigCamera()) cam->fieldOfView = ViewFieldOfView();
+    if (eng::Camera* cam = RigCamera()) {
+        cam->fieldOfView = ViewFieldOfView();
+        cam->cullingMask = baseCullingMask & ~hiddenLayers;
+    }
 }
 
 float ChasingCameraUnit::Aspect() const {
@@ -262,6 +272,7 @@ void ChasingCameraUnit::ApplyView(const ChasingCameraUnitValueInfo& v) {
     angles = v.Angles;
     offset = v.Offset;
     fieldOfView = v.FieldOfView;
+    hiddenLayers = v.HiddenLayers;
 }
 
 void ChasingCameraUnit::ChangeValue(const ChasingCameraUnitValueInfo& v) {

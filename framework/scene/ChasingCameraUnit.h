@@ -32,6 +32,8 @@ struct ChasingCameraUnitAspectValue {
     eng::Vec4 FitArea{0, 0, 1, 1};
     /// The lens on these screens (see the preset's FieldOfView).
     float FieldOfView = 0;
+    /// The layers the camera leaves out on these screens (see the preset's HiddenLayers).
+    int HiddenLayers = 0;
     /// Lists the view's fields.
     static void Describe(eng::Fields<ChasingCameraUnitAspectValue>& f);
 };
@@ -57,6 +59,10 @@ struct ChasingCameraUnitValueInfo {
     eng::Vec4 FitArea{0, 0, 1, 1};
     /// The camera's vertical field of view in degrees with this view; 0 keeps the camera's own.
     float FieldOfView = 0;
+    /// Layers the camera does not draw with this view (bit i for layer i, as the camera's culling
+    /// mask): what would only clutter the view's edges on some screens. A glide takes them on
+    /// when it arrives.
+    int HiddenLayers = 0;
     /// Lists the preset's fields.
     static void Describe(eng::Fields<ChasingCameraUnitValueInfo>& f);
 
@@ -181,6 +187,9 @@ class ChasingCameraUnit : public eng::Behaviour {
     // The lens of the view shown (0: the camera's own) and the camera's own.
     float fieldOfView = 0;
     float baseFieldOfView = 60;
+    // The layers the view shown leaves out, and the camera's own culling mask.
+    int hiddenLayers = 0;
+    int baseCullingMask = ~0;
 };
 
 }  // namespace fw

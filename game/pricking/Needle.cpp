@@ -14,6 +14,10 @@ DALGONA_DEFINE_COMPONENT(Needle)
 
 using fw::BehaviourExtensions;
 
+void Needle::Describe(eng::Fields<Needle>& f) {
+    f.Field("strokeDelta", &Needle::strokeDelta);
+}
+
 void Needle::Awake() {
     CacheParts();
 }
@@ -81,10 +85,12 @@ void Needle::StopPrick() {
 eng::Routine Needle::PrickRoutine() {
     if (!tipAnimation) co_return;
     for (;;) {
-        tipAnimation->DeltaPos = eng::Vec3(0, 0.1f, 0);
+        // Read once a stroke, so that the way back always undoes the way out.
+        const eng::Vec3 delta = strokeDelta;
+        tipAnimation->DeltaPos = delta;
         tipAnimation->StartAnimation(false);
         co_await fw::TimeExtensions::WaitForSeconds(tipAnimation->AnimTime);
-        tipAnimation->DeltaPos = eng::Vec3(0, -0.1f, 0);
+        tipAnimation->DeltaPos = -delta;
         tipAnimation->StartAnimation(false);
         co_await fw::TimeExtensions::WaitForSeconds(tipAnimation->AnimTime);
         PrickAction.Invoke();

@@ -11,15 +11,21 @@
 namespace game {
 
 /// The needle in the player's right hand: an eased glide to a (possibly moving) target and an endless
-/// up-and-down stroke of its tip (child 0).
+/// stroke of its tip (child 0) out and back.
 class Needle : public eng::Behaviour {
     DALGONA_COMPONENT(Needle, eng::Behaviour)
   public:
-    /// Raised after each down stroke.
+    /// Raised after each stroke, when the tip is back at rest.
     eng::Action<> PrickAction;
+    /// How far the first half of a stroke moves the tip from rest, in the needle's space; the second
+    /// half brings it back. The default lifts it a hand's breadth and drops it again; a small
+    /// downward value makes a tap into the candy.
+    eng::Vec3 strokeDelta{0, 0.1f, 0};
     /// Where the glide ends, in world space; may be moved while a glide runs.
     eng::Vec3 targetPos{0};
 
+    /// Lists the scene-set fields.
+    static void Describe(eng::Fields<Needle>& f);
     void Awake() override;
     /// Glides 0.5 s towards targetPos (a running glide is dropped without its end action). The
     /// callbacks are plain functions, not actions: a lambda holding a pointer or two is stored

@@ -47,6 +47,12 @@ Camera* CanvasCamera(const Canvas* canvas) {
     return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
+/// An object's layer as a bit of a camera's culling mask (layers past 31 share the top bits, as
+/// the physics queries read them).
+uint32_t LayerBit(const GameObject& o) {
+    return 1u << (unsigned(o.layer) & 31u);
+}
+
 void Fill(RenderItem& item, const MeshRenderer& renderer, const std::shared_ptr<Mesh>& mesh,
           const glm::mat3& linear, const glm::vec3& translation) {
     item.mesh = mesh;
@@ -114,7 +120,9 @@ void RenderRegistry::ExtractItems(RenderList& out) {
         glm::mat3 linear;
         glm::vec3 translation;
         o->transform()->CachedWorldAffine(linear, translation);
-        Fill(out.items.emplace_back(), *r, filter->mesh, linear, translation);
+        RenderItem& item = out.items.emplace_back();
+        Fill(item, *r, filter->mesh, linear, translation);
+        item.layerBit = LayerBit(*o);
     }
     renderers.resize(kept);
 }
@@ -127,6 +135,7 @@ void RenderRegistry::ExtractParticles(RenderList& out) {
         s.texture = ps->texture.get();
         s.additive = ps->additive;
         s.position = ps->transform()->position();
+        s.layerBit = LayerBit(*ps->gameObject());
         s.firstParticle = uint32_t(out.particles.size());
         s.particleCount = uint32_t(ps->particleCount());
         const ParticleSystem::Particle* particles = ps->particles();
@@ -157,6 +166,7 @@ void RenderRegistry::ExtractViews(RenderList& out) {
         v.fieldOfView = c->fieldOfView;
         v.orthographic = c->orthographic;
         v.orthographicSize = c->orthographicSize;
+        v.cullingMask = uint32_t(c->cullingMask);
     }
     Light::activeLights(lights);
     for (const Light* l : lights)

@@ -205,6 +205,38 @@ TEST_F(RenderRegistryTest, ParticleSystemsWithLiveParticlesInWorldSpace) {
     EXPECT_TRUE(list.particleSystems.empty());
 }
 
+// Each item and particle system carries its object's layer as a bit and each view its camera's
+// culling mask, for the passes to match.
+TEST_F(RenderRegistryTest, LayersAndCullingMasksReachTheList) {
+    struct LayerCase {
+        int layer;
+        uint32_t bit;
+    };
+    for (const LayerCase c : {LayerCase{0, 1u}, LayerCase{9, 1u << 9}, LayerCase{31, 1u << 31}}) {
+        SCOPED_TRACE(c.layer);
+        GameObject* mesh = MakeMesh("Mesh");
+        mesh->layer = c.layer;
+        GameObject* sparks = GameObject::Create("Sparks");
+        sparks->layer = c.layer;
+        auto* ps = sparks->AddComponent<ParticleSystem>();
+        ps->main.playOnAwake = false;
+        ps->Emit(1);
+        Extract();
+        ASSERT_EQ(list.items.size(), 1u);
+        EXPECT_EQ(list.items[0].layerBit, c.bit);
+        ASSERT_EQ(list.particleSystems.size(), 1u);
+        EXPECT_EQ(list.particleSystems[0].layerBit, c.bit);
+        Destroy(mesh);
+        Destroy(sparks);
+        scene.Frames(1);
+    }
+    GameObject* o = GameObject::Create("Main Camera");
+    o->AddComponent<Camera>()->cullingMask = ~(1 << 8);
+    Extract();
+    ASSERT_EQ(list.views.size(), 1u);
+    EXPECT_EQ(list.views[0].cullingMask, ~(1u << 8));
+}
+
 // Views in drawing order with the main camera marked (its lens giving the camera's own points), and
 // the active lights.
 TEST_F(RenderRegistryTest, ViewsInDepthOrderWithTheMainOneMarked) {

@@ -485,6 +485,49 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"portrait_tilted", 1080, 1920, {16, 170, 5}, 1.0f, {0.02f, 0.2f, 0.98f, 0.7f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A view's hidden layers come off the camera's own culling mask: the preset's on narrow screens,
+// the aspect view's on wide ones, none with a preset that hides nothing; a glide takes them on when
+// it arrives.
+TEST(ChasingCameraUnitHiddenLayersTest, AViewLeavesItsLayersOutOfTheCamerasOwnMask) {
+    testsupport::WorldFixture w;
+    const int savedW = eng::Screen::width(), savedH = eng::Screen::height();
+    constexpr int kOwn = ~(1 << 4), kClutter = 1 << 8, kWideClutter = (1 << 8) | (1 << 9);
+    Json top = Preset("Top", kC);
+    top["HiddenLayers"] = kClutter;
+    Json wide = AspectView(1.2f, kC);
+    wide["HiddenLayers"] = kWideClutter;
+    top["AspectValues"] = Json::array({wide});
+    Json rigData = RigData({{"valueInfos", Json::array({Preset("Side", kA), top})}});
+    rigData["children"][0]["children"][0]["components"] =
+        Json::array({{{"type", "Camera"}, {"cullingMask", kOwn}}});
+    eng::GameObject* rig = eng::Instantiate(*eng::TemplateAsset::FromData(rigData));
+    ASSERT_NE(rig, nullptr);
+    auto* unit = rig->GetComponent<ChasingCameraUnit>();
+    auto* camera = unit->CameraTransform()->gameObject()->GetComponent<eng::Camera>();
+    ASSERT_NE(camera, nullptr);
+    struct MaskCase {
+        int w, h;
+        const char* preset;
+        int mask;
+    };
+    for (const MaskCase c :
+         {MaskCase{1080, 1920, "Top", kOwn & ~kClutter}, MaskCase{1920, 1080, "Top", kOwn & ~kWideClutter},
+          MaskCase{1920, 1080, "Side", kOwn}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + c.preset);
+        eng::Screen::SetSize(c.w, c.h);
+        unit->ChangeValue(std::string(c.preset));
+        w.Frames(1);
+        EXPECT_EQ(camera->cullingMask, c.mask);
+    }
+    eng::Screen::SetSize(1080, 1920);
+    unit->ChangeValueWithAnim(std::string("Top"), 0.5f);
+    w.Seconds(0.25);
+    EXPECT_EQ(camera->cullingMask, kOwn) << "half way the start's layers still show";
+    w.Seconds(0.35);
+    EXPECT_EQ(camera->cullingMask, kOwn & ~kClutter);
+    eng::Screen::SetSize(savedW, savedH);
+}
+
 TEST(ChasingCameraUnitFitAreaTest, AnAreaAwayFromTheCentreIsRefusedWithALine) {
     testsupport::WorldFixture w;
     ChasingCameraUnitValueInfo v;

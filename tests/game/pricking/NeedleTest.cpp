@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
@@ -110,6 +111,43 @@ TEST_F(NeedleTest, StartAfterStopBeginsAFreshStroke) {
     EXPECT_TRUE(needle->Pricking());
     w.Seconds(0.1);
     EXPECT_NEAR(needle->Tip()->localPosition().y, 0.1f, 0.02f);
+}
+
+// The game's own needle: on the candy its strokes are taps a few millimetres deep that never lift
+// the point off the candy, and a tap is over in about a tenth of a second.
+TEST(GameNeedleTest, TapsAFewMillimetresIntoTheCandyAndBack) {
+    testsupport::WorldFixture w;
+    std::string error;
+    auto asset = eng::Assets::Load<eng::TemplateAsset>("templates/stage/Needle.json", &error);
+    ASSERT_TRUE(asset) << error;
+    eng::GameObject* object = eng::Instantiate(*asset);
+    ASSERT_NE(object, nullptr);
+    Needle* needle = object->GetComponent<Needle>();
+    ASSERT_NE(needle, nullptr);
+    ASSERT_NE(needle->Tip(), nullptr);
+    int taps = 0;
+    needle->PrickAction += [&taps] { ++taps; };
+    needle->StartPrick();
+    float lowest = 0, highest = 0;
+    int framesToFirstTap = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+        w.Frames(1);
+        const Vec3 tip = needle->Tip()->localPosition();
+        lowest = std::min(lowest, tip.y);
+        highest = std::max(highest, tip.y);
+        EXPECT_NEAR(tip.x, 0, 1e-6f);
+        EXPECT_NEAR(tip.z, 0, 1e-6f);
+        if (taps > 0 && framesToFirstTap == 0) {
+            framesToFirstTap = frame;
+            EXPECT_NEAR(tip.y, 0, 1e-4f) << "a tap ends with the point back on the candy";
+        }
+    }
+    EXPECT_LE(highest, 1e-6f) << "the point lifts off the candy";
+    EXPECT_LE(lowest, -0.002f);
+    EXPECT_GE(lowest, -0.008f);
+    EXPECT_GE(framesToFirstTap, 4);
+    EXPECT_LE(framesToFirstTap, 9);  // at 60 frames a second
+    EXPECT_GE(taps, 6);
 }
 
 // ---- glides ----------------------------------------------------------------------------------

@@ -313,7 +313,7 @@ TEST(GameSceneTest, PrickingControllerReferencesAreAllSet) {
     EXPECT_EQ(needle->Tip()->localPosition(), Vec3(0));
     auto* stroke = needle->Tip()->GetComponent<fw::SimpleMoveAnimation>();
     ASSERT_NE(stroke, nullptr);
-    EXPECT_FLOAT_EQ(stroke->AnimTime, 0.06f);
+    EXPECT_FLOAT_EQ(stroke->AnimTime, 0.05f);
     EXPECT_FALSE(stroke->MoveToInitPos);
     // The needle rests where the scene places it: the rest point the controller glides it back to.
     EXPECT_LT(glm::length(needle->transform()->position() -

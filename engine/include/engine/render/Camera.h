@@ -29,6 +29,9 @@ class Camera : public Behaviour {
     /// Half the view's height in world units (orthographic only).
     float orthographicSize = 5.0f;
     Vec4 rect{0, 0, 1, 1};
+    /// The layers whose meshes and particles this camera draws (bit i for layer i; every layer by
+    /// default). The main camera's mask also says which layers cast shadows.
+    int cullingMask = ~0;
 
     static void Describe(Fields<Camera>& f) {
         f.Field("fieldOfView", &Camera::fieldOfView)
@@ -39,7 +42,8 @@ class Camera : public Behaviour {
             .Field("depth", &Camera::depth)
             .Field("orthographic", &Camera::orthographic)
             .Field("orthographicSize", &Camera::orthographicSize)
-            .Field("rect", &Camera::rect);
+            .Field("rect", &Camera::rect)
+            .Field("cullingMask", &Camera::cullingMask);
     }
 
     /// The active, enabled camera on an object named "Main Camera", else the first active, enabled

@@ -35,6 +35,8 @@ struct RenderItem {
     bool castShadows = true, receiveShadows = true, transparent = false;
     /// The model matrix turns the mesh inside out (front faces wind the other way).
     bool mirrored = false;
+    /// The object's layer as a bit (see Camera::cullingMask).
+    uint32_t layerBit = 1;
 };
 
 /// One camera's view, in drawing order.
@@ -55,6 +57,8 @@ struct RenderView {
     float fieldOfView = 60.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;
+    /// The layers the view draws, as Camera::cullingMask.
+    uint32_t cullingMask = ~0u;
 
     /// As Camera::ViewportToWorldPoint: a viewport point (0..1 across the rect, z = distance).
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
@@ -89,6 +93,8 @@ struct RenderParticleSystem {
     glm::vec3 position{0};
     /// Its particles in RenderList::particles.
     uint32_t firstParticle = 0, particleCount = 0;
+    /// The system's layer as a bit (see Camera::cullingMask).
+    uint32_t layerBit = 1;
 };
 
 /// Where a UI batch is drawn: over everything (no view) or on a camera canvas's plane.

@@ -15,6 +15,7 @@ void GlDrawList::Build(const RenderList& list, GlMeshCache& meshes) {
         item.receiveShadows = source.receiveShadows;
         item.transparent = source.transparent;
         item.mirrored = source.mirrored;
+        item.layerBit = source.layerBit;
         const glm::mat4& model = source.instance.model;
         const glm::mat3 linear(model);
         const glm::vec3 centre = 0.5f * (mesh->boundsMin + mesh->boundsMax);

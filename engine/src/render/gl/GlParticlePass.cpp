@@ -11,8 +11,11 @@ void GlParticlePass::Draw(const RenderView& view, const RenderList& list, const 
                           GlTextureCache& textures, GlFrameStats& stats) {
     if (list.particleSystems.empty()) return;
     systemsByDepth.clear();
-    for (uint32_t i = 0; i < list.particleSystems.size(); ++i)
-        systemsByDepth.push_back({glm::dot(list.particleSystems[i].position - view.eye, view.forward), i});
+    for (uint32_t i = 0; i < list.particleSystems.size(); ++i) {
+        const RenderParticleSystem& ps = list.particleSystems[i];
+        if (ps.layerBit & view.cullingMask)
+            systemsByDepth.push_back({glm::dot(ps.position - view.eye, view.forward), i});
+    }
     std::sort(systemsByDepth.begin(), systemsByDepth.end(),
               [](const Ordered& a, const Ordered& b) { return a.key > b.key; });
 

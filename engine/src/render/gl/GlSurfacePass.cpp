@@ -78,6 +78,7 @@ void GlSurfacePass::Draw(const RenderView& view, const GlDrawList& drawList, con
     const int shadowed = lighting.softShadows ? kSoftShadowed : kHardShadowed;
     for (uint32_t i = 0; i < items.size(); ++i) {
         const GlDrawItem& it = items[i];
+        if (!(it.layerBit & view.cullingMask)) continue;
         if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
         const int variant =
             it.material->unlit ? kUnlit : (lighting.shadowsOn && it.receiveShadows ? shadowed : kLit);

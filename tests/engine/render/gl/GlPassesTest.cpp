@@ -207,6 +207,42 @@ TEST_F(GlPasses, SurfacesOutsideTheViewOrWithoutTrianglesAreNotDrawn) {
     EXPECT_TRUE(Near(Pixel({kWidth / 2, kHeight / 2}), {255, 0, 0})) << Str(Pixel({kWidth / 2, kHeight / 2}));
 }
 
+// A view draws only the layers its camera takes: a mesh and a particle on a left-out layer are not
+// drawn, the same ones on a taken layer are.
+TEST_F(GlPasses, AViewLeavesOutTheMeshesAndParticlesOfLayersItsCameraDoesNotDraw) {
+    constexpr uint32_t kTaken = 1u << 0, kLeftOut = 1u << 8;
+    RenderView view = View();
+    view.cullingMask = ~kLeftOut;
+    list.views.push_back(view);
+    auto material = Flat({1, 1, 1, 1});
+    list.items.push_back(
+        Item(Primitives::Cube(), material.get(), {-1.2f, 0.8f, 0}, glm::vec3(0.6f), {1, 0, 0, 1}));
+    list.items.push_back(
+        Item(Primitives::Cube(), material.get(), {1.2f, 0.8f, 0}, glm::vec3(0.6f), {1, 0, 0, 1}));
+    list.items[0].layerBit = kTaken;
+    list.items[1].layerBit = kLeftOut;
+    list.particleSystems.push_back({nullptr, false, {-1.2f, -0.8f, 0}, 0, 1, kTaken});
+    list.particleSystems.push_back({nullptr, false, {1.2f, -0.8f, 0}, 1, 1, kLeftOut});
+    list.particles.push_back({{-1.2f, -0.8f, 0}, 0.6f, 0, {0, 1, 0, 1}});
+    list.particles.push_back({{1.2f, -0.8f, 0}, 0.6f, 0, {0, 1, 0, 1}});
+    drawList.Build(list, meshes);
+    GlSurfacePass surfaces(GlSurfacePass::Settings{});
+    std::string error;
+    ASSERT_TRUE(surfaces.Build(error)) << error;
+    GlParticlePass particles;
+    ClearWindow();
+    surfaces.Draw(view, drawList, GlLighting{}, list.environment, textures, stats);
+    particles.Draw(view, list, sprites, textures, stats);
+    EXPECT_EQ(stats.meshDraws, 1);
+    EXPECT_EQ(stats.particles, 1);
+    const glm::ivec3 mesh = Pixel(OnScreen(view, {-1.2f, 0.8f, 0}));
+    const glm::ivec3 dot = Pixel(OnScreen(view, {-1.2f, -0.8f, 0}));
+    EXPECT_TRUE(Near(mesh, {255, 0, 0})) << Str(mesh);
+    EXPECT_GT(dot.y, 150) << Str(dot);
+    EXPECT_TRUE(Near(Pixel(OnScreen(view, {1.2f, 0.8f, 0})), {0, 0, 0})) << "a mesh of a left-out layer";
+    EXPECT_TRUE(Near(Pixel(OnScreen(view, {1.2f, -0.8f, 0})), {0, 0, 0})) << "a particle of a left-out layer";
+}
+
 // --- Shadows ------------------------------------------------------------------------------------
 
 struct CasterCase {
@@ -216,12 +252,14 @@ struct CasterCase {
     bool transparentCube, unlitCube;
     bool shadowsOn;
     int casters;
+    /// The cube is on a layer the main view leaves out.
+    bool cubeLeftOut = false;
 };
 
 class GlShadowPassCasters : public GlPasses, public ::testing::WithParamInterface<CasterCase> {};
 
 // A lit floor with a cube over it under a light: only a directional light with shadows draws a map,
-// and only opaque lit objects go into it.
+// and only opaque lit objects of layers the main view draws go into it.
 TEST_P(GlShadowPassCasters, MapHoldsTheOpaqueLitCasters) {
     const CasterCase& c = GetParam();
     auto lit = std::make_shared<Material>();
@@ -229,9 +267,11 @@ TEST_P(GlShadowPassCasters, MapHoldsTheOpaqueLitCasters) {
     cubeMaterial->transparent = c.transparentCube;
     cubeMaterial->unlit = c.unlitCube;
     list.views.push_back(View({0, 3, -5}));
+    list.views[0].cullingMask = ~(1u << 8);
     list.mainView = 0;
     list.items.push_back(Item(Primitives::Plane(), lit.get(), {0, 0, 0}));
     list.items.push_back(Item(Primitives::Cube(), cubeMaterial.get(), {0, 1, 0}, glm::vec3(0.5f)));
+    if (c.cubeLeftOut) list.items.back().layerBit = 1u << 8;
     RenderLight sun;
     sun.type = c.lightType;
     sun.rotation = EulerToQuat({90, 0, 0});  // shining straight down
@@ -249,18 +289,18 @@ TEST_P(GlShadowPassCasters, MapHoldsTheOpaqueLitCasters) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lights, GlShadowPassCasters,
-                         ::testing::Values(CasterCase{"SoftSun", LightType::Directional, LightShadows::Soft,
-                                                      false, false, true, 2},
-                                           CasterCase{"SunWithoutShadows", LightType::Directional,
-                                                      LightShadows::None, false, false, false, 0},
-                                           CasterCase{"PointLightOnly", LightType::Point, LightShadows::Soft,
-                                                      false, false, false, 0},
-                                           CasterCase{"TransparentCubeCastsNothing", LightType::Directional,
-                                                      LightShadows::Hard, true, false, true, 1},
-                                           CasterCase{"UnlitCubeCastsNothing", LightType::Directional,
-                                                      LightShadows::Hard, false, true, true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lights, GlShadowPassCasters,
+    ::testing::Values(
+        CasterCase{"SoftSun", LightType::Directional, LightShadows::Soft, false, false, true, 2},
+        CasterCase{"SunWithoutShadows", LightType::Directional, LightShadows::None, false, false, false, 0},
+        CasterCase{"PointLightOnly", LightType::Point, LightShadows::Soft, false, false, false, 0},
+        CasterCase{"TransparentCubeCastsNothing", LightType::Directional, LightShadows::Hard, true, false,
+                   true, 1},
+        CasterCase{"UnlitCubeCastsNothing", LightType::Directional, LightShadows::Hard, false, true, true, 1},
+        CasterCase{"CubeOfALeftOutLayerCastsNothing", LightType::Directional, LightShadows::Hard, false,
+                   false, true, 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Sampled a frame late, each frame's surfaces read the map drawn the frame before, the two maps
 // taking turns; a frame without the 3D views starts over with the frame's own map.

@@ -15,6 +15,7 @@ struct GlDrawItem {
     const RenderInstance* instance = nullptr;
     glm::vec3 worldMin{0}, worldMax{0};
     bool castShadows = true, receiveShadows = true, transparent = false, mirrored = false;
+    uint32_t layerBit = 1;
 };
 
 /// The drawable items of a render list, as the shadow and surface passes read them: each mesh

@@ -75,6 +75,8 @@ class GlShadowPass {
     int drawn = 0;                    // which map this frame draws
     glm::mat4 drawnViewProj{1};
     float drawnTexelWorld = 0;
+    // The layers that cast: those the main view draws.
+    uint32_t casterLayers = ~0u;
     View last;  // the map drawn the frame before (no map when it drew none)
     GlLighting lighting;
     GlBatcher batcher;
