@@ -28,6 +28,7 @@
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Font.h"
 
@@ -149,6 +150,8 @@ struct FrameClock {
                 std::printf(" %s_ms=%.1f", marks[i].name,
                             firstFrameMs - Milliseconds(firstSwap - marks[i].at));
             std::printf("\n");
+            // Images decode on worker threads; each count here is a frame that had to wait for one.
+            std::printf("fps_assets: late_images=%d\n", eng::Texture::LateFinishes());
         }
         if (!prickingMs.empty()) {
             sorted = prickingMs;

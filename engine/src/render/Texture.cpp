@@ -3,11 +3,24 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+
+#include "engine/Log.h"
 
 namespace eng {
 
+namespace {
+std::atomic<int> lateFinishes{0};
+}  // namespace
+
+Texture::~Texture() {
+    // A decode still running owns its bytes; the future's destructor waits for it to end.
+}
+
 void Texture::Resize(int w, int h) {
+    Finish();
     width = w;
     height = h;
     pixels.assign(size_t(w) * size_t(h) * 4, 0);
@@ -34,16 +47,60 @@ bool Texture::ChangedSince(uint32_t held, TexelRect& changed) const {
     return true;
 }
 
-bool Texture::LoadImage(const uint8_t* data, size_t size) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* img = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
-    if (!img) return false;
-    width = w;
-    height = h;
-    pixels.assign(img, img + size_t(w) * size_t(h) * 4);
+Texture::Decoded Texture::Decode(const uint8_t* data, size_t size) {
+    Decoded d;
+    int n = 0;
+    stbi_uc* img = stbi_load_from_memory(data, int(size), &d.width, &d.height, &n, 4);
+    if (!img) return {};
+    d.pixels.assign(img, img + size_t(d.width) * size_t(d.height) * 4);
     stbi_image_free(img);
+    return d;
+}
+
+bool Texture::LoadImage(const uint8_t* data, size_t size) {
+    Finish();
+    Decoded d = Decode(data, size);
+    if (d.pixels.empty()) return false;
+    width = d.width;
+    height = d.height;
+    pixels = std::move(d.pixels);
     ++version;
     return true;
+}
+
+bool Texture::BeginLoadImage(std::vector<uint8_t> bytes) {
+    Finish();
+    int w = 0, h = 0, n = 0;
+    if (bytes.size() > size_t(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n))
+        return false;
+    width = w;
+    height = h;
+    pixels.clear();
+    ++version;
+    decoding = std::async(std::launch::async,
+                          [data = std::move(bytes)] { return Decode(data.data(), data.size()); });
+    return true;
+}
+
+void Texture::Finish() const {
+    if (!decoding.valid()) return;
+    if (decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) ++lateFinishes;
+    Decoded d = decoding.get();
+    // The texture is never made const: only its readers see it so.
+    Texture& self = const_cast<Texture&>(*this);
+    if (d.pixels.empty() || d.width != width || d.height != height) {
+        Log::Error((path.empty() ? std::string("<texture>") : path) +
+                   ": the image's header reads, its pixels do not; drawn as the fallback");
+        self.width = self.height = 0;
+        self.pixels.clear();
+        return;
+    }
+    self.pixels = std::move(d.pixels);
+}
+
+int Texture::LateFinishes() {
+    return lateFinishes.load();
 }
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::string& error) {
@@ -53,7 +110,7 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& fullPath, std::st
         return nullptr;
     }
     auto t = std::make_shared<Texture>();
-    if (!t->LoadImage(bytes.data(), bytes.size())) {
+    if (!t->BeginLoadImage(std::move(bytes))) {
         error = fullPath + ": not a PNG or JPEG image";
         return nullptr;
     }

@@ -25,6 +25,7 @@ TEST(SpriteAtlasLookup, NamedSpritesShareTheAtlasTexture) {
     EXPECT_EQ(blue->uvMin(), glm::vec2(0.5f, 0.0f));
     EXPECT_EQ(blue->uvMax(), glm::vec2(1.0f, 1.0f));
     // The sprite's pixels are the atlas's right half (blue).
+    atlas->texture->Finish();
     const size_t px = (size_t(blue->rect.y) * size_t(atlas->texture->width) + size_t(blue->rect.x)) * 4;
     EXPECT_EQ(atlas->texture->pixels[px + 2], 255);
     EXPECT_FALSE(atlas->GetSprite("green"));

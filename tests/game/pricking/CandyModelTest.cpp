@@ -192,6 +192,7 @@ TEST_P(CandyModelTest, TextureShowsTheOutlineAsADarkGrooveAndADarkerRim) {
     std::string error;
     auto tex = Assets::Load<Texture>(entry.value("candyTexture", ""), &error);
     ASSERT_NE(tex, nullptr) << error;
+    tex->Finish();
     const std::vector<const Mesh*> pieces{shape, left, right};
     const auto& points = model->GetComponentInChildren<game::DalgonaPath>()->Points();
     ASSERT_GE(points.size(), 3u);
@@ -242,6 +243,7 @@ TEST_P(CandyModelTest, SpritesHaveTheirSizes) {
         std::string error;
         auto tex = Assets::Load<Texture>(entry.value(s.key, ""), &error);
         ASSERT_NE(tex, nullptr) << s.key << ": " << error;
+        tex->Finish();
         EXPECT_EQ(tex->width, s.size) << s.key;
         EXPECT_EQ(tex->height, s.size) << s.key;
         // Drawn on transparent: the corner is empty, and something is drawn.

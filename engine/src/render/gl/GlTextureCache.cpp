@@ -99,6 +99,8 @@ void GlTextureCache::CollectGarbage() {
 
 GLuint GlTextureCache::Get(const Texture* t, GLuint fallback) {
     if (!t) return fallback;
+    // An image still decoding is waited for here: the frame that first draws it shows it.
+    t->Finish();
     auto [it, inserted] = entries.try_emplace(t);
     Entry& e = it->second;
     const std::weak_ptr<const Asset> self = t->weak_from_this();
