@@ -37,7 +37,7 @@ const std::string kGenerated = "generated/";
 struct ShapeFiles {
     std::string model, templ, texture, material, button, preview, crown, crownLit;
     explicit ShapeFiles(const Outline& o)
-        : model(kGenerated + "models/candy_" + o.name + ".gltf"),
+        : model(kGenerated + "models/candy_" + o.name + ".glb"),
           templ(kGenerated + "templates/candy/Candy" + o.title + ".json"),
           texture(kGenerated + "candy/" + o.name + "_candy.jpg"),
           material(kGenerated + "materials/candy_" + o.name + ".json"),
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     if (!WriteJson((outDir / "candy/shapes.json").string(), manifest, error)) return Fail(error);
     // The tin the candy lies in.
     const TinSize tin;
-    if (!WriteGltf({BuildTinMesh(tin)}, target(kGenerated + "models/tin.gltf"), error) ||
+    if (!WriteGltf({BuildTinMesh(tin)}, target(kGenerated + "models/tin.glb"), error) ||
         !WriteTinTexture(tin, kTinTexturePixels, target(kGenerated + "candy/tin.png"), error))
         return Fail(error);
     return 0;

@@ -10,22 +10,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Base64(const std::vector<unsigned char>& data) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((data.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < data.size(); i += 3) {
-        const uint32_t b0 = data[i], b1 = i + 1 < data.size() ? data[i + 1] : 0,
-                       b2 = i + 2 < data.size() ? data[i + 2] : 0;
-        const uint32_t v = (b0 << 16) | (b1 << 8) | b2;
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        out += i + 1 < data.size() ? table[(v >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? table[v & 63] : '=';
-    }
-    return out;
-}
-
 enum : int { kFloat = 5126, kUnsignedInt = 5125, kArrayBuffer = 34962, kElementArrayBuffer = 34963 };
 
 class Packer {
@@ -88,18 +72,34 @@ bool WriteGltf(const std::vector<MeshData>& meshes, const std::string& file, std
         sceneNodes.push_back(nodes.size());
         nodes.push_back({{"name", m.name}, {"mesh", jsonMeshes.size() - 1}});
     }
-    Json doc = {
-        {"asset", {{"version", "2.0"}, {"generator", "candygen"}}},
-        {"scene", 0},
-        {"scenes", Json::array({{{"nodes", sceneNodes}}})},
-        {"nodes", nodes},
-        {"meshes", jsonMeshes},
-        {"accessors", pack.accessors},
-        {"bufferViews", pack.bufferViews},
-        {"buffers", Json::array({{{"byteLength", pack.bytes.size()},
-                                  {"uri", "data:application/octet-stream;base64," + Base64(pack.bytes)}}})}};
+    Json doc = {{"asset", {{"version", "2.0"}, {"generator", "candygen"}}},
+                {"scene", 0},
+                {"scenes", Json::array({{{"nodes", sceneNodes}}})},
+                {"nodes", nodes},
+                {"meshes", jsonMeshes},
+                {"accessors", pack.accessors},
+                {"bufferViews", pack.bufferViews},
+                {"buffers", Json::array({{{"byteLength", pack.bytes.size()}}})}};
+    // Binary glTF: a 12-byte header, the JSON chunk padded with spaces and the buffer as the binary
+    // chunk, so the loader copies the buffer instead of decoding base64 text.
+    std::string json = doc.dump();
+    while (json.size() % 4) json += ' ';
+    while (pack.bytes.size() % 4) pack.bytes.push_back(0);
+    const uint32_t total = uint32_t(12 + 8 + json.size() + 8 + pack.bytes.size());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << doc.dump();
+    auto word = [&out](uint32_t v) {
+        const unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        out.write(reinterpret_cast<const char*>(b), 4);
+    };
+    word(0x46546C67);  // "glTF"
+    word(2);
+    word(total);
+    word(uint32_t(json.size()));
+    word(0x4E4F534A);  // "JSON"
+    out.write(json.data(), std::streamsize(json.size()));
+    word(uint32_t(pack.bytes.size()));
+    word(0x004E4942);  // "BIN"
+    out.write(reinterpret_cast<const char*>(pack.bytes.data()), std::streamsize(pack.bytes.size()));
     if (!out) {
         error = file + ": cannot write";
         return false;

@@ -6,7 +6,7 @@
 
 namespace candygen {
 
-/// Writes meshes as one glTF 2.0 file with an embedded buffer, one node per mesh. glTF is
+/// Writes meshes as one binary glTF 2.0 file (.glb), one node per mesh. glTF is
 /// right-handed, so z is mirrored and the winding reversed; the engine's loader undoes both.
 bool WriteGltf(const std::vector<MeshData>& meshes, const std::string& file, std::string& error);
 

@@ -1,7 +1,38 @@
+#include <filesystem>
+
 #include "GltfReader.h"
 #include "engine/render/Mesh.h"
 
 namespace eng {
+
+namespace {
+
+/// The file last parsed, kept for the next mesh read from it: a model's meshes are named one after
+/// another ("candy.glb#Shape", "#Left", "#Right"), and parsing the file once for each costs most of
+/// their load. A changed file (size or time) is parsed again.
+struct LastFile {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    std::unique_ptr<GltfReader> reader;
+};
+
+const GltfReader* OpenFile(const std::string& file, std::string& error) {
+    static LastFile last;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    const auto written = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+    if (!ec && last.reader && last.path == file && last.size == size && last.written == written)
+        return last.reader.get();
+    last = {};
+    auto reader = std::make_unique<GltfReader>();
+    if (!reader->Open(file, error)) return nullptr;
+    // A file whose size or time cannot be read is used once and not kept.
+    last = {ec ? std::string() : file, size, written, std::move(reader)};
+    return last.reader.get();
+}
+
+}  // namespace
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& fullPath, std::string& error) {
     // "file.gltf#Name" picks one mesh by name (or by number); a bare file path its first mesh.
@@ -13,21 +44,21 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& fullPath, std::string& 
         hash += 4;
     const std::string file = fullPath.substr(0, hash);
     const std::string selector = hash == std::string::npos ? std::string() : fullPath.substr(hash + 1);
-    GltfReader reader;
-    if (!reader.Open(file, error)) return nullptr;
-    if (reader.model().meshes.empty()) {
+    const GltfReader* reader = OpenFile(file, error);
+    if (!reader) return nullptr;
+    if (reader->model().meshes.empty()) {
         error = file + ": holds no mesh";
         return nullptr;
     }
     int index = 0;
     if (hash != std::string::npos) {
-        index = reader.FindMesh(selector);
+        index = reader->FindMesh(selector);
         if (index < 0) {
             error = file + ": no mesh named '" + selector + "'";
             return nullptr;
         }
     }
-    return reader.ReadMesh(index, error);
+    return reader->ReadMesh(index, error);
 }
 
 }  // namespace eng
