@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,9 +18,94 @@ extern "C" {
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
+#include <SDL.h>
 
 namespace eng {
 namespace {
+
+// FFmpeg is loaded with the first video rather than with the program: its libraries and the codecs
+// they link are more than half of the ones the loader would map and bind before main, and every
+// library in the program's scope slows each symbol the GL driver binds when the window opens.
+struct FfmpegLibrary {
+    decltype(&::av_find_best_stream) av_find_best_stream = nullptr;
+    decltype(&::av_find_input_format) av_find_input_format = nullptr;
+    decltype(&::av_frame_alloc) av_frame_alloc = nullptr;
+    decltype(&::av_frame_free) av_frame_free = nullptr;
+    decltype(&::av_frame_unref) av_frame_unref = nullptr;
+    decltype(&::av_log_set_level) av_log_set_level = nullptr;
+    decltype(&::av_packet_alloc) av_packet_alloc = nullptr;
+    decltype(&::av_packet_free) av_packet_free = nullptr;
+    decltype(&::av_packet_unref) av_packet_unref = nullptr;
+    decltype(&::av_read_frame) av_read_frame = nullptr;
+    decltype(&::av_seek_frame) av_seek_frame = nullptr;
+    decltype(&::av_strerror) av_strerror = nullptr;
+    decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
+    decltype(&::avcodec_flush_buffers) avcodec_flush_buffers = nullptr;
+    decltype(&::avcodec_free_context) avcodec_free_context = nullptr;
+    decltype(&::avcodec_open2) avcodec_open2 = nullptr;
+    decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context = nullptr;
+    decltype(&::avcodec_receive_frame) avcodec_receive_frame = nullptr;
+    decltype(&::avcodec_send_packet) avcodec_send_packet = nullptr;
+    decltype(&::avformat_close_input) avformat_close_input = nullptr;
+    decltype(&::avformat_open_input) avformat_open_input = nullptr;
+    decltype(&::sws_freeContext) sws_freeContext = nullptr;
+    decltype(&::sws_getCachedContext) sws_getCachedContext = nullptr;
+    decltype(&::sws_scale) sws_scale = nullptr;
+    std::string error;             // why it is not there; empty once loaded
+    std::vector<void*> libraries;  // kept loaded for the rest of the process
+
+    FfmpegLibrary() {
+        for (const char* name : {"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                                 "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+                                 "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+                                 "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)}) {
+            void* library = SDL_LoadObject(name);
+            if (!library) {
+                error = std::string("FFmpeg cannot be loaded: ") + SDL_GetError();
+                return;
+            }
+            libraries.push_back(library);
+        }
+        Bind(av_find_best_stream, "av_find_best_stream");
+        Bind(av_find_input_format, "av_find_input_format");
+        Bind(av_frame_alloc, "av_frame_alloc");
+        Bind(av_frame_free, "av_frame_free");
+        Bind(av_frame_unref, "av_frame_unref");
+        Bind(av_log_set_level, "av_log_set_level");
+        Bind(av_packet_alloc, "av_packet_alloc");
+        Bind(av_packet_free, "av_packet_free");
+        Bind(av_packet_unref, "av_packet_unref");
+        Bind(av_read_frame, "av_read_frame");
+        Bind(av_seek_frame, "av_seek_frame");
+        Bind(av_strerror, "av_strerror");
+        Bind(avcodec_alloc_context3, "avcodec_alloc_context3");
+        Bind(avcodec_flush_buffers, "avcodec_flush_buffers");
+        Bind(avcodec_free_context, "avcodec_free_context");
+        Bind(avcodec_open2, "avcodec_open2");
+        Bind(avcodec_parameters_to_context, "avcodec_parameters_to_context");
+        Bind(avcodec_receive_frame, "avcodec_receive_frame");
+        Bind(avcodec_send_packet, "avcodec_send_packet");
+        Bind(avformat_close_input, "avformat_close_input");
+        Bind(avformat_open_input, "avformat_open_input");
+        Bind(sws_freeContext, "sws_freeContext");
+        Bind(sws_getCachedContext, "sws_getCachedContext");
+        Bind(sws_scale, "sws_scale");
+        // The player logs its own one line on failure; FFmpeg's chatter would only repeat it on stderr.
+        if (error.empty()) av_log_set_level(AV_LOG_QUIET);
+    }
+
+    template <class F>
+    void Bind(F& function, const char* name) {
+        for (void* library : libraries)
+            if ((function = reinterpret_cast<F>(SDL_LoadFunction(library, name)))) return;
+        if (error.empty()) error = std::string("FFmpeg lacks ") + name;
+    }
+};
+
+const FfmpegLibrary& Ffmpeg() {
+    static const FfmpegLibrary library;
+    return library;
+}
 
 double ThreadCpuNow() {
     timespec ts{};
@@ -28,21 +115,21 @@ double ThreadCpuNow() {
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Ffmpeg().av_strerror(code, text, sizeof text);
     return text;
 }
 
 struct FormatCloser {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { Ffmpeg().avformat_close_input(&f); }
 };
 struct CodecCloser {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { Ffmpeg().avcodec_free_context(&c); }
 };
 struct FrameCloser {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { Ffmpeg().av_frame_free(&f); }
 };
 struct PacketCloser {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { Ffmpeg().av_packet_free(&p); }
 };
 
 }  // namespace
@@ -57,8 +144,6 @@ const char* VideoDecoder::Container(const uint8_t* head, size_t size) {
 
 VideoDecoder::VideoDecoder(std::string path, int width, int height, bool looping)
     : path(std::move(path)), width(width), height(height), looping(looping) {
-    // The player logs its own one line on failure; FFmpeg's chatter would only repeat it on stderr.
-    av_log_set_level(AV_LOG_QUIET);
     worker = std::thread([this] { Run(); });
 }
 
@@ -119,7 +204,7 @@ bool VideoDecoder::Push(const uint8_t* const* planes, const int* strides, int so
     s.pixels.resize(size_t(outWidth) * size_t(outHeight) * 4);
     uint8_t* dst[4] = {s.pixels.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {outWidth * 4, 0, 0, 0};
-    sws_scale(static_cast<SwsContext*>(scaler), planes, strides, 0, sourceHeight, dst, dstStride);
+    Ffmpeg().sws_scale(static_cast<SwsContext*>(scaler), planes, strides, 0, sourceHeight, dst, dstStride);
     s.pts = pts;
     s.width = outWidth;
     s.height = outHeight;
@@ -146,7 +231,7 @@ void VideoDecoder::ChooseOutputSize(int sourceWidth, int sourceHeight) {
 void VideoDecoder::Run() {
     cpuStart = ThreadCpuNow();
     Decode();
-    sws_freeContext(static_cast<SwsContext*>(scaler));
+    if (scaler) Ffmpeg().sws_freeContext(static_cast<SwsContext*>(scaler));
     scaler = nullptr;
     cpuSeconds.store(ThreadCpuNow() - cpuStart, std::memory_order_relaxed);
     bool stopped;
@@ -164,6 +249,8 @@ void VideoDecoder::Run() {
 }
 
 void VideoDecoder::Decode() {
+    // The libraries load here, on the decoder's own thread, the first time a video plays.
+    if (!Ffmpeg().error.empty()) return Fail(Ffmpeg().error);
     uint8_t head[16] = {};
     size_t headSize = 0;
     if (std::FILE* f = std::fopen(path.c_str(), "rbe")) {
@@ -177,23 +264,24 @@ void VideoDecoder::Decode() {
     const char* container = Container(head, headSize);
     if (!container) return Fail("not an MP4 or WebM file");
     AVFormatContext* rawFormat = nullptr;
-    if (int rc = avformat_open_input(&rawFormat, path.c_str(), av_find_input_format(container), nullptr);
+    if (int rc = Ffmpeg().avformat_open_input(&rawFormat, path.c_str(),
+                                              Ffmpeg().av_find_input_format(container), nullptr);
         rc < 0)
         return Fail(AvError(rc));
     std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
     // The containers name the codec in their headers and the picture size comes with the first
     // picture: no trial decoding (avformat_find_stream_info would open a second decoder for it).
     const AVCodec* codec = nullptr;
-    int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    int stream = Ffmpeg().av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream < 0 || !codec) return Fail("no video stream");
     AVStream* video = format->streams[stream];
-    std::unique_ptr<AVCodecContext, CodecCloser> context(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(context.get(), video->codecpar);
+    std::unique_ptr<AVCodecContext, CodecCloser> context(Ffmpeg().avcodec_alloc_context3(codec));
+    Ffmpeg().avcodec_parameters_to_context(context.get(), video->codecpar);
     // One thread: an ad panel must not take the cores the game's rasteriser runs on.
     context->thread_count = 1;
-    if (int rc = avcodec_open2(context.get(), codec, nullptr); rc < 0) return Fail(AvError(rc));
-    std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
-    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
+    if (int rc = Ffmpeg().avcodec_open2(context.get(), codec, nullptr); rc < 0) return Fail(AvError(rc));
+    std::unique_ptr<AVFrame, FrameCloser> frame(Ffmpeg().av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketCloser> packet(Ffmpeg().av_packet_alloc());
     const double timeBase = av_q2d(video->time_base);
     double loopOffset = 0, lastPts = 0, frameStep = 1.0 / 30.0;
     if (video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0)
@@ -206,18 +294,19 @@ void VideoDecoder::Decode() {
             if (stopping) break;
         }
         if (!draining) {
-            int rc = av_read_frame(format.get(), packet.get());
+            int rc = Ffmpeg().av_read_frame(format.get(), packet.get());
             if (rc < 0) {
                 draining = true;
-                avcodec_send_packet(context.get(), nullptr);  // flush: the frames the decoder still holds
+                Ffmpeg().avcodec_send_packet(context.get(),
+                                             nullptr);  // flush: the frames the decoder still holds
             } else {
-                if (packet->stream_index == stream) avcodec_send_packet(context.get(), packet.get());
-                av_packet_unref(packet.get());
+                if (packet->stream_index == stream) Ffmpeg().avcodec_send_packet(context.get(), packet.get());
+                Ffmpeg().av_packet_unref(packet.get());
             }
         }
         bool gotAny = false;
         for (;;) {
-            int rc = avcodec_receive_frame(context.get(), frame.get());
+            int rc = Ffmpeg().avcodec_receive_frame(context.get(), frame.get());
             if (rc == AVERROR(EAGAIN)) break;
             if (rc == AVERROR_EOF) break;
             if (rc < 0) return Fail(AvError(rc));
@@ -225,9 +314,9 @@ void VideoDecoder::Decode() {
             // The output size comes from the first picture (an MPEG-4 Part 2 stream states it only
             // there); a later picture of another size or format gets a converter of its own.
             if (outWidth == 0) ChooseOutputSize(frame->width, frame->height);
-            scaler = sws_getCachedContext(static_cast<SwsContext*>(scaler), frame->width, frame->height,
-                                          AVPixelFormat(frame->format), outWidth, outHeight, AV_PIX_FMT_RGBA,
-                                          SWS_BILINEAR, nullptr, nullptr, nullptr);
+            scaler = Ffmpeg().sws_getCachedContext(
+                static_cast<SwsContext*>(scaler), frame->width, frame->height, AVPixelFormat(frame->format),
+                outWidth, outHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (!scaler) return Fail("cannot convert the picture format");
             int64_t stamp = frame->best_effort_timestamp;
             double pts =
@@ -236,7 +325,7 @@ void VideoDecoder::Decode() {
             gotAny = true;
             ++shownThisPass;
             bool pushed = Push(frame->data, frame->linesize, frame->height, lastPts);
-            av_frame_unref(frame.get());
+            Ffmpeg().av_frame_unref(frame.get());
             if (!pushed) break;
         }
         if (draining && !gotAny) {
@@ -245,8 +334,8 @@ void VideoDecoder::Decode() {
             // Starts over; the clock keeps running, so the next pass follows the last frame.
             loopOffset = lastPts + frameStep;
             shownThisPass = 0;
-            av_seek_frame(format.get(), stream, 0, AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(context.get());
+            Ffmpeg().av_seek_frame(format.get(), stream, 0, AVSEEK_FLAG_BACKWARD);
+            Ffmpeg().avcodec_flush_buffers(context.get());
             draining = false;
         }
     }
