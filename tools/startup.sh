@@ -2,20 +2,27 @@
 # Time to the first frame of the window front end next to the reference probe's start-up, over several
 # alternating runs (single start-ups scatter widely on a busy machine). Without a display it starts Xvfb.
 #
-#   bash tools/startup.sh [PROBE_DIR] [SIZE] [RUNS]      (defaults: ../shared/tools/glprobe 1280x720 15)
+#   bash tools/startup.sh [PROBE_DIR] [SIZE] [RUNS] [BINARY...]   (defaults: ../shared/tools/glprobe
+#                                                                  1280x720 15 build/release/app/dalgona)
 #
 # Prints the median of each: the probe's start-up (its four phases from its main to its first frame
 # shown), the game's first frame from process start (what --fps reports) and from its main (the
-# probe's own measure), and the game's start-up milestones.
+# probe's own measure), the game's start-up milestones, and how many images a first frame had to
+# wait for. With several binaries (a build before a change and one after) each run starts the probe
+# and then every binary in turn, so that all of them meet the same load.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 probe=${1:-$root/../shared/tools/glprobe}
 size=${2:-1280x720}
 runs=${3:-15}
-bin=${DALGONA_BIN:-$root/build/release/app/dalgona}
-if [ ! -x "$bin" ]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target dalgona >/dev/null
+shift $(($# < 3 ? $# : 3))
+bins=("$@")
+if [ ${#bins[@]} -eq 0 ]; then
+    bins=("${DALGONA_BIN:-$root/build/release/app/dalgona}")
+    if [ ! -x "${bins[0]}" ]; then
+        cmake --preset release >/dev/null
+        cmake --build --preset release --target dalgona >/dev/null
+    fi
 fi
 xvfb_pid=
 data=$(mktemp -d)
@@ -27,27 +34,36 @@ if [ -z "${DISPLAY:-}" ]; then
     sleep 1
 fi
 : >"$data/probe"
-: >"$data/game"
+for i in "${!bins[@]}"; do : >"$data/game$i"; done
 for _ in $(seq "$runs"); do
     if [ -x "$probe/run" ]; then
         "$probe/run" "$size" | sed -n 's/^startup_in_main_ms: //p' |
             awk '{s=0; for (i=1;i<=NF;i++) {split($i,a,"="); s+=a[2]}; print s}' >>"$data/probe"
     fi
-    rm -rf "$data/d"
-    "$bin" --size "$size" --frames 3 --fps --data-dir "$data/d" 2>/dev/null |
-        awk '/^fps:/ {for (i=1;i<=NF;i++) if ($i ~ /^first_frame_ms=/) {split($i,a,"="); f=a[2]}}
-             /^fps_startup:/ {line=$0; for (i=2;i<=NF;i++) if ($i ~ /^main_ms=/) {split($i,a,"="); m=a[2]}}
-             END {print f, f-m, line}' >>"$data/game"
+    for i in "${!bins[@]}"; do
+        rm -rf "$data/d"
+        "${bins[$i]}" --size "$size" --frames 3 --fps --data-dir "$data/d" 2>/dev/null |
+            awk '/^fps:/ {for (i=1;i<=NF;i++) if ($i ~ /^first_frame_ms=/) {split($i,a,"="); f=a[2]}}
+                 /^fps_startup:/ {line=$0; for (i=2;i<=NF;i++) if ($i ~ /^main_ms=/) {split($i,a,"="); m=a[2]}}
+                 /^fps_assets:/ {sub(/^fps_assets:/, ""); assets=$0}
+                 END {print f, f-m, line, assets}' >>"$data/game$i"
+    done
 done
 median() { sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]; else print "n/a"}'; }
 echo "== $size, $runs runs (medians)"
 echo "probe  start-up ms: $(median <"$data/probe")"
-echo "game   first frame ms from process start: $(cut -d' ' -f1 "$data/game" | median)"
-echo "game   first frame ms from main:          $(cut -d' ' -f2 "$data/game" | median)"
-# Median of each milestone.
-cut -d' ' -f4- "$data/game" | tr ' ' '\n' | grep = >"$data/marks" || true
-printf "game   milestones:"
-for name in $(cut -d= -f1 "$data/marks" | awk '!seen[$0]++'); do
-    printf " %s=%s" "$name" "$(grep "^$name=" "$data/marks" | cut -d= -f2 | median)"
+for i in "${!bins[@]}"; do
+    [ ${#bins[@]} -eq 1 ] || echo "-- ${bins[$i]}"
+    game=$data/game$i
+    echo "game   first frame ms from process start: $(cut -d' ' -f1 "$game" | median)"
+    echo "game   first frame ms from main:          $(cut -d' ' -f2 "$game" | median)"
+    # Median of each milestone; the images waited for are summed over the runs.
+    cut -d' ' -f4- "$game" | tr ' ' '\n' | grep = >"$data/marks" || true
+    printf "game   milestones:"
+    for name in $(grep -v '^late_images=' "$data/marks" | cut -d= -f1 | awk '!seen[$0]++'); do
+        printf " %s=%s" "$name" "$(grep "^$name=" "$data/marks" | cut -d= -f2 | median)"
+    done
+    echo
+    late=$( (grep "^late_images=" "$data/marks" || true) | cut -d= -f2 | awk "{s+=\$1} END {print s+0}")
+    echo "game   images a frame waited for, all runs: $late"
 done
-echo
