@@ -1,6 +1,7 @@
-#include <filesystem>
+#include <vector>
 
 #include "GltfReader.h"
+#include "engine/Asset.h"
 #include "engine/render/Mesh.h"
 
 namespace eng {
@@ -9,26 +10,23 @@ namespace {
 
 /// The file last parsed, kept for the next mesh read from it: a model's meshes are named one after
 /// another ("candy.glb#Shape", "#Left", "#Right"), and parsing the file once for each costs most of
-/// their load. A changed file (size or time) is parsed again.
+/// their load. The file's bytes are compared, not its time, so a file rewritten within the clock's
+/// granularity is still parsed again.
 struct LastFile {
     std::string path;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written{};
+    std::vector<uint8_t> bytes;
     std::unique_ptr<GltfReader> reader;
 };
 
 const GltfReader* OpenFile(const std::string& file, std::string& error) {
     static LastFile last;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    const auto written = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
-    if (!ec && last.reader && last.path == file && last.size == size && last.written == written)
-        return last.reader.get();
+    std::vector<uint8_t> bytes;
+    const bool read = Assets::ReadFile(file, bytes);
+    if (read && last.reader && last.path == file && last.bytes == bytes) return last.reader.get();
     last = {};
     auto reader = std::make_unique<GltfReader>();
     if (!reader->Open(file, error)) return nullptr;
-    // A file whose size or time cannot be read is used once and not kept.
-    last = {ec ? std::string() : file, size, written, std::move(reader)};
+    last = {read ? file : std::string(), std::move(bytes), std::move(reader)};
     return last.reader.get();
 }
 

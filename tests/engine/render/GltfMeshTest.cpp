@@ -171,6 +171,24 @@ TEST(GltfMesh, PrimitivesMergeAndMissingAttributesAreFilled) {
     EXPECT_EQ(mesh->normals[0], Vec3(0, 0, -1));  // authored normals of the first primitive stay
 }
 
+// Meshes named one after another from one file share its parse; a file rewritten in between, even to
+// the same length within the same clock tick, is read afresh.
+TEST(GltfMesh, AModelRewrittenBetweenTwoLoadsIsReadAgain) {
+    std::string path;
+    for (const char* name : {"Before", "Afters"}) {
+        GltfWriter w;
+        AddTriangleMesh(w, name);
+        path = w.Write("rewritten.gltf");
+        std::string error;
+        auto mesh = Mesh::LoadAsset(path + "#0", error);
+        ASSERT_NE(mesh, nullptr) << error;
+        EXPECT_EQ(mesh->name, name);
+        auto byName = Mesh::LoadAsset(path + "#" + name, error);
+        ASSERT_NE(byName, nullptr) << error;
+        EXPECT_EQ(byName->name, name);
+    }
+}
+
 TEST(GltfMesh, BadFilesAndSelectorsGiveClearErrors) {
     GltfWriter w;
     AddTriangleMesh(w, "Tri");
