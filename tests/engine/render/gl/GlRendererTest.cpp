@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "GlTestSupport.h"
 #include "engine/FrameProfile.h"
@@ -232,6 +235,35 @@ TEST_F(GlRendererShading, TextureRowsRunDownFromVZero) {
                      bottom = Pixel({kWidth * 0.5f, kHeight * 0.5f - 30});
     EXPECT_TRUE(Near(top, {255, 0, 0})) << Str(top);
     EXPECT_TRUE(Near(bottom, {0, 0, 255})) << Str(bottom);
+}
+
+// An image loaded from a file decodes on a worker thread; the frame that first draws it must show
+// it, not the fallback white of a texture whose pixels have not arrived.
+TEST_F(GlRendererShading, ImageStillDecodingIsShownByTheFirstFrameThatDrawsIt) {
+    MakeCamera({0, 0, -2}, {0, 0, 0});
+    auto quad = std::make_shared<Mesh>();
+    quad->positions = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}};
+    quad->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    quad->indices = {0, 1, 2, 0, 2, 3};
+    // Large enough that its decode is still running when the frame starts.
+    constexpr int kSide = 1024;
+    std::vector<uint8_t> rgb(size_t(kSide) * kSide * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i + 2] = 255;  // blue
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("dalgona_decoding_" + std::to_string(::getpid()) + ".png"))
+            .string();
+    ASSERT_TRUE(stbi_write_png(path.c_str(), kSide, kSide, 3, rgb.data(), kSide * 3));
+    std::string error;
+    auto texture = Texture::LoadAsset(path, error);
+    std::filesystem::remove(path);
+    ASSERT_NE(texture, nullptr) << error;
+    auto material = MakeMaterial({1, 1, 1, 1}, true);
+    material->texture = texture;
+    MakeMesh("Quad", quad, material, {0, 0, 0});
+    Draw();
+    EXPECT_FALSE(texture->Decoding());
+    const glm::ivec3 centre = Pixel({kWidth * 0.5f, kHeight * 0.5f});
+    EXPECT_TRUE(Near(centre, {0, 0, 255})) << Str(centre);
 }
 
 struct ParticleCase {
