@@ -31,6 +31,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Font.h"
+#include "engine/web/WebRequest.h"
 
 namespace app {
 namespace {
@@ -344,6 +345,8 @@ int RunDesktop(const Options& o) {
         return 1;
     }
     clock.Mark("window");
+    // The web library loads meanwhile, now that the GL driver has been bound.
+    const std::jthread webLibrary(eng::WebRequest::LoadLibrary);
     const glm::ivec2 drawable = window->DrawableSize();
     eng::Screen::SetSize(drawable.x, drawable.y);
     eng::Screen::SetDpi(window->Dpi());

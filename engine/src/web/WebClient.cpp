@@ -1,7 +1,5 @@
 #include "WebClient.h"
 
-#include <libssh2.h>
-
 #include <algorithm>
 #include <string>
 
@@ -22,24 +20,26 @@ WebClient& WebClient::Instance() {
 }
 
 WebClient::WebClient() {
+    if (!Curl().error.empty()) return;  // every transfer then fails with the reason
     // Requests are http and https only, so libcurl's SSH library never runs; started first without
     // its crypto, curl's own start-up of it does not start OpenSSL for nothing (about 1.5 MiB resident).
-    libssh2_init(LIBSSH2_INIT_NO_CRYPTO);
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = curl_multi_init();
+    Curl().libssh2_init(LIBSSH2_INIT_NO_CRYPTO);
+    Curl().curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = Curl().curl_multi_init();
     worker = std::thread([this] { Run(); });
 }
 
 WebClient::~WebClient() {
+    if (!multi) return;
     {
         std::lock_guard lock(mutex);
         stopping = true;
     }
-    curl_multi_wakeup(multi);
+    Curl().curl_multi_wakeup(multi);
     worker.join();
-    for (auto& t : running) curl_multi_remove_handle(multi, t->easy);
+    for (auto& t : running) Curl().curl_multi_remove_handle(multi, t->easy);
     running.clear();
-    curl_multi_cleanup(multi);
+    Curl().curl_multi_cleanup(multi);
 }
 
 void WebClient::Add(std::shared_ptr<WebTransfer> transfer) {
@@ -47,7 +47,7 @@ void WebClient::Add(std::shared_ptr<WebTransfer> transfer) {
         std::lock_guard lock(mutex);
         queuedAdds.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(multi);
+    Curl().curl_multi_wakeup(multi);
 }
 
 void WebClient::Cancel(const std::shared_ptr<WebTransfer>& transfer) {
@@ -55,7 +55,7 @@ void WebClient::Cancel(const std::shared_ptr<WebTransfer>& transfer) {
         std::lock_guard lock(mutex);
         queuedCancels.push_back(transfer);
     }
-    curl_multi_wakeup(multi);
+    Curl().curl_multi_wakeup(multi);
 }
 
 void WebClient::TakeQueued() {
@@ -66,13 +66,13 @@ void WebClient::TakeQueued() {
         cancels.swap(queuedCancels);
     }
     for (auto& t : adds) {
-        curl_multi_add_handle(multi, t->easy);
+        Curl().curl_multi_add_handle(multi, t->easy);
         running.push_back(std::move(t));
     }
     for (auto& t : cancels) {
         auto it = std::find(running.begin(), running.end(), t);
         if (it == running.end()) continue;  // it had already finished
-        curl_multi_remove_handle(multi, t->easy);
+        Curl().curl_multi_remove_handle(multi, t->easy);
         t->body.clear();
         t->file.reset();  // removes the half-written file
         t->error = "aborted";
@@ -82,7 +82,7 @@ void WebClient::TakeQueued() {
 }
 
 void WebClient::Finish(WebTransfer& t, CURLcode result) {
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
+    Curl().curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
     if (t.overCap || result == CURLE_FILESIZE_EXCEEDED) {
         t.error = "body larger than " + std::to_string(t.cap) + " bytes";
     } else if (t.fileFailed) {
@@ -91,11 +91,11 @@ void WebClient::Finish(WebTransfer& t, CURLcode result) {
         // The peer was not verified: said in one line that names the server, so a user can tell a
         // certificate problem from a network one.
         char* url = nullptr;
-        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &url);
+        Curl().curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &url);
         t.error = "TLS: refused " + std::string(url ? url : "the server") + ": " +
-                  (t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result));
+                  (t.errorBuffer[0] ? t.errorBuffer : Curl().curl_easy_strerror(result));
     } else if (result != CURLE_OK) {
-        t.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+        t.error = t.errorBuffer[0] ? t.errorBuffer : Curl().curl_easy_strerror(result);
     } else if (t.status >= 400) {
         t.error = "HTTP " + std::to_string(t.status);
     } else if (!t.savePath.empty()) {
@@ -131,20 +131,20 @@ void WebClient::Run() {
         }
         TakeQueued();
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        Curl().curl_multi_perform(multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = Curl().curl_multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = std::find_if(running.begin(), running.end(),
                                    [&](const auto& t) { return t->easy == msg->easy_handle; });
             if (it == running.end()) continue;
             std::shared_ptr<WebTransfer> t = *it;
             running.erase(it);
-            curl_multi_remove_handle(multi, t->easy);
+            Curl().curl_multi_remove_handle(multi, t->easy);
             Finish(*t, msg->data.result);
         }
         // Wakes for socket activity, a queued request, or curl's own timers.
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        Curl().curl_multi_poll(multi, nullptr, 0, 200, nullptr);
     }
 }
 

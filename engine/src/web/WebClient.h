@@ -1,12 +1,11 @@
 #pragma once
-#include <curl/curl.h>
-
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "CurlLibrary.h"
 #include "WebTransfer.h"
 
 namespace eng {

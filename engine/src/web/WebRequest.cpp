@@ -1,9 +1,8 @@
 #include "engine/web/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
+#include "CurlLibrary.h"
 #include "WebClient.h"
 #include "WebTransfer.h"
 
@@ -39,6 +38,10 @@ const std::vector<uint8_t> kNoBytes;
 const std::string kNotDone = "request not done";
 
 }  // namespace
+
+void WebRequest::LoadLibrary() {
+    Curl();
+}
 
 std::string& WebRequest::TrustedCaFile() {
     static std::string path;
@@ -93,27 +96,32 @@ void WebRequest::Send() {
     t.cap = bodyCap;
     t.savePath = savePath;
     t.accept = acceptBody;
-    t.easy = curl_easy_init();
+    if (!Curl().error.empty()) {
+        t.error = Curl().error;
+        t.done.store(true, std::memory_order_release);
+        return;
+    }
+    t.easy = Curl().curl_easy_init();
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().curl_easy_setopt(e, CURLOPT_URL, address.c_str());
+    Curl().curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     // Only web addresses, also after a redirect: a server must not send us to file:// or elsewhere.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    Curl().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    Curl().curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    Curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) Curl().curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+    Curl().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A declared length over the cap fails before any byte is read; an undeclared one in WriteBody.
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyCap));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Dalgona/1.0");
+    Curl().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyCap));
+    Curl().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    Curl().curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    Curl().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    Curl().curl_easy_setopt(e, CURLOPT_USERAGENT, "Dalgona/1.0");
     client.Add(transfer);
 }
 

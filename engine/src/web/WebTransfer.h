@@ -1,6 +1,4 @@
 #pragma once
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CurlLibrary.h"
 #include "engine/AtomicFileWriter.h"
 
 namespace eng {
@@ -33,7 +32,7 @@ struct WebTransfer {
     std::atomic<bool> done{false};
 
     ~WebTransfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) Curl().curl_easy_cleanup(easy);
     }
 };
 

@@ -29,6 +29,9 @@ class WebRequest : public AsyncOperation {
         /// Redirects followed (only to http or https).
         long maxRedirects = 5;
     };
+    /// Loads the web library now, on the calling thread (a front end's worker at start-up), so that
+    /// the first request does not load it on the main thread; the first request loads it otherwise.
+    static void LoadLibrary();
     /// The limits new requests take.
     static Limits& DefaultLimits();
     /// A file of CA certificates that new requests trust instead of the system's store (empty: the
