@@ -15,6 +15,28 @@ namespace {
 std::atomic<int> lateFinishes{0};
 }  // namespace
 
+Texture::Texture(const Texture& other) : Asset(other) {
+    *this = other;
+}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this == &other) return *this;
+    other.Finish();
+    Finish();
+    path = other.path;
+    width = other.width;
+    height = other.height;
+    pixels = other.pixels;
+    version = other.version;
+    filter = other.filter;
+    changesInParts = other.changesInParts;
+    marked = other.marked;
+    markedFrom = other.markedFrom;
+    markedTo = other.markedTo;
+    marking = other.marking;
+    return *this;
+}
+
 Texture::~Texture() {
     // A decode still running owns its bytes; the future's destructor waits for it to end.
 }

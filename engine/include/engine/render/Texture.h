@@ -27,6 +27,10 @@ class Texture : public Asset {
     /// refresh a part (the mip levels below it).
     bool changesInParts = false;
 
+    Texture() = default;
+    /// A copy holds the pixels: a decode still in flight in the original is finished first.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
     ~Texture() override;
 
     void Resize(int w, int h);
