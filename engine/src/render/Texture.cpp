@@ -31,6 +31,7 @@ Texture& Texture::operator=(const Texture& other) {
     filter = other.filter;
     changesInParts = other.changesInParts;
     marked = other.marked;
+    recent = other.recent;
     markedFrom = other.markedFrom;
     markedTo = other.markedTo;
     marking = other.marking;
@@ -49,6 +50,12 @@ void Texture::Resize(int w, int h) {
     ++version;
 }
 
+namespace {
+TexelRect Union(const TexelRect& a, const TexelRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+}  // namespace
+
 void Texture::MarkChanged(const TexelRect& rect) {
     if (rect.Empty()) return;
     // A version moved in any other way since the last mark ends the run.
@@ -57,15 +64,21 @@ void Texture::MarkChanged(const TexelRect& rect) {
         markedFrom = version;
         marked = rect;
     } else {
-        marked = {std::min(marked.x0, rect.x0), std::min(marked.y0, rect.y0), std::max(marked.x1, rect.x1),
-                  std::max(marked.y1, rect.y1)};
+        marked = Union(marked, rect);
     }
+    recent[(version - markedFrom) % recent.size()] = rect;
     markedTo = ++version;
 }
 
 bool Texture::ChangedSince(uint32_t held, TexelRect& changed) const {
     if (!marking || version != markedTo || held < markedFrom || held > version) return false;
-    changed = held == version ? TexelRect{} : marked;
+    if (version - held > recent.size()) {
+        changed = marked;
+        return true;
+    }
+    changed = {};
+    for (uint32_t k = held - markedFrom; k < version - markedFrom; ++k)
+        changed = changed.Empty() ? recent[k % recent.size()] : Union(changed, recent[k % recent.size()]);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -66,8 +67,10 @@ class Texture : public Asset {
     static Decoded Decode(const uint8_t* data, size_t size);
     mutable std::future<Decoded> decoding;
     // The run of marks: the union of its rectangles, the version before its first mark and the one
-    // its last mark made.
+    // its last mark made; and the last few marks' own rectangles (mark k of the run at k % size),
+    // so that a renderer a few marks behind refreshes only what they changed.
     TexelRect marked;
+    std::array<TexelRect, 32> recent{};
     uint32_t markedFrom = 0, markedTo = 0;
     bool marking = false;
 };
