@@ -58,9 +58,10 @@ for size in "${sizes[@]}"; do
             label=game
             [ ${#bins[@]} -gt 1 ] && label=game$b
             rm -rf "${data:?}"/*
-            /usr/bin/time -f "game   peak_rss_kb=%M" "${bins[$b]}" --size "$size" --autoplay 0.95 --rounds 1 \
-                --seconds "$seconds" --seed 1 --data-dir "$data" --fps 2>&1 |
-                grep -E '^(fps|game)' | sed "s/^fps/$label   fps/; s/^game /$label /" | sed "s/^/$size /" |
+            # A run that fails is reported and the others go on.
+            { /usr/bin/time -f "game   peak_rss_kb=%M" "${bins[$b]}" --size "$size" --autoplay 0.95 --rounds 1 \
+                --seconds "$seconds" --seed 1 --data-dir "$data" --fps 2>&1 || echo "game   failed: exit $?"; } |
+                grep -E '^(fps|game|error)' | sed "s/^fps/$label   fps/; s/^game /$label /" | sed "s/^/$size /" |
                 tee -a "$log" | sed "s/^$size //"
         done
     done
