@@ -3,7 +3,9 @@
 # rounds without any server, in one run, the two interleaved pair by pair:
 #   bash tools/ads-memory.sh [ROUNDS] [PAIRS]          (default: 100 rounds, 1 pair)
 # Prints, for each pair, the resident memory after rounds 1, 5, 10, 25, 50, 75 and ROUNDS of both runs
-# and their difference, then the difference's median over the pairs. The release binary is built if
+# and their difference, then the difference's median over the pairs (ads run first in odd pairs,
+# second in even ones). Both runs are the same binary with the same libraries loaded; the run without
+# ads has no publisher, so it never starts the web client or a video. The release binary is built if
 # it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,8 +37,15 @@ run() {  # name args...
 marks="1 5 10 25 50 75 $rounds"
 : >"$tmp/diffs"
 for p in $(seq "$pairs"); do
-  run ads --publisher "http://127.0.0.1:$port"
-  run plain
+  # Each run leaves the libraries' pages in the page cache for the next one, where a fault maps the
+  # cached pages around it too: the order swaps from pair to pair so that neither side always comes first.
+  if [ $((p % 2)) -eq 1 ]; then
+    run ads --publisher "http://127.0.0.1:$port"
+    run plain
+  else
+    run plain
+    run ads --publisher "http://127.0.0.1:$port"
+  fi
   echo "== pair $p: resident MiB after round (with ads / without / difference)"
   for r in $marks; do
     a=$(sed -n "${r}p" "$tmp/ads.kib"); b=$(sed -n "${r}p" "$tmp/plain.kib")
