@@ -29,6 +29,8 @@ std::atomic<bool> tracing{false};
 std::atomic<std::size_t> allocationsSeen{0};
 std::size_t stackLimit = 0;
 thread_local bool insideTrace = false;
+// The calling thread's own count, so a loop can tell its allocations from its worker threads'.
+thread_local std::size_t threadAllocations = 0;
 
 void WriteText(const char* s) {
     ssize_t ignored = ::write(STDERR_FILENO, s, std::strlen(s));
@@ -37,6 +39,7 @@ void WriteText(const char* s) {
 
 void Count(const char* how, std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     if (!tracing.load(std::memory_order_relaxed) || insideTrace) return;
     const std::size_t n = allocationsSeen.fetch_add(1, std::memory_order_relaxed);
     if (n >= stackLimit) return;
@@ -60,6 +63,10 @@ void* NewAligned(std::size_t size, std::size_t align) {
 
 std::size_t bench::Allocations() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+std::size_t bench::ThreadAllocations() {
+    return threadAllocations;
 }
 
 bench::AllocationTrace::AllocationTrace(const char* label)

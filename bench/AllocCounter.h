@@ -6,6 +6,8 @@ namespace bench {
 /// allocation functions (malloc, calloc, realloc and the aligned ones) made outside operator new,
 /// so that libraries allocating in C (the physics, SDL) are counted too. Frees are not counted.
 std::size_t Allocations();
+/// The same count for the calling thread alone.
+std::size_t ThreadAllocations();
 
 /// While one lives, and DALGONA_ALLOC_TRACE is set in the environment, every counted allocation
 /// writes its size and call stack to standard error (at most the number of stacks the variable

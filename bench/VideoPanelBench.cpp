@@ -44,9 +44,12 @@ void BM_VideoPanelFrame(benchmark::State& state) {
     const uint64_t shownBefore = player->framesShown(), decodedBefore = player->framesDecoded();
     const double decodeBefore = player->decodeCpuSeconds();
     const size_t allocsBefore = bench::Allocations();
+    size_t mainAllocs = 0;
     for (auto _ : state) {
         const double t0 = ThreadCpu();
+        const size_t a0 = bench::ThreadAllocations();
         world.Step(1.0 / 60.0);
+        mainAllocs += bench::ThreadAllocations() - a0;
         mainCpu += ThreadCpu() - t0;
         // The decoder works in real time: give it the frame's time, as a game frame would.
         state.PauseTiming();
@@ -59,6 +62,9 @@ void BM_VideoPanelFrame(benchmark::State& state) {
     const double decoded = double(player->framesDecoded() - decodedBefore);
     state.counters["decode_ms_per_video_frame"] =
         decoded > 0 ? (player->decodeCpuSeconds() - decodeBefore) / decoded * 1e3 : 0.0;
+    // The frame loop's own, and the whole process's (the decode thread's demuxer and decoder allocate
+    // for every packet and picture).
+    state.counters["main_allocs_per_frame"] = double(mainAllocs) / frames;
     state.counters["allocs_per_frame"] = double(bench::Allocations() - allocsBefore) / frames;
 }
 BENCHMARK(BM_VideoPanelFrame)->Iterations(600);
