@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/SceneLoader.h"
 #include "engine/Screen.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -21,6 +22,7 @@
 #include "game/flow/PlayScreen.h"
 #include "game/flow/TitleScreen.h"
 #include "game/flow/WinScreen.h"
+#include "game/pricking/Dalgona.h"
 #include "game/pricking/Focus.h"
 #include "game/stage/World.h"
 
@@ -78,18 +80,21 @@ GameSession::GameSession(uint32_t seed, glm::ivec2 screen) {
     }
     focus = scene->world()->focus.Get();
     focus->PrickStartAction += [this] { prickingStarted = true; };
+    if (game::Dalgona* candy = focus->dalgona.Get()) candy->ShatterAction += [this](int) { ++bursts; };
     Steps(3);
     if (!StepUntil([this] { return TitleShown(); }, kScreenWait)) Fail("the title did not show");
 }
 
 void GameSession::Step() {
+    const int burstsBefore = bursts;
     const std::size_t before = Allocations();
     world.Step(kStep);
-    if (!meter) return;
+    FrameMeter* m = burstMeter && bursts != burstsBefore ? burstMeter : meter;
+    if (!m) return;
     const std::size_t made = Allocations() - before;
-    meter->allocations += made;
-    meter->frames += 1;
-    meter->framesAllocating += made != 0 ? 1 : 0;
+    m->allocations += made;
+    m->frames += 1;
+    m->framesAllocating += made != 0 ? 1 : 0;
 }
 
 bool GameSession::Fail(const std::string& why) {
@@ -176,13 +181,34 @@ bool GameSession::Trace(float coverage) {
 }
 
 bool GameSession::FinishRound(bool expectWin) {
+    return Judge() && AwaitResult(expectWin);
+}
+
+bool GameSession::Judge() {
     eng::Input::InjectPointerUp(pointer);
     Step();
+    const int burstsBefore = bursts;
     if (!Tap(scene->mainUI()->playScreen->finishButton.Get(), "the finish button")) return false;
+    return StepUntil([&] { return bursts != burstsBefore || WinShown() || LoseShown(); }, kScreenWait) ||
+           Fail("the candy neither burst nor did a result screen show");
+}
+
+bool GameSession::AwaitResult(bool expectWin) {
     if (!StepUntil([this] { return WinShown() || LoseShown(); }, kScreenWait))
         return Fail("no result screen showed");
     return (expectWin ? WinShown() : LoseShown()) ||
            Fail(expectWin ? "the round was lost" : "the round was won");
+}
+
+int GameSession::AwakeFragments() const {
+    int awake = 0;
+    for (const auto& root : world.Roots()) {
+        if (!root->IsAlive() || !root->activeInHierarchy() ||
+            root->name.find("_fragment_") == std::string::npos)
+            continue;
+        if (const auto* body = root->GetComponent<eng::Rigidbody>(); body && !body->IsSleeping()) ++awake;
+    }
+    return awake;
 }
 
 bool GameSession::BackToTitle() {

@@ -57,6 +57,13 @@ class GameSession {
     bool Trace(float coverage);
     /// Lifts the pointer, taps the finish button and steps until the win (or lose) screen shows.
     bool FinishRound(bool expectWin);
+    /// The first half of FinishRound: lifts the pointer, taps the finish button and steps until the
+    /// candy bursts or the win screen shows.
+    bool Judge();
+    /// The second half: steps until the result screen shows, which must be the expected one.
+    bool AwaitResult(bool expectWin);
+    /// Candy fragments with a body that is awake.
+    int AwakeFragments() const;
     /// Taps the result screen's next button and steps until the title shows again.
     bool BackToTitle();
 
@@ -74,6 +81,8 @@ class GameSession {
     /// When set, every frame stepped adds its allocations here (the driver's own work between frames
     /// is left out).
     FrameMeter* meter = nullptr;
+    /// When set, the frame in which the candy bursts counts here instead of in meter.
+    FrameMeter* burstMeter = nullptr;
     game::MainScene* scene = nullptr;
     game::Focus* focus = nullptr;
     std::string error;
@@ -81,6 +90,7 @@ class GameSession {
   private:
     bool Fail(const std::string& why);
     bool prickingStarted = false;
+    int bursts = 0;              // the candy's bursts so far
     std::vector<float> outline;  // outline length up to each path point, the last closing the loop
     float travelled = 0;
     glm::vec2 pointer{0};

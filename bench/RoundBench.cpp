@@ -4,6 +4,7 @@
 // state (spawning marks and effects, showing a screen, shattering the candy) may.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AllocCounter.h"
@@ -54,7 +55,11 @@ BENCHMARK(BM_RestingFrame)
 // One iteration: a won round and a lost round from the title back to the title, with two seconds of
 // sitting on each result screen and on the title. Counters per round phase: allocations and frames
 // that allocated, averaged over the iterations, and the allocations of the first iteration alone
-// (the first rounds of a session, when pools and caches are first used).
+// (the first rounds of a session, when pools and caches are first used). The judge phase runs from
+// the finish to the burst (lost) or the win screen (won); burst is the frame the candy bursts in, rest
+// the frames from then until the lose screen shows, while the fragments fly and settle. Both come
+// from the lost round alone. burst_to_sleep_s is the longest time, over the lost rounds, from the
+// burst to the last frame with a fragment awake (up to the end of the result phase).
 void BM_RoundPhases(benchmark::State& state) {
     bench::GameSession s;
     if (!s.ok()) {
@@ -66,8 +71,9 @@ void BM_RoundPhases(benchmark::State& state) {
         bench::GameSession::FrameMeter meter;
         size_t firstAllocations = 0;
     };
-    Phase phases[] = {{"start", {}},  {"trace", {}}, {"judge", {}},
-                      {"result", {}}, {"back", {}},  {"title", {}}};
+    enum { kStart, kTrace, kJudge, kBurst, kRest, kResult, kBack, kTitle };
+    Phase phases[] = {{"start", {}}, {"trace", {}},  {"judge", {}}, {"burst", {}},
+                      {"rest", {}},  {"result", {}}, {"back", {}},  {"title", {}}};
     // Runs one phase with its meter attached (and its allocation trace, when one is asked for).
     auto in = [&](int i, auto&& phase) {
         s.meter = &phases[i].meter;
@@ -76,14 +82,39 @@ void BM_RoundPhases(benchmark::State& state) {
         s.meter = nullptr;
         return ok;
     };
+    // Frames since the lost round's burst, and the last of them with a fragment awake.
+    int sinceBurst = 0, awakeFrames = 0;
+    auto step = [&](bool win) {
+        s.Step();
+        if (win) return;
+        ++sinceBurst;
+        if (s.AwakeFragments() > 0) awakeFrames = std::max(awakeFrames, sinceBurst);
+    };
+    // The judge phase hands the burst's frame to its own meter.
+    auto judge = [&] {
+        s.burstMeter = &phases[kBurst].meter;
+        const bool ok = s.Judge();
+        s.burstMeter = nullptr;
+        sinceBurst = 0;
+        return ok;
+    };
+    auto rest = [&](bool win) {
+        for (int frame = 0; !win && !s.LoseShown() && frame < 600; ++frame) step(win);
+        return s.AwaitResult(win);
+    };
+    auto result = [&](bool win) {
+        for (int frame = 0; frame < 120; ++frame) step(win);
+        return true;
+    };
     bool first = true;
     for (auto _ : state) {
         for (const bool win : {true, false}) {
             const float coverage = win ? 0.85f : 0.2f;
             const bool ok =
-                in(0, [&] { return s.StartRound(); }) && in(1, [&] { return s.Trace(coverage); }) &&
-                in(2, [&] { return s.FinishRound(win); }) && in(3, [&] { return s.Steps(120), true; }) &&
-                in(4, [&] { return s.BackToTitle(); }) && in(5, [&] { return s.Steps(120), true; });
+                in(kStart, [&] { return s.StartRound(); }) && in(kTrace, [&] { return s.Trace(coverage); }) &&
+                in(kJudge, judge) && in(kRest, [&] { return rest(win); }) &&
+                in(kResult, [&] { return result(win); }) && in(kBack, [&] { return s.BackToTitle(); }) &&
+                in(kTitle, [&] { return s.Steps(120), true; });
             if (!ok) {
                 state.SkipWithError(s.error.c_str());
                 return;
@@ -103,6 +134,7 @@ void BM_RoundPhases(benchmark::State& state) {
             benchmark::Counter(double(p.meter.frames), benchmark::Counter::kAvgIterations);
         state.counters[n + "_allocs_first"] = double(p.firstAllocations);
     }
+    state.counters["burst_to_sleep_s"] = double(awakeFrames) * bench::GameSession::kStep;
 }
 BENCHMARK(BM_RoundPhases)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsMemory.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
@@ -38,7 +39,8 @@ btTransform ObjectPose(const Transform* t, const Vec3& offset) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& w) : world(&w), parts(std::make_unique<Parts>()) {
+PhysicsWorld::PhysicsWorld(World& w)
+    : world(&w), parts((PhysicsMemory::Install(), std::make_unique<Parts>())) {
     dynamics = &parts->dynamics;
     dynamics->setGravity(ToBt(Physics::gravity()));
     // Bullet refreshes the bounds of active objects only; SyncTransforms refreshes what game code or
