@@ -206,7 +206,9 @@ int GameSession::AwakeFragments() const {
         if (!root->IsAlive() || !root->activeInHierarchy() ||
             root->name.find("_fragment_") == std::string::npos)
             continue;
-        if (const auto* body = root->GetComponent<eng::Rigidbody>(); body && !body->IsSleeping()) ++awake;
+        if (const auto* body = root->GetComponent<eng::Rigidbody>();
+            body && body->enabled() && !body->IsSleeping())
+            ++awake;
     }
     return awake;
 }

@@ -55,7 +55,8 @@ BENCHMARK(BM_RestingFrame)
 // One iteration: a won round and a lost round from the title back to the title, with two seconds of
 // sitting on each result screen and on the title. Counters per round phase: allocations and frames
 // that allocated, averaged over the iterations, and the allocations of the first iteration alone
-// (the first rounds of a session, when pools and caches are first used). The judge phase runs from
+// (the first rounds of a session, when pools and caches are first used) and of the last (a session
+// well under way). The judge phase runs from
 // the finish to the burst (lost) or the win screen (won); burst is the frame the candy bursts in, rest
 // the frames from then until the lose screen shows, while the fragments fly and settle. Both come
 // from the lost round alone. burst_to_sleep_s is the longest time, over the lost rounds, from the
@@ -70,6 +71,8 @@ void BM_RoundPhases(benchmark::State& state) {
         const char* name;
         bench::GameSession::FrameMeter meter;
         size_t firstAllocations = 0;
+        size_t lastAllocations = 0;  // of the latest iteration
+        size_t before = 0;           // the meter's count when the latest iteration began
     };
     enum { kStart, kTrace, kJudge, kBurst, kRest, kResult, kBack, kTitle };
     Phase phases[] = {{"start", {}}, {"trace", {}},  {"judge", {}}, {"burst", {}},
@@ -108,6 +111,7 @@ void BM_RoundPhases(benchmark::State& state) {
     };
     bool first = true;
     for (auto _ : state) {
+        for (Phase& p : phases) p.before = p.meter.allocations;
         for (const bool win : {true, false}) {
             const float coverage = win ? 0.85f : 0.2f;
             const bool ok =
@@ -120,6 +124,7 @@ void BM_RoundPhases(benchmark::State& state) {
                 return;
             }
         }
+        for (Phase& p : phases) p.lastAllocations = p.meter.allocations - p.before;
         if (first)
             for (Phase& p : phases) p.firstAllocations = p.meter.allocations;
         first = false;
@@ -133,9 +138,10 @@ void BM_RoundPhases(benchmark::State& state) {
         state.counters[n + "_frames"] =
             benchmark::Counter(double(p.meter.frames), benchmark::Counter::kAvgIterations);
         state.counters[n + "_allocs_first"] = double(p.firstAllocations);
+        state.counters[n + "_allocs_last"] = double(p.lastAllocations);
     }
     state.counters["burst_to_sleep_s"] = double(awakeFrames) * bench::GameSession::kStep;
 }
-BENCHMARK(BM_RoundPhases)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundPhases)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

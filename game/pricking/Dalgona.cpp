@@ -49,6 +49,43 @@ void Dalgona::Awake() {
     initLocalPos = transform()->localPosition();
     moveAnimation = GetComponent<fw::SimpleMoveAnimation>();
     if (eng::MeshRenderer* flash = burstFlash.Get()) flash->gameObject()->SetActive(false);
+    eng::GameObject* holder = eng::GameObject::Create("ParkedFragments", transform());
+    holder->SetActive(false);
+    parkedFragmentRoot = holder->transform();
+    const int reserve = kFragmentReserve * 3 * std::max(fragmentCount, 1);
+    parkedFragments.reserve(size_t(reserve));
+    burstObjects.reserve(size_t(reserve));
+    volumes.reserve(size_t(reserve));
+    fragments.reserve(size_t(reserve));
+    for (int i = 0; i < reserve; ++i) MakeParkedFragment();
+}
+
+void Dalgona::MakeParkedFragment() {
+    eng::GameObject* f = eng::GameObject::Create("ParkedFragment", parkedFragmentRoot.Get());
+    f->name.reserve(48);  // room for the name a burst gives it
+    f->SetActive(false);
+    // A fragment rarely has more than a few dozen outline points: room for most without growing.
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->positions.reserve(256);
+    mesh->normals.reserve(256);
+    mesh->uvs.reserve(256);
+    mesh->indices.reserve(768);
+    mesh->name.reserve(48);
+    f->AddComponent<eng::MeshFilter>()->mesh = std::move(mesh);
+    f->AddComponent<eng::MeshRenderer>();
+    f->AddComponent<eng::MeshCollider>()->SetConvex(true);
+    f->AddComponent<eng::Rigidbody>();
+    parkedFragments.push_back(f);
+}
+
+void Dalgona::ParkFragment(eng::GameObject* fragment) {
+    if (!parkedFragmentRoot) {
+        eng::Destroy(fragment);
+        return;
+    }
+    fragment->SetActive(false);
+    fragment->transform()->SetParent(parkedFragmentRoot.Get(), false);
+    parkedFragments.push_back(fragment);
 }
 
 void Dalgona::LoadModel(int shapeIndex) {
@@ -143,7 +180,7 @@ void Dalgona::ResetRound() {
     fw::BehaviourExtensions::SafeStopRoutine(this, flashRoutine);
     HideFlash();
     for (auto& f : fragments)
-        if (eng::GameObject* o = f.Get()) eng::Destroy(o);
+        if (eng::GameObject* o = f.Get()) ParkFragment(o);
     fragments.clear();
 }
 
@@ -215,29 +252,47 @@ double FragmentVolume(const eng::GameObject& fragment) {
 
 int Dalgona::ShatterPiece(eng::Transform* piece) {
     if (!piece) return 0;
-    const std::vector<eng::GameObject*> made = PrepareFracture(*piece).Fracture();
+    // Parked objects from the top of the stack down; the fracture makes more if it needs them.
+    burstObjects.clear();
+    for (size_t i = parkedFragments.size(); i-- > 0;)
+        if (eng::GameObject* o = parkedFragments[i].Get()) burstObjects.push_back(o);
+    const size_t parked = burstObjects.size();
+    const size_t made = PrepareFracture(*piece).Fracture(burstObjects);
+    const size_t taken = std::min(made, parked);
+    parkedFragments.resize(parkedFragments.size() - taken);
+    std::erase_if(parkedFragments, [](const eng::Ref<eng::GameObject>& o) { return !o; });
     // A Voronoi cell that only just reaches into the piece leaves a splinter of a few square
     // millimetres. The physics cannot settle anything that small and light: it spins on the table for
     // ever and keeps every fragment it touches awake. Splinters stay where they broke off, without
     // a body.
-    std::vector<double> volumes(made.size());
+    volumes.resize(made);
     double total = 0;
-    for (size_t i = 0; i < made.size(); ++i) total += volumes[i] = FragmentVolume(*made[i]);
-    const double splinter = kSplinterFraction * total / double(std::max<size_t>(made.size(), 1));
-    for (size_t i = 0; i < made.size(); ++i) {
-        eng::GameObject* fragment = made[i];
+    for (size_t i = 0; i < made; ++i) total += volumes[i] = FragmentVolume(*burstObjects[i]);
+    const double splinter = kSplinterFraction * total / double(std::max<size_t>(made, 1));
+    for (size_t i = 0; i < made; ++i) {
+        eng::GameObject* fragment = burstObjects[i];
         fragments.push_back(fragment);
-        if (volumes[i] < splinter) continue;
         // Put together while inactive, so that the physics builds the body once, from the hull: an
         // active object would first get a triangle mesh of its own for the collider.
         fragment->SetActive(false);
-        fragment->AddComponent<eng::MeshCollider>()->SetConvex(true);
-        auto* body = fragment->AddComponent<eng::Rigidbody>();
-        body->AddForce(eng::Random::insideUnitSphere() * eng::Random::Range(1.0f, 2.0f),
-                       eng::ForceMode::VelocityChange);
+        auto* collider = fragment->GetComponent<eng::MeshCollider>();
+        if (!collider) collider = fragment->AddComponent<eng::MeshCollider>();
+        collider->SetConvex(true);  // and built again for this fragment's mesh
+        auto* body = fragment->GetComponent<eng::Rigidbody>();
+        if (!body) body = fragment->AddComponent<eng::Rigidbody>();
+        const bool solid = volumes[i] >= splinter;
+        collider->SetEnabled(solid);
+        body->SetEnabled(solid);
+        if (solid) {
+            // A parked body still holds the speed it was parked with.
+            body->SetVelocity(eng::Vec3(0));
+            body->SetAngularVelocity(eng::Vec3(0));
+            body->AddForce(eng::Random::insideUnitSphere() * eng::Random::Range(1.0f, 2.0f),
+                           eng::ForceMode::VelocityChange);
+        }
         fragment->SetActive(true);
     }
-    return int(made.size());
+    return int(made);
 }
 
 }  // namespace game

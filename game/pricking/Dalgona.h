@@ -28,6 +28,10 @@ class Dalgona : public eng::Behaviour {
     std::vector<std::shared_ptr<eng::TemplateAsset>> modelTemplates;
     /// Fragments per piece when the candy bursts.
     int fragmentCount = 5;
+    /// Fragment objects made when the candy wakes, per fragment of a burst (fragmentCount for each of
+    /// the three pieces): a concave piece can break into more fragments than it has cells, and a burst
+    /// that needs more than are parked makes the rest, which are then kept too.
+    static constexpr int kFragmentReserve = 2;
     /// How far each outer piece lies out sideways from its place in the candy once laid down after a
     /// won round.
     float outerPieceGap = 0.12f;
@@ -69,6 +73,8 @@ class Dalgona : public eng::Behaviour {
     int modelIndex() const { return currentModel; }
     /// Fragments made by the last Shatter (they are cleared with the next reset).
     int LastShatterFragments() const { return lastShatterFragments; }
+    /// Fragment objects parked for the next burst.
+    int ParkedFragments() const { return int(parkedFragments.size()); }
     /// Raised after Shatter with the number of fragments.
     eng::Action<int> ShatterAction;
 
@@ -91,6 +97,16 @@ class Dalgona : public eng::Behaviour {
     // candy does not pile up across rounds.
     std::vector<eng::Ref<eng::GameObject>> fragments;
     int lastShatterFragments = 0;
+    /// A fragment object as a burst uses it: mesh, renderer, convex collider and body, parked.
+    void MakeParkedFragment();
+    void ParkFragment(eng::GameObject* fragment);
+
+    // Fragment objects between bursts, inactive under an inactive holder below the candy: a burst
+    // takes them (they become roots), a reset brings them back.
+    eng::Ref<eng::Transform> parkedFragmentRoot;
+    std::vector<eng::Ref<eng::GameObject>> parkedFragments;
+    std::vector<eng::GameObject*> burstObjects;  // a burst's objects, handed to the fracture
+    std::vector<double> volumes;
     eng::RoutineHandle flashRoutine;
     float flashAlpha = 1;  // the flash's authored opacity, faded from
 };

@@ -91,6 +91,7 @@ bool ConvexClipper::Cut(const ClipperLib::Paths& subject, const Path& window) {
     pieceEnd.clear();
     if (subject.size() != 1 || subject[0].size() < 3 || window.size() < 3) return false;
     const Path& s = subject[0];
+    subjectPath = &s;
     if (TwiceArea(s.data(), s.size()) <= 0 || TwiceArea(window.data(), window.size()) <= 0) return false;
     if (!FindCrossings(s, window)) return false;
     if (crossings.empty()) {
@@ -234,15 +235,47 @@ bool ConvexClipper::EndPiece(std::size_t start) {
         const IntPoint &p = points[start + i], &q = points[start + low];
         if (p.Y < q.Y) low = i;
     }
-    // Where a ring ends when more than one of its points is lowest depends on the order the clipper
-    // met them in: such a ring is left to the clipper.
     for (std::size_t i = 0; i < size; ++i)
-        if (i != low && points[start + i].Y == points[start + low].Y) return false;
+        if (i != low && points[start + i].Y == points[start + low].Y) {
+            if (!LevelLowestEnd(start, size, low)) return false;
+            break;
+        }
     std::rotate(points.begin() + long(start), points.begin() + long(start + (low + 1) % size),
                 points.begin() + long(end));
     pieceStart.push_back(start);
     pieceEnd.push_back(end);
     return true;
+}
+
+// The clipper sweeps a level side at the top of one of its bounds from the end that bound comes
+// up to, and ends the ring where the side meets the other bound. A polygon side at a lowest point of
+// the polygon (its neighbours both higher) belongs to the bound that comes to its left end, so the
+// ring ends at the right end; a side on the way down (the point before it lower, the one after it
+// higher) is swept from its right end, so the ring ends at the left one. Any other tie (a side along
+// the window, two separate lowest points, a side in the other kind of step) is refused.
+bool ConvexClipper::LevelLowestEnd(std::size_t start, std::size_t size, std::size_t& low) const {
+    const cInt y = points[start + low].Y;
+    std::size_t lowest = 0, left = size;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (points[start + i].Y != y) continue;
+        ++lowest;
+        if (points[start + (i + 1) % size].Y == y) left = i;
+    }
+    if (lowest != 2 || left == size) return false;
+    const std::size_t right = (left + 1) % size;
+    const IntPoint &l = points[start + left], &r = points[start + right];
+    if (l.X >= r.X) return false;
+    const Path& s = *subjectPath;
+    const std::size_t n = s.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const IntPoint &a = s[k], &b = s[(k + 1) % n];
+        if (a.Y != y || b.Y != y || a.X > l.X || b.X < r.X) continue;
+        const cInt before = s[(k + n - 1) % n].Y, after = s[(k + 2) % n].Y;
+        if (after <= y) return false;
+        low = before > y ? right : left;
+        return before != y;
+    }
+    return false;
 }
 
 bool ConvexClipper::OrderPieces() {

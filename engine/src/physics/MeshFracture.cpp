@@ -3,6 +3,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
+#include <charconv>
 #include <clipper.hpp>
 #include <cmath>
 
@@ -177,9 +178,9 @@ bool InTriangle(const D2& p, const D2& a, const D2& b, const D2& c) {
     return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
-// Triangles (index triples into pts) of a simple counter-clockwise polygon.
-void EarClip(const std::vector<D2>& pts, std::vector<uint32_t>& tris) {
-    std::vector<uint32_t> ring(pts.size());
+// Triangles (index triples into pts) of a simple counter-clockwise polygon; ring is scratch.
+void EarClip(const std::vector<D2>& pts, std::vector<uint32_t>& tris, std::vector<uint32_t>& ring) {
+    ring.resize(pts.size());
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = uint32_t(i);
     while (ring.size() > 3) {
         const size_t n = ring.size();
@@ -212,24 +213,51 @@ void EarClip(const std::vector<D2>& pts, std::vector<uint32_t>& tris) {
         tris.insert(tris.end(), {ring[0], ring[1], ring[2]});
 }
 
-struct MeshBuilder {
-    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
-    uint32_t Add(const Vec3& p, const Vec3& n, const Vec2& uv) {
-        mesh->positions.push_back(p);
-        mesh->normals.push_back(n);
-        mesh->uvs.push_back(uv);
-        return uint32_t(mesh->positions.size() - 1);
+// The meshes fragments go into: the ones given, refilled in place (their storage kept, so a burst
+// into the meshes of an earlier one allocates nothing for them), then new ones.
+struct MeshSlots {
+    std::vector<std::shared_ptr<Mesh>>& meshes;
+    size_t used = 0;
+    Mesh& Next() {
+        if (used == meshes.size()) meshes.push_back(nullptr);
+        std::shared_ptr<Mesh>& slot = meshes[used++];
+        if (!slot) slot = std::make_shared<Mesh>();
+        return *slot;
     }
-    void Tri(uint32_t a, uint32_t b, uint32_t c) { mesh->indices.insert(mesh->indices.end(), {a, b, c}); }
+};
+
+// "<base>_fragment_<index>" into out, reusing its storage.
+void FragmentName(const std::string& base, size_t index, std::string& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    out.assign(base).append("_fragment_").append(digits, end);
+}
+
+// Fills a mesh from empty.
+struct MeshBuilder {
+    Mesh& m;
+    explicit MeshBuilder(Mesh& target) : m(target) {
+        m.positions.clear();
+        m.normals.clear();
+        m.uvs.clear();
+        m.colors.clear();
+        m.indices.clear();
+    }
+    uint32_t Add(const Vec3& p, const Vec3& n, const Vec2& uv) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.uvs.push_back(uv);
+        return uint32_t(m.positions.size() - 1);
+    }
+    void Tri(uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
     void Reserve(size_t vertices, size_t indices) {
-        mesh->positions.reserve(vertices);
-        mesh->normals.reserve(vertices);
-        mesh->uvs.reserve(vertices);
-        mesh->indices.reserve(indices);
+        m.positions.reserve(vertices);
+        m.normals.reserve(vertices);
+        m.uvs.reserve(vertices);
+        m.indices.reserve(indices);
     }
     // Outward normals are what cross(b - a, c - a) gives; turn the mesh over if it came out inside-out.
-    std::shared_ptr<Mesh> Finish(const std::string& name) {
-        Mesh& m = *mesh;
+    void Finish(const std::string& base, size_t index) {
         double vol = 0;
         for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
             vol += glm::dot(D3(m.positions[m.indices[i]]),
@@ -239,12 +267,27 @@ struct MeshBuilder {
                 std::swap(m.indices[i + 1], m.indices[i + 2]);
             for (Vec3& n : m.normals) n = -n;
         }
-        m.name = name;
+        FragmentName(base, index, m.name);
         m.RecalculateBounds();
         ++m.version;
-        return mesh;
     }
 };
+
+// What a fracture works in, kept from one to the next: once it has grown, a burst of a flat piece
+// the convex clipper cuts allocates nothing here.
+struct Scratch {
+    std::vector<D2> seeds, cell, clipped, pts;
+    Path clip, piece;
+    std::vector<Path> simple;
+    ConvexClipper clipper;
+    std::vector<uint32_t> capTris, ring;
+    std::vector<std::shared_ptr<Mesh>> meshes;
+};
+
+Scratch& TheScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
 
 // Texture coordinates of a fragment. A piece whose faces were mapped straight from above (uv an
 // affine function of the footprint position, as for a decal or a planar projection) keeps that
@@ -290,21 +333,23 @@ bool FitPlanarUv(const Mesh& m, const Flat& f, bool top, glm::dmat3x2& map) {
     return true;
 }
 
-std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const FlatUv& uv, const std::string& name) {
-    std::vector<D2> pts;
-    pts.reserve(outline.size());
+// The outline's prism into the next mesh slot; false (no slot taken) when it has no area.
+bool Extrude(const Path& outline, const Flat& f, const FlatUv& uv, const std::string& base, MeshSlots& slots,
+             Scratch& scratch) {
+    std::vector<D2>& pts = scratch.pts;
+    pts.clear();
     for (const IntPoint& p : outline) pts.push_back(f.ToPlane(p));
-    if (pts.size() < 3) return nullptr;
+    if (pts.size() < 3) return false;
     double area = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         const D2 &a = pts[i], &b = pts[(i + 1) % pts.size()];
         area += a.x * b.y - b.x * a.y;
     }
     if (area < 0) std::reverse(pts.begin(), pts.end());
-    std::vector<uint32_t> capTris;
-    capTris.reserve(3 * pts.size());
-    EarClip(pts, capTris);
-    if (capTris.empty()) return nullptr;
+    std::vector<uint32_t>& capTris = scratch.capTris;
+    capTris.clear();
+    EarClip(pts, capTris, scratch.ring);
+    if (capTris.empty()) return false;
 
     auto to3 = [&](const D2& p, double t) {
         Vec3 r;
@@ -318,11 +363,12 @@ std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const FlatUv& 
         r[a] = s;
         return r;
     };
-    MeshBuilder b;
+    const size_t index = slots.used;
+    MeshBuilder b(slots.Next());
     b.Reserve(6 * pts.size(), capTris.size() * 2 + 6 * pts.size());  // two caps and a quad a side
-    const uint32_t top = uint32_t(b.mesh->positions.size());
+    const uint32_t top = uint32_t(b.m.positions.size());
     for (const D2& p : pts) b.Add(to3(p, f.tmax), axis(f.k, 1), uv.Cap(p, true));
-    const uint32_t bottom = uint32_t(b.mesh->positions.size());
+    const uint32_t bottom = uint32_t(b.m.positions.size());
     for (const D2& p : pts) b.Add(to3(p, f.tmin), axis(f.k, -1), uv.Cap(p, false));
     // A counter-clockwise outline in (u, v) faces +k, so the top keeps its order and the bottom flips.
     for (size_t i = 0; i + 2 < capTris.size(); i += 3) {
@@ -350,7 +396,8 @@ std::shared_ptr<Mesh> Extrude(const Path& outline, const Flat& f, const FlatUv& 
         b.Tri(a0, c0, c1);
         b.Tri(a0, c1, a1);
     }
-    return b.Finish(name);
+    b.Finish(base, index);
+    return true;
 }
 
 // The part of poly on the normal's back side of the line through point, into out.
@@ -364,17 +411,17 @@ void ClipHalfPlane(const std::vector<D2>& poly, const D2& point, const D2& norma
     }
 }
 
-std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f, const Paths& footprint,
-                                                int count) {
-    std::vector<std::shared_ptr<Mesh>> result;
-    if (footprint.empty()) return result;
+void FractureFlat(const Mesh& mesh, const Flat& f, const Paths& footprint, int count, MeshSlots& slots) {
+    if (footprint.empty()) return;
+    Scratch& scratch = TheScratch();
     ClipperLib::cInt x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
     for (const Path& p : footprint)
         for (const IntPoint& q : p) {
             x0 = std::min(x0, q.X), x1 = std::max(x1, q.X);
             y0 = std::min(y0, q.Y), y1 = std::max(y1, q.Y);
         }
-    std::vector<D2> seeds;
+    std::vector<D2>& seeds = scratch.seeds;
+    seeds.clear();
     for (int attempt = 0; int(seeds.size()) < count && attempt < count * 1000; ++attempt) {
         const D2 s(double(x0) + double(x1 - x0) * Random::value(),
                    double(y0) + double(y1 - y0) * Random::value());
@@ -393,21 +440,19 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
                               {double(x1) + w, double(y0) - h},
                               {double(x1) + w, double(y1) + h},
                               {double(x0) - w, double(y1) + h}};
-    int index = 0;
-    // A cell has at most one side per other seed and four of the box. Buffers reused cell to cell.
-    std::vector<D2> cell, clipped;
+    // A cell has at most one side per other seed and four of the box.
+    std::vector<D2>&cell = scratch.cell, &clipped = scratch.clipped;
     cell.reserve(seeds.size() + 4);
     clipped.reserve(seeds.size() + 4);
-    Path clip;
+    Path& clip = scratch.clip;
     clip.reserve(seeds.size() + 4);
-    std::vector<Path> simple;
-    ConvexClipper clipper;  // its buffers grow over the first cells, later ones reuse them
-    Path piece;
+    std::vector<Path>& simple = scratch.simple;
+    ConvexClipper& clipper = scratch.clipper;
+    Path& piece = scratch.piece;
     auto extrude = [&](Path& outline) {
         ClipperLib::CleanPolygon(outline);
         if (outline.size() < 3 || std::abs(ClipperLib::Area(outline)) < 4.0) return;
-        if (auto m = Extrude(outline, f, uv, mesh.name + "_fragment_" + std::to_string(index)))
-            result.push_back(m), ++index;
+        Extrude(outline, f, uv, mesh.name, slots, scratch);
     };
     for (size_t i = 0; i < seeds.size(); ++i) {
         cell.assign(box.begin(), box.end());
@@ -434,7 +479,6 @@ std::vector<std::shared_ptr<Mesh>> FractureFlat(const Mesh& mesh, const Flat& f,
         for (const Polygon& part : Intersect(footprint, clip)) RemoveHoles(part, simple);
         for (Path& outline : simple) extrude(outline);
     }
-    return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -480,15 +524,14 @@ void ClipPolyhedron(std::vector<Face>& faces, const D3& n, double d) {
     faces = std::move(kept);
 }
 
-std::vector<std::shared_ptr<Mesh>> FractureHull(const Mesh& mesh, int count) {
-    std::vector<std::shared_ptr<Mesh>> result;
+void FractureHull(const Mesh& mesh, int count, MeshSlots& slots) {
     btConvexHullComputer hull;
     hull.compute(&mesh.positions[0].x, int(sizeof(Vec3)), int(mesh.positions.size()), 0.0f, 0.0f);
     std::vector<Face> faces;
     D3 centre(0);
     for (int i = 0; i < hull.vertices.size(); ++i)
         centre += D3(hull.vertices[i].x(), hull.vertices[i].y(), hull.vertices[i].z());
-    if (hull.vertices.size() < 4) return result;
+    if (hull.vertices.size() < 4) return;
     centre /= double(hull.vertices.size());
     std::vector<std::pair<D3, double>> planes;
     for (int i = 0; i < hull.faces.size(); ++i) {
@@ -528,7 +571,8 @@ std::vector<std::shared_ptr<Mesh>> FractureHull(const Mesh& mesh, int count) {
             ClipPolyhedron(cell, n, glm::dot(n, (seeds[i] + seeds[j]) * 0.5));
         }
         if (cell.size() < 4) continue;
-        MeshBuilder b;
+        const size_t index = slots.used;
+        MeshBuilder b(slots.Next());
         for (const Face& face : cell) {
             D3 n(0);  // Newell's normal, then pointed away from the cell's inside
             for (size_t k = 0; k < face.size(); ++k) n += glm::cross(face[k], face[(k + 1) % face.size()]);
@@ -538,7 +582,7 @@ std::vector<std::shared_ptr<Mesh>> FractureHull(const Mesh& mesh, int count) {
             if (reverse) n = -n;
             const int major = std::abs(n.x) > std::abs(n.y) ? (std::abs(n.x) > std::abs(n.z) ? 0 : 2)
                                                             : (std::abs(n.y) > std::abs(n.z) ? 1 : 2);
-            const uint32_t first = uint32_t(b.mesh->positions.size());
+            const uint32_t first = uint32_t(b.m.positions.size());
             for (const D3& p : face) {
                 const D3 q = (p - lo) / boxSize;
                 b.Add(Vec3(p), Vec3(n), Vec2(float(q[(major + 1) % 3]), float(q[(major + 2) % 3])));
@@ -546,10 +590,12 @@ std::vector<std::shared_ptr<Mesh>> FractureHull(const Mesh& mesh, int count) {
             for (uint32_t k = 1; k + 1 < face.size(); ++k)
                 reverse ? b.Tri(first, first + k + 1, first + k) : b.Tri(first, first + k, first + k + 1);
         }
-        if (b.mesh->indices.empty()) continue;
-        result.push_back(b.Finish(mesh.name + "_fragment_" + std::to_string(result.size())));
+        if (b.m.indices.empty()) {
+            --slots.used;  // give the slot back to the next cell
+            continue;
+        }
+        b.Finish(mesh.name, index);
     }
-    return result;
 }
 
 }  // namespace
@@ -576,18 +622,23 @@ struct MeshFracture::Outline {
 
 std::vector<std::shared_ptr<Mesh>> MeshFracture::FractureMesh(const Mesh& mesh,
                                                               const VoronoiSettings& settings) {
-    return FractureMesh(mesh, settings, nullptr);
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    meshes.resize(FractureMesh(mesh, settings, nullptr, meshes));
+    return meshes;
 }
 
-std::vector<std::shared_ptr<Mesh>> MeshFracture::FractureMesh(const Mesh& mesh,
-                                                              const VoronoiSettings& settings,
-                                                              const Outline* outline) {
+size_t MeshFracture::FractureMesh(const Mesh& mesh, const VoronoiSettings& settings, const Outline* outline,
+                                  std::vector<std::shared_ptr<Mesh>>& meshes) {
     const int count = std::clamp(settings.fragmentCount, 1, kMaxFragments);
-    if (mesh.positions.size() < 3 || mesh.indices.size() < 3) return {};
+    if (mesh.positions.size() < 3 || mesh.indices.size() < 3) return 0;
     std::shared_ptr<const Outline> made;
     if (!outline || !outline->Fits(mesh)) outline = (made = Outline::Of(mesh)).get();
-    if (outline->flat) return FractureFlat(mesh, outline->axes, outline->footprint, count);
-    return FractureHull(mesh, count);
+    MeshSlots slots{meshes};
+    if (outline->flat)
+        FractureFlat(mesh, outline->axes, outline->footprint, count, slots);
+    else
+        FractureHull(mesh, count, slots);
+    return slots.used;
 }
 
 void MeshFracture::Prepare() {
@@ -614,48 +665,74 @@ void MeshFracture::Prepare() {
 }
 
 std::vector<GameObject*> MeshFracture::Fracture() {
-    return gameObject() ? Fracture(*gameObject(), voronoiSettings, prepared.get())
-                        : std::vector<GameObject*>{};
+    std::vector<GameObject*> fragments;
+    Fracture(fragments);
+    return fragments;
+}
+
+size_t MeshFracture::Fracture(std::vector<GameObject*>& into) {
+    return gameObject() ? Fracture(*gameObject(), voronoiSettings, prepared.get(), into) : 0;
 }
 
 std::vector<GameObject*> MeshFracture::Fracture(GameObject& source, const VoronoiSettings& settings) {
-    return Fracture(source, settings, nullptr);
+    std::vector<GameObject*> fragments;
+    Fracture(source, settings, nullptr, fragments);
+    return fragments;
 }
 
-std::vector<GameObject*> MeshFracture::Fracture(GameObject& source, const VoronoiSettings& settings,
-                                                const Outline* outline) {
-    std::vector<GameObject*> fragments;
+size_t MeshFracture::Fracture(GameObject& source, const VoronoiSettings& settings, const Outline* outline,
+                              std::vector<GameObject*>& into) {
     auto* filter = source.GetComponent<MeshFilter>();
     if (!filter || !filter->mesh) {
         Log::Warning("MeshFracture: the object has no mesh to break. (" + source.Path() + ")");
-        return fragments;
+        return 0;
     }
-    const auto meshes = FractureMesh(*filter->mesh, settings, outline);
-    if (meshes.empty()) {
+    // The given objects' meshes are refilled in place.
+    std::vector<std::shared_ptr<Mesh>>& meshes = TheScratch().meshes;
+    meshes.clear();
+    for (GameObject* g : into) {
+        const auto* f = g->GetComponent<MeshFilter>();
+        meshes.push_back(f ? f->mesh : nullptr);
+    }
+    const size_t count = FractureMesh(*filter->mesh, settings, outline, meshes);
+    if (count == 0) {
         Log::Warning("MeshFracture: the mesh gave no fragments. (" + source.Path() + ")");
-        return fragments;
+        meshes.clear();
+        return 0;
     }
     const Transform* from = source.transform();
     const auto* renderer = source.GetComponent<MeshRenderer>();
-    fragments.reserve(meshes.size());
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        GameObject* g = GameObject::Create(source.name + "_fragment_" + std::to_string(i));
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* g = nullptr;
+        if (i < into.size()) {
+            g = into[i];
+            FragmentName(source.name, i, g->name);
+            if (g->transform()->parent()) g->transform()->SetParent(nullptr, false);
+        } else {
+            std::string name;
+            FragmentName(source.name, i, name);
+            g = GameObject::Create(name);
+            into.push_back(g);
+        }
         g->layer = source.layer;
         Transform* t = g->transform();
         t->SetPosition(from->position());
         t->SetRotation(from->rotation());
         t->SetLocalScale(from->lossyScale());
-        g->AddComponent<MeshFilter>()->mesh = meshes[i];
-        auto* r = g->AddComponent<MeshRenderer>();
+        auto* f = g->GetComponent<MeshFilter>();
+        if (!f) f = g->AddComponent<MeshFilter>();
+        f->mesh = meshes[i];
+        auto* r = g->GetComponent<MeshRenderer>();
+        if (!r) r = g->AddComponent<MeshRenderer>();
         if (renderer) {
             r->material = renderer->material;
             r->castShadows = renderer->castShadows;
             r->receiveShadows = renderer->receiveShadows;
             r->tint = renderer->tint;
         }
-        fragments.push_back(g);
     }
-    return fragments;
+    meshes.clear();
+    return count;
 }
 
 }  // namespace eng

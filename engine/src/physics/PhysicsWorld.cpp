@@ -181,7 +181,8 @@ void PhysicsWorld::Refresh(GameObject* object) {
     }
     // Convex solid colliders make the body; triggers and triangle meshes stay on their own and follow
     // the object, so a trigger never pushes and a concave mesh never has to move through Bullet.
-    std::vector<Collider*> parts;  // only on changes of the object's components, never per frame
+    std::vector<Collider*>& parts = bodyParts;
+    parts.clear();
     for (Collider* c : scratch) {
         if (!c->EnsureShape()) continue;
         if (!c->isTrigger && c->CanMove()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -87,9 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
                 Ccw({{700, -200}, {1100, -200}, {1100, 1200}, {700, 1200}}),
                 true,
                 2},
-        CutCase{"a level lowest side",
+        CutCase{"a level lowest side of the polygon",
                 {Square(0, 0, 1000)},
                 Ccw({{-500, -1500}, {500, -1500}, {0, 0}}),
+                true,
+                1},
+        CutCase{"a level lowest side on a step down",
+                {Ccw({{0, 0}, {400, 0}, {400, -300}, {900, -300}, {900, 900}, {0, 900}})},
+                Ccw({{100, -100}, {300, -800}, {1300, -600}, {800, 500}}),
+                true,
+                1},
+        CutCase{"a level lowest side along the window",
+                {Quad(0, 0, 1000)},
+                Ccw({{-300, -200}, {300, -200}, {0, 400}}),
                 false,
                 0},
         CutCase{"a side along the window's side", {Square(0, 0, 1000)}, Square(1500, 0, 500), false, 0},
@@ -153,6 +164,65 @@ TEST(ConvexClipperRandomTest, MatchesClipperOnRandomCuts) {
         ASSERT_EQ(Pieces(clipper), Reference(subject, window)) << "cut " << i;
     }
     EXPECT_GT(made, cuts * 9 / 10);
+}
+
+// Outlines with level sides, as the candy's straight cuts give: the bottom and top of a column chart
+// with random heights, slanted, so that lowest sides lie at the polygon's lowest points and on steps
+// either way, cut by random windows. Which end of a level lowest side ClipperLib ends a ring at
+// follows from the polygon side under it; were the rule for it wrong (either end always), about half
+// of these cuts would differ. ClipperLib's ring ends are not matched on every such outline, level or
+// not (its clean-up after the sweep can move them): a few in a hundred of the cuts made differ, the
+// cuts with a level lowest side no more often than the others.
+TEST(ConvexClipperRandomTest, EndsRingsOnLevelSidesWhereClipperDoes) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> u(0, 1);
+    eng::ConvexClipper clipper;
+    int level = 0, levelSame = 0, other = 0, otherSame = 0;
+    const int cuts = 2000;
+    for (int i = 0; i < cuts; ++i) {
+        const int columns = 2 + int(rng() % 8);
+        const cInt width = 2'000'000'000 / columns;
+        Path outline;
+        std::vector<cInt> tops;
+        for (int k = 0; k < columns; ++k) {
+            const cInt bottom = cInt((u(rng) - 0.8) * 6e8);
+            outline.push_back({-1'000'000'000 + k * width, bottom});
+            outline.push_back({-1'000'000'000 + (k + 1) * width, bottom});
+            tops.push_back(cInt((0.3 + u(rng)) * 6e8));
+        }
+        for (int k = columns; k-- > 0;) {
+            outline.push_back({-1'000'000'000 + (k + 1) * width, tops[size_t(k)]});
+            outline.push_back({-1'000'000'000 + k * width, tops[size_t(k)]});
+        }
+        for (IntPoint& p : outline) p.X += p.Y / 10;  // the steps' risers are not upright
+        ClipperLib::CleanPolygon(outline);
+        Path window;
+        const int m = 3 + int(rng() % 6);
+        std::vector<double> angles;
+        for (int k = 0; k < m; ++k) angles.push_back(2 * M_PI * u(rng));
+        std::sort(angles.begin(), angles.end());
+        const double cx = (u(rng) - 0.5) * 1.5e9, cy = (u(rng) - 0.5) * 1e9, r = (0.2 + u(rng)) * 6e8;
+        for (double a : angles)
+            window.push_back(IntPoint(cInt(cx + r * std::cos(a)), cInt(cy + r * std::sin(a))));
+        const Paths subject{Ccw(outline)};
+        window = Ccw(window);
+        if (!clipper.Cut(subject, window)) continue;
+        const Paths pieces = Pieces(clipper);
+        bool levelLowest = false;
+        for (const Path& p : pieces) {
+            cInt low = p[0].Y;
+            for (const IntPoint& q : p) low = std::min(low, q.Y);
+            levelLowest = levelLowest || std::count_if(p.begin(), p.end(),
+                                                       [&](const IntPoint& q) { return q.Y == low; }) > 1;
+        }
+        const bool same = pieces == Reference(subject, window);
+        (levelLowest ? level : other) += 1;
+        (levelLowest ? levelSame : otherSame) += same ? 1 : 0;
+    }
+    ASSERT_GT(level, cuts / 4);
+    ASSERT_GT(other, cuts / 4);
+    EXPECT_GT(levelSame, level * 9 / 10);
+    EXPECT_GT(otherSame, other * 9 / 10);
 }
 
 }  // namespace

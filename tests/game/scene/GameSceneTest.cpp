@@ -907,7 +907,7 @@ TEST_P(GameSceneBurstTest, TheFragmentsComeToRest) {
     int bodies = 0;
     for (auto& r : s.world.Roots()) {
         if (!r->IsAlive() || r->name.find("_fragment_") == std::string::npos) continue;
-        if (auto* body = r->GetComponent<eng::Rigidbody>()) {
+        if (auto* body = r->GetComponent<eng::Rigidbody>(); body && body->enabled()) {  // splinters: none
             ++bodies;
             const auto* mesh = r->GetComponent<eng::MeshFilter>()->mesh.get();
             const Vec3 size = mesh->boundsMax - mesh->boundsMin;

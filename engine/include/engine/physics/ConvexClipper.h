@@ -11,7 +11,8 @@ namespace eng {
 /// lowest horizontal edge from it), the pieces from the highest down. It keeps its buffers from cut
 /// to cut, so once they have grown a cut allocates nothing. A cut it cannot make the same way (a
 /// polygon with holes or islands, a vertex on the other's boundary, two pieces that reach equally
-/// high) is refused, and the caller cuts with ClipperLib instead.
+/// high, a lowest level side it cannot tell the clipper's end of) is refused, and the caller cuts
+/// with ClipperLib instead.
 class ConvexClipper {
   public:
     /// The pieces of subject inside window; false, with no pieces, when the cut is refused.
@@ -33,6 +34,7 @@ class ConvexClipper {
     bool FindCrossings(const ClipperLib::Path& subject, const ClipperLib::Path& window);
     bool TraceRings(const ClipperLib::Path& subject, const ClipperLib::Path& window);
     bool EndPiece(std::size_t start);
+    bool LevelLowestEnd(std::size_t start, std::size_t size, std::size_t& low) const;
     bool Refuse();
     bool OrderPieces();
 
@@ -44,6 +46,7 @@ class ConvexClipper {
     std::vector<std::size_t> pieceStart, pieceEnd;
     std::vector<ClipperLib::IntPoint> sorted;  // the pieces reordered
     std::vector<std::size_t> order;
+    const ClipperLib::Path* subjectPath = nullptr;  // during a cut
 };
 
 }  // namespace eng

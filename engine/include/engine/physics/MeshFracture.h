@@ -30,6 +30,12 @@ class MeshFracture : public Component {
     void Prepare();
     /// Fractures this component's object; returns the fragment objects.
     std::vector<GameObject*> Fracture();
+    /// Fractures this component's object into the objects given, then into new ones appended to
+    /// into when the cut gives more pieces; returns how many were used (the first ones of into; the
+    /// rest are left as they are). A given object becomes a root at the source's pose, and its mesh
+    /// (when it has one) is refilled in place, keeping its storage: give objects whose meshes are
+    /// their own, such as the fragments of an earlier burst, and a burst into them makes no mesh.
+    std::size_t Fracture(std::vector<GameObject*>& into);
     /// Fractures any object with a MeshFilter; empty (with a warning) when it has no usable mesh.
     static std::vector<GameObject*> Fracture(GameObject& source, const VoronoiSettings& settings);
     /// Only the geometry: fragment meshes in the mesh's own space.
@@ -37,10 +43,11 @@ class MeshFracture : public Component {
 
   private:
     struct Outline;
-    static std::vector<GameObject*> Fracture(GameObject& source, const VoronoiSettings& settings,
-                                             const Outline* outline);
-    static std::vector<std::shared_ptr<Mesh>> FractureMesh(const Mesh& mesh, const VoronoiSettings& settings,
-                                                           const Outline* outline);
+    static std::size_t Fracture(GameObject& source, const VoronoiSettings& settings, const Outline* outline,
+                                std::vector<GameObject*>& into);
+    /// Into the meshes given (null ones made), then new ones appended; how many were filled.
+    static std::size_t FractureMesh(const Mesh& mesh, const VoronoiSettings& settings, const Outline* outline,
+                                    std::vector<std::shared_ptr<Mesh>>& meshes);
     std::shared_ptr<const Outline> prepared;
 };
 

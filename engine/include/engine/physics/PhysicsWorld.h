@@ -56,7 +56,8 @@ class PhysicsWorld final : public WorldSystem {
     // Registered components; each removes itself in OnDisable, which always precedes its destruction.
     std::vector<Collider*> standalones;
     std::vector<Rigidbody*> bodies;
-    std::vector<Collider*> scratch;
+    // Refresh's buffers: an object's colliders, and those that make its body.
+    std::vector<Collider*> scratch, bodyParts;
 };
 
 }  // namespace eng
