@@ -310,6 +310,85 @@ bool ConvexClipper::OrderPieces() {
     return true;
 }
 
+namespace {
+constexpr double kCleanDistanceSquared = 1.415 * 1.415;
+
+bool Close(const IntPoint& a, const IntPoint& b) {
+    const double dx = double(a.X) - double(b.X), dy = double(a.Y) - double(b.Y);
+    return dx * dx + dy * dy <= kCleanDistanceSquared;
+}
+
+double DistanceFromLineSquared(const IntPoint& p, const IntPoint& a, const IntPoint& b) {
+    const double A = double(a.Y - b.Y), B = double(b.X - a.X);
+    const double C = A * double(p.X) + B * double(p.Y) - (A * double(a.X) + B * double(a.Y));
+    return (C * C) / (A * A + B * B);
+}
+
+// Whether the point that lies between the other two (along the wider of x and y) is nearer the line
+// through them than the clean-up distance.
+bool NearCollinear(const IntPoint& p1, const IntPoint& p2, const IntPoint& p3) {
+    double d;
+    if (std::abs(p1.X - p2.X) > std::abs(p1.Y - p2.Y)) {
+        if ((p1.X > p2.X) == (p1.X < p3.X))
+            d = DistanceFromLineSquared(p1, p2, p3);
+        else if ((p2.X > p1.X) == (p2.X < p3.X))
+            d = DistanceFromLineSquared(p2, p1, p3);
+        else
+            d = DistanceFromLineSquared(p3, p1, p2);
+    } else {
+        if ((p1.Y > p2.Y) == (p1.Y < p3.Y))
+            d = DistanceFromLineSquared(p1, p2, p3);
+        else if ((p2.Y > p1.Y) == (p2.Y < p3.Y))
+            d = DistanceFromLineSquared(p2, p1, p3);
+        else
+            d = DistanceFromLineSquared(p3, p1, p2);
+    }
+    return d < kCleanDistanceSquared;
+}
+}  // namespace
+
+void ConvexClipper::Clean(Path& path) {
+    std::size_t size = path.size();
+    if (size == 0) return;
+    ringNext.resize(size);
+    ringPrev.resize(size);
+    used.assign(size, 0);  // here: the point was looked at and kept
+    for (std::size_t i = 0; i < size; ++i) {
+        ringNext[i] = (i + 1) % size;
+        ringPrev[(i + 1) % size] = i;
+    }
+    // Unlinks a point; its predecessor is looked at again.
+    auto drop = [this](std::size_t p) {
+        const std::size_t before = ringPrev[p], after = ringNext[p];
+        ringNext[before] = after;
+        ringPrev[after] = before;
+        used[before] = 0;
+        return before;
+    };
+    std::size_t at = 0;
+    while (!used[at] && ringNext[at] != ringPrev[at]) {
+        const IntPoint &p = path[at], &before = path[ringPrev[at]], &after = path[ringNext[at]];
+        if (Close(p, before)) {
+            at = drop(at);
+            --size;
+        } else if (Close(before, after)) {
+            drop(ringNext[at]);
+            at = drop(at);
+            size -= 2;
+        } else if (NearCollinear(before, p, after)) {
+            at = drop(at);
+            --size;
+        } else {
+            used[at] = 1;
+            at = ringNext[at];
+        }
+    }
+    if (size < 3) size = 0;
+    sorted.clear();
+    for (std::size_t i = 0; i < size; ++i, at = ringNext[at]) sorted.push_back(path[at]);
+    path.assign(sorted.begin(), sorted.end());
+}
+
 void ConvexClipper::CopyPiece(std::size_t i, Path& out) const {
     out.assign(points.begin() + long(pieceStart[i]), points.begin() + long(pieceEnd[i]));
 }

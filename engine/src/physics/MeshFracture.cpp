@@ -450,7 +450,7 @@ void FractureFlat(const Mesh& mesh, const Flat& f, const Paths& footprint, int c
     ConvexClipper& clipper = scratch.clipper;
     Path& piece = scratch.piece;
     auto extrude = [&](Path& outline) {
-        ClipperLib::CleanPolygon(outline);
+        clipper.Clean(outline);
         if (outline.size() < 3 || std::abs(ClipperLib::Area(outline)) < 4.0) return;
         Extrude(outline, f, uv, mesh.name, slots, scratch);
     };

@@ -225,4 +225,33 @@ TEST(ConvexClipperRandomTest, EndsRingsOnLevelSidesWhereClipperDoes) {
     EXPECT_GT(otherSame, other * 9 / 10);
 }
 
+// Random rings with runs of points close together and nearly in line, as cut cells have them: the
+// clean-up keeps exactly the points ClipperLib's does, starting at the same one.
+TEST(ConvexClipperRandomTest, CleansAsClipperDoes) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> jitter(-2, 2);
+    std::uniform_real_distribution<double> u(0, 1);
+    eng::ConvexClipper clipper;
+    for (int i = 0; i < 3000; ++i) {
+        Path ring;
+        const int n = 1 + int(rng() % 30);
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * M_PI * k / n;
+            const IntPoint p(cInt(1e6 * std::cos(a)), cInt(1e6 * std::sin(a)));
+            ring.push_back(p);
+            if (u(rng) < 0.3) ring.push_back({p.X + jitter(rng), p.Y + jitter(rng)});  // a near twin
+            if (u(rng) < 0.3 && k + 1 < n) {  // a point almost on the way to the next
+                const double b = 2 * M_PI * (k + 1) / n;
+                const IntPoint q(cInt(1e6 * std::cos(b)), cInt(1e6 * std::sin(b)));
+                ring.push_back({(p.X + q.X) / 2 + jitter(rng), (p.Y + q.Y) / 2 + jitter(rng)});
+            }
+        }
+        Path expected;
+        ClipperLib::CleanPolygon(ring, expected);
+        Path mine = ring;
+        clipper.Clean(mine);
+        ASSERT_EQ(mine, expected) << "ring " << i;
+    }
+}
+
 }  // namespace

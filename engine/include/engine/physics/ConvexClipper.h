@@ -21,6 +21,9 @@ class ConvexClipper {
     std::size_t PieceCount() const { return pieceStart.size(); }
     /// Copies a piece of the last cut into out (its storage reused).
     void CopyPiece(std::size_t i, ClipperLib::Path& out) const;
+    /// Drops the points of path that ClipperLib::CleanPolygon drops (at its default distance), and
+    /// starts it where that does, without allocating once the buffers have grown.
+    void Clean(ClipperLib::Path& path);
 
   private:
     struct Crossing {
@@ -47,6 +50,7 @@ class ConvexClipper {
     std::vector<ClipperLib::IntPoint> sorted;  // the pieces reordered
     std::vector<std::size_t> order;
     const ClipperLib::Path* subjectPath = nullptr;  // during a cut
+    std::vector<std::size_t> ringNext, ringPrev;    // Clean's ring of points
 };
 
 }  // namespace eng
