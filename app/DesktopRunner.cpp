@@ -312,24 +312,13 @@ int RunDesktop(const Options& o) {
     clock.Mark("main");
     if (o.fps) clock.profile.Attach();
 
-    // SDL_mixer and its decoders load meanwhile rather than with the program.
-    const std::jthread mixerLibrary(eng::MixerAudioDevice::LoadLibrary);
     std::string error;
-    // Video comes up first so that the sound device can open on a thread of its own while the window,
-    // its context and the renderer are made: where no device answers, SDL takes about 100 ms to give
-    // up on it.
     const std::shared_ptr<eng::VideoSubsystem> video = eng::VideoSubsystem::Acquire(error);
     if (!video) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
     clock.Mark("video");
-    // Installed now, the stand-in lets start-up go on; the first sound waits for the opening.
-    eng::Audio::UseDevice(eng::MixerAudioDevice::OpenInBackground());
-    // Whichever way this returns, the sound device goes before SDL video does.
-    struct AudioScope {
-        ~AudioScope() { eng::Audio::UseNullDevice(); }
-    } const audioScope;
     // The preference store opens meanwhile as well: a first start creates it, flushing to disk
     // several times. Nothing touches the store until the thread is joined.
     std::jthread preferences(OpenPreferences, UseDataFolder(o));
@@ -345,8 +334,18 @@ int RunDesktop(const Options& o) {
         return 1;
     }
     clock.Mark("window");
-    // The web library loads meanwhile, now that the GL driver has been bound.
+    // Libraries opened while SDL opens the GL driver would wait for the loader's lock and lengthen
+    // every lookup the driver makes, so SDL_mixer, the sound device's drivers and the web library
+    // load only now, on threads of their own, while the renderer and the scene are made (where no
+    // sound device answers, SDL takes about 100 ms to give up on it).
+    const std::jthread mixerLibrary(eng::MixerAudioDevice::LoadLibrary);
     const std::jthread webLibrary(eng::WebRequest::LoadLibrary);
+    // Installed now, the stand-in lets start-up go on; the first sound waits for the opening.
+    eng::Audio::UseDevice(eng::MixerAudioDevice::OpenInBackground());
+    // Whichever way this returns, the sound device goes before SDL video does.
+    struct AudioScope {
+        ~AudioScope() { eng::Audio::UseNullDevice(); }
+    } const audioScope;
     const glm::ivec2 drawable = window->DrawableSize();
     eng::Screen::SetSize(drawable.x, drawable.y);
     eng::Screen::SetDpi(window->Dpi());
