@@ -80,6 +80,9 @@ void Actor::ShowBloodEffect() {
     if (eng::Transform* p = bloodEffectPoint.Get()) {
         b->transform()->SetPosition(p->position());
         b->transform()->SetRotation(p->rotation());
+        // Held by the point, keeping that placement, so that a wound the effect leaves goes where
+        // the body goes as it falls; the next reset's Push takes it back to the pool.
+        b->transform()->SetParent(p, true);
     }
     b->SetActive(true);
 }

@@ -61,6 +61,21 @@ TEST_F(ActorTest, DeathShowsThePooledBloodEffectAFifthOfASecondLater) {
     EXPECT_EQ(player->bloodEffect(), blood) << "it stays out until the next reset";
 }
 
+// Once out, the effect moves with the body: what it leaves on the chest must not hang in the air
+// as the player falls.
+TEST_F(ActorTest, TheBloodEffectFollowsTheBodyItHit) {
+    player->Die();
+    s.Seconds(0.25);
+    GameObject* blood = player->bloodEffect();
+    ASSERT_NE(blood, nullptr);
+    Transform* point = s.T("Player/BloodPoint");
+    player->transform()->SetPosition(player->transform()->position() + glm::vec3(0.5f, 0, -0.3f));
+    player->transform()->SetLocalEulerAngles({30, 45, 0});
+    s.Frames(1);
+    EXPECT_LT(glm::distance(blood->transform()->position(), point->position()), 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(blood->transform()->rotation(), point->rotation())), 1 - 1e-5f);
+}
+
 TEST_F(ActorTest, AResetBeforeTheBloodEffectDropsIt) {
     player->Die();
     s.Seconds(0.1);
