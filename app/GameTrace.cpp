@@ -79,6 +79,7 @@ bool GameTrace::Attach(game::MainScene* scene) {
     focus->PrickStartAction += [this] { Emit("PrickStartAction"); };
     focus->FirstPrickAction += [this] { Emit("FirstPrickAction"); };
     focus->ProgressAction += [this](float v) { Emit("ProgressAction", {{"value", v}}); };
+    focus->LiftAction += [this] { Emit("LiftAction"); };
     focus->WinAction += [this] { Emit("WinAction"); };
     focus->LoseAction += [this] { Emit("LoseAction"); };
     win->NextAction += [this] { Emit("NextAction", {{"screen", "WinScreen"}}); };

@@ -60,6 +60,7 @@ void MainScene::Init() {
     focus->PrickStartAction.Add([play] { play->StartTimer(); }, play);
     focus->FirstPrickAction.Add([play] { play->ShowFinishButton(); }, play);
     focus->ProgressAction.Add([play](float v) { play->SetProgress(v); }, play);
+    focus->LiftAction.Add([w] { w->LiftPieces(); }, w);
     focus->WinAction.Add([this] { Win(); }, this);
     focus->LoseAction.Add([this] { Lose(); }, this);
     ui->winScreen->NextAction.Add([this] { BackToTitle(); }, this);

@@ -82,12 +82,10 @@ void Focus::ResetRound() {
     }
     ClearPrickPoints();
     firstPrickPending = true;
-    BehaviourExtensions::SafeDelayExecute(this, idlePoseDelay, RoundTimeline::kIdlePoseDelay,
-                                          eng::Action<>([this] { RestoreInitPose(); }));
-}
-
-void Focus::CancelIdlePose() {
-    BehaviourExtensions::SafeStopRoutine(this, idlePoseDelay);
+    // The idle pose is taken at once: the camera cuts to the title, and hands left spread where the
+    // last round carried its pieces would show there; a pose due later would also undo the ready pose
+    // of a round started at once.
+    RestoreInitPose();
 }
 
 void Focus::RestoreInitPose() {
@@ -410,6 +408,7 @@ void Focus::Judge() {
                                          StartRoutine(ArmMoveRoutine(leftHand, {0.5f, 0, 0}, {}));
                                      })));
         RemovePrickPoints(true);
+        LiftAction.Invoke();
         BehaviourExtensions::DelayExecute(this, RoundTimeline::kTakeRightPieceDelay,
                                           eng::Action<>([this] { TakeRightPiece(); }));
         BehaviourExtensions::DelayExecute(this, RoundTimeline::kWinActionDelay,

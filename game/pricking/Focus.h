@@ -26,6 +26,8 @@ class Focus : public eng::Behaviour {
     eng::Action<> PrickStartAction;
     eng::Action<> FirstPrickAction;
     eng::Action<float> ProgressAction;
+    /// A won round's hands begin to carry the outer pieces away.
+    eng::Action<> LiftAction;
     eng::Action<> WinAction;
     eng::Action<> LoseAction;
 
@@ -53,10 +55,8 @@ class Focus : public eng::Behaviour {
     void SelectShape(int shapeIndex);
     /// Stops pricking and judges the round 1 s later.
     void Finish();
-    /// Back to the state before a shape is chosen; the idle pose follows a second later.
+    /// Back to the state before a shape is chosen, the player's hands in the idle pose.
     void ResetRound();
-    /// Drops the idle pose a reset has still pending, so that a round started at once keeps its pose.
-    void CancelIdlePose();
 
     /// Whether a world point is over the outline; covers a new cell, leaves a mark and reports progress.
     bool CheckPrick(const eng::Vec3& point);
@@ -136,7 +136,6 @@ class Focus : public eng::Behaviour {
     float prickedLength = 0;
     bool firstPrickPending = false;
     bool readyToChase = false;
-    eng::RoutineHandle idlePoseDelay;
 };
 
 }  // namespace game

@@ -10,8 +10,6 @@ struct RoundTimeline {
     /// A round is won with more than this fraction of the outline's length covered.
     static constexpr float kWinFraction = 0.8f;
 
-    /// After a reset, until the player takes the idle pose again.
-    static constexpr float kIdlePoseDelay = 1.0f;
     /// Fraction of the camera rig's flight after which the view glides to the focus preset.
     static constexpr float kReadyToFocusFraction = 0.3f;
     /// From the shape choice to the right arm reaching in.
@@ -21,6 +19,9 @@ struct RoundTimeline {
     /// Won: from the judgement to the right hand taking its piece, and to WinAction.
     static constexpr float kTakeRightPieceDelay = 1.0f;
     static constexpr float kWinActionDelay = 2.0f;
+    /// Won: the camera's glide out to see the hands carry the pieces away (done as the first piece
+    /// starts to move).
+    static constexpr float kLiftViewTime = 0.4f;
     /// Lost: from the judgement to the candy bursting; from the burst to LoseAction.
     static constexpr float kBreakCandyDelay = 0.1f;
     static constexpr float kLoseActionDelay = 2.0f;

@@ -71,8 +71,6 @@ void World::ReadyToStart(eng::Action<> endAction) {
         endAction.Invoke();
         return;
     }
-    // A start right after a reset: the reset's pending idle pose must not undo the ready pose.
-    if (Focus* f = focus.Get()) f->CancelIdlePose();
     u->SetHeight(0);
     u->SetLength(0);
     if (eng::Camera* c = unitCameraRef.Get()) u->transform()->SetPosition(c->transform()->position());
@@ -99,6 +97,11 @@ void World::StartPlay() {
     }
     if (Actor* p = player.Get())
         if (eng::Animator* a = p->animator()) a->SetEnabled(true);
+}
+
+void World::LiftPieces() {
+    if (fw::ChasingCameraUnit* u = cameraUnit.Get())
+        u->ChangeValueWithAnim(std::string("Lift"), RoundTimeline::kLiftViewTime);
 }
 
 void World::Win() {

@@ -39,6 +39,8 @@ class World : public eng::Behaviour {
     /// Flies the camera to the candy; endAction runs when it has arrived.
     void ReadyToStart(eng::Action<> endAction);
     void StartPlay();
+    /// The won round's hands carry the outer pieces away: the camera glides out to keep them in sight.
+    void LiftPieces();
     void Win();
     void Lose();
 

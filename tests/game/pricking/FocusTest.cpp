@@ -582,24 +582,26 @@ INSTANTIATE_TEST_SUITE_P(Moments, FocusFinishDuringEntranceTest, ::testing::Valu
                              return "at_" + std::to_string(int(info.param * 10)) + "_tenths";
                          });
 
-TEST_F(FocusTest, ResetRoundHidesEverythingAndRestoresTheIdlePoseAfterASecond) {
+// The reset puts the arms in the idle pose at once (the title must not show them where the round
+// left them), and nothing due later moves them again.
+TEST_F(FocusTest, ResetRoundHidesEverythingAndRestoresTheIdlePoseAtOnce) {
     EnterPricking();
     f->CheckPrick(s.OnSegment(0, 0.5f));
     ASSERT_EQ(f->PrickPoints().size(), 1u);
     eng::Ref<GameObject> mark = f->PrickPoints()[0].Get();
+    Transform* leftArm = s.T("Player/Body/LeftArm");
+    leftArm->SetLocalPosition({9, 9, 9});
     f->ResetRound();
+    EXPECT_EQ(leftArm->localPosition(), IdlePose()[1]);
     ASSERT_TRUE(mark);
     EXPECT_FALSE(mark->activeInHierarchy());
     EXPECT_TRUE(f->PrickPoints().empty());
     EXPECT_FALSE(s.candy()->gameObject()->activeSelf());
     EXPECT_FALSE(s.needle()->gameObject()->activeSelf());
     EXPECT_EQ(s.candy()->model(), nullptr);
-    Transform* leftArm = s.T("Player/Body/LeftArm");
-    leftArm->SetLocalPosition({9, 9, 9});
-    s.Seconds(0.9);
-    EXPECT_EQ(leftArm->localPosition(), Vec3(9, 9, 9));
-    s.Seconds(0.2);
-    EXPECT_EQ(leftArm->localPosition(), IdlePose()[1]);
+    leftArm->SetLocalPosition({7, 7, 7});
+    s.Seconds(1.5);
+    EXPECT_EQ(leftArm->localPosition(), Vec3(7, 7, 7)) << "a pose due after the reset moved the arm";
 }
 
 // ---- the input routine -----------------------------------------------------------------------

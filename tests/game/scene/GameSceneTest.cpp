@@ -32,11 +32,14 @@
 #include "framework/scene/SimpleMoveAnimation.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/MainUI.h"
+#include "game/flow/PlayScreen.h"
 #include "game/flow/TitleScreen.h"
+#include "game/flow/WinScreen.h"
 #include "game/pricking/Dalgona.h"
 #include "game/pricking/DalgonaPath.h"
 #include "game/pricking/Focus.h"
 #include "game/pricking/Needle.h"
+#include "game/pricking/RoundTimeline.h"
 #include "game/stage/Actor.h"
 #include "game/stage/ReachingArms.h"
 #include "game/stage/TransformCloner.h"
@@ -50,7 +53,7 @@ namespace {
 
 constexpr const char* kScene = "scenes/Game.json";
 constexpr const char* kStage = "MainScene/Stage";
-const char* const kPresets[] = {"Init", "ReadyToFocus", "Focus", "Win", "Lose"};
+const char* const kPresets[] = {"Init", "ReadyToFocus", "Focus", "Lift", "Win", "Lose"};
 
 /// Radius of the candy disc and the height of its top face above its origin (the candy models).
 constexpr float kCandyRadius = 0.5f;
@@ -82,6 +85,25 @@ float SegmentDistance(const Vec3& p, const Vec3& a, const Vec3& b) {
     const Vec3 ab = b - a;
     const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
     return glm::length(p - (a + ab * t));
+}
+
+/// The screen box (left, bottom, right, top, in the pointer's pixels) of the corners of an object's
+/// mesh bounds as the main camera sees them.
+glm::vec4 ScreenBox(eng::Transform* t) {
+    const auto* filter = t->gameObject()->GetComponent<eng::MeshFilter>();
+    EXPECT_TRUE(filter && filter->mesh) << t->gameObject()->name;
+    if (!filter || !filter->mesh) return glm::vec4(0);
+    const eng::Mesh& mesh = *filter->mesh;
+    glm::vec4 box(1e9f, 1e9f, -1e9f, -1e9f);
+    for (int c = 0; c < 8; ++c) {
+        const Vec3 corner((c & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                          (c & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                          (c & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+        const Vec3 p = eng::Camera::main()->WorldToScreenPoint(t->TransformPoint(corner));
+        box =
+            glm::vec4(std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.z, p.x), std::max(box.w, p.y));
+    }
+    return box;
 }
 
 /// The shipped game scene, loaded from the repository's content folder on a screen of the test's
@@ -150,7 +172,7 @@ struct GameScene : testsupport::WorldFixture {
         game::World* stage = Stage();
         game::Focus* focus = FocusController();
         if (!stage || !focus) return false;
-        // The title stays up a moment: the reset restores the rest pose a second after it ran.
+        // The title stays up a moment, as it does for a player reading it.
         Frames(66);
         bool arrived = false;
         stage->ReadyToStart(eng::Action<>([&arrived] { arrived = true; }));
@@ -190,9 +212,8 @@ struct GameScene : testsupport::WorldFixture {
     }
 };
 
-// A double tap on NEXT lands on START: the round reset's idle pose, due a second after the reset,
-// must not undo the pricking pose the player takes on the way in (the arm would sweep across the
-// candy).
+// A double tap on NEXT lands on START: the round reset's idle pose must not undo the pricking pose
+// the player takes on the way in (the arm would sweep across the candy).
 TEST(GameSceneTest, AStartRightAfterTheResetKeepsTheReadyPose) {
     GameScene s;
     ASSERT_TRUE(s.loaded) << s.error;
@@ -364,7 +385,7 @@ TEST(GameSceneTest, CandyTemplatesFollowTheGeneratedManifest) {
     EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Warning), 0u) << Describe(s.log, eng::LogLevel::Warning);
 }
 
-TEST(GameSceneTest, CameraRigHasTheFivePresetsAndTheTitleViewFirst) {
+TEST(GameSceneTest, CameraRigHasItsPresetsAndTheTitleViewFirst) {
     GameScene s;
     ASSERT_TRUE(s.loaded) << s.error;
     fw::ChasingCameraUnit* rig = s.Rig();
@@ -651,6 +672,46 @@ TEST_P(GameSceneScreenTest, TitleViewShowsTheTableauBesideTheTitle) {
     }
 }
 
+// While a won round's hands carry the outer pieces away, the camera keeps both pieces whole on the
+// screen and clear of the play screen's panel, which stays up until the win tableau.
+TEST_P(GameSceneScreenTest, TheLiftKeepsTheCarriedPiecesInSight) {
+    const auto [w, h] = GetParam();
+    GameScene s(w, h);
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::Focus* focus = s.FocusController();
+    game::Dalgona* candy = focus->dalgona.Get();
+    game::MainUI* ui = s.Get<game::MainUI>("MainScene/MainUI");
+    ASSERT_TRUE(ui && ui->playScreen);
+    bool lifting = false, won = false;
+    focus->LiftAction += [&lifting] { lifting = true; };
+    focus->WinAction += [&won] { won = true; };
+    ASSERT_TRUE(s.ChooseShape(0));
+    s.TraceOutline();
+    ui->playScreen->Show();
+    focus->Finish();
+    ASSERT_TRUE(s.RunUntil([&] { return lifting; }, 120));
+    s.Seconds(game::RoundTimeline::kLiftViewTime);
+    eng::Transform* gauge = ui->playScreen->transform()->Find("Gauge");
+    ASSERT_NE(gauge, nullptr);
+    const glm::vec4 panel = eng::RectTransformUtility::GetScreenRect(gauge->gameObject()->rectTransform());
+    int frames = 0;
+    for (; !won && frames < 200; ++frames) {
+        for (eng::Transform* piece : {candy->leftPiece(), candy->rightPiece()}) {
+            const glm::vec4 box = ScreenBox(piece);
+            SCOPED_TRACE(piece->gameObject()->name + " at frame " + std::to_string(frames));
+            ASSERT_TRUE(box.x >= 0 && box.y >= 0 && box.z <= float(w) && box.w <= float(h))
+                << "off the screen: " << box.x << ", " << box.y << " to " << box.z << ", " << box.w;
+            const bool underPanel =
+                box.x < panel.x + panel.z && box.z > panel.x && box.y < panel.y + panel.w && box.w > panel.y;
+            ASSERT_FALSE(underPanel) << "under the play screen's panel";
+        }
+        s.Frames(1);
+    }
+    EXPECT_TRUE(won);
+    EXPECT_GT(frames, 60) << "the pieces were not watched through the lift";
+}
+
 TEST(GameSceneTest, TracingTheOutlineWinsAndEverybodyDances) {
     GameScene s;
     ASSERT_TRUE(s.loaded) << s.error;
@@ -760,17 +821,8 @@ TEST(GameSceneTest, TheHandsCarryThePiecesAwayAndThePlayerHoldsUpTheShape) {
         << "the shape does not face the camera";
     EXPECT_GT((shape->rotation() * Vec3(0, 0, 1)).y, 0.7f) << "the shape is not held upright";
     // Its size on the screen, from its mesh's corners.
-    const auto& mesh = shape->gameObject()->GetComponent<eng::MeshFilter>()->mesh;
-    ASSERT_TRUE(mesh);
-    float lo = 1e9f, hi = -1e9f, left = 1e9f, right = -1e9f;
-    for (int c = 0; c < 8; ++c) {
-        const Vec3 corner((c & 1) ? mesh->boundsMax.x : mesh->boundsMin.x,
-                          (c & 2) ? mesh->boundsMax.y : mesh->boundsMin.y,
-                          (c & 4) ? mesh->boundsMax.z : mesh->boundsMin.z);
-        const Vec3 p = cam->WorldToScreenPoint(shape->TransformPoint(corner));
-        lo = std::min(lo, p.y), hi = std::max(hi, p.y), left = std::min(left, p.x),
-        right = std::max(right, p.x);
-    }
+    const glm::vec4 box = ScreenBox(shape);
+    const float left = box.x, lo = box.y, right = box.z, hi = box.w;
     EXPECT_GT(hi - lo, 0.06f * float(eng::Screen::height())) << "the held shape is too small to read";
     EXPECT_GT(left, 0.0f);
     EXPECT_LT(right, float(eng::Screen::width()));
@@ -779,6 +831,44 @@ TEST(GameSceneTest, TheHandsCarryThePiecesAwayAndThePlayerHoldsUpTheShape) {
     // Held above the table, in the hand.
     EXPECT_GT(shape->position().y, 1.2f);
     EXPECT_LT(glm::length(shape->position() - arms->reachingHand->position()), 0.35f);
+}
+
+// NEXT on the win screen brings back the title with the hands resting on the candy's rim at once:
+// they must not stay spread where they carried the outer pieces away, nor swing back in on the title.
+TEST(GameSceneTest, BackOnTheTitleAfterAWinTheHandsRestAtOnce) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::Focus* focus = s.FocusController();
+    game::Actor* player = s.Stage()->player.Get();
+    game::ReachingArms* arms = player->reachingArms();
+    ASSERT_NE(arms, nullptr);
+    game::MainUI* ui = s.Get<game::MainUI>("MainScene/MainUI");
+    ASSERT_TRUE(ui && ui->winScreen);
+    // The hands in the player's own space, so that the seat's place does not count.
+    auto hands = [&] {
+        eng::Transform* root = player->transform();
+        return std::make_pair(root->InverseTransformPoint(arms->reachingHand->position()),
+                              root->InverseTransformPoint(arms->steadyingHand->position()));
+    };
+    s.Frames(66);
+    const auto rest = hands();
+    bool won = false;
+    focus->WinAction += [&won] { won = true; };
+    ASSERT_TRUE(s.ChooseShape(0));
+    s.TraceOutline();
+    focus->Finish();
+    ASSERT_TRUE(s.RunUntil([&] { return won; }, 300));
+    s.Seconds(2);  // the win screen is up
+    ui->winScreen->NextAction.Invoke();
+    float worst = 0;
+    for (int frame = 0; frame < 75; ++frame) {
+        s.Frames(1);
+        const auto now = hands();
+        worst =
+            std::max({worst, glm::distance(now.first, rest.first), glm::distance(now.second, rest.second)});
+    }
+    EXPECT_LT(worst, 0.02f) << "the hands are not back in their rest on the title";
 }
 
 class GameSceneShapeTest : public ::testing::TestWithParam<int> {};
