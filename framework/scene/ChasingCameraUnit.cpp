@@ -21,6 +21,8 @@ void ChasingCameraUnitAspectValue::Describe(eng::Fields<ChasingCameraUnitAspectV
         .Field("Angles", &ChasingCameraUnitAspectValue::Angles)
         .Field("Offset", &ChasingCameraUnitAspectValue::Offset)
         .Field("FitArea", &ChasingCameraUnitAspectValue::FitArea)
+        .Field("FitCenter", &ChasingCameraUnitAspectValue::FitCenter)
+        .Field("FitSize", &ChasingCameraUnitAspectValue::FitSize)
         .Field("FieldOfView", &ChasingCameraUnitAspectValue::FieldOfView)
         .Field("HiddenLayers", &ChasingCameraUnitAspectValue::HiddenLayers);
 }
@@ -115,9 +117,13 @@ ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect, f
         view.FitArea = a.FitArea;
         view.FieldOfView = a.FieldOfView;
         view.HiddenLayers = a.HiddenLayers;
+        if (a.FitSize != eng::Vec3(0)) {
+            view.FitCenter = a.FitCenter;
+            view.FitSize = a.FitSize;
+        }
     }
     const float lens = view.FieldOfView > 0 ? view.FieldOfView : fieldOfView;
-    if (Fits() && lens > 0 && aspect > 0) view.FitSubject(aspect, lens);
+    if (view.Fits() && lens > 0 && aspect > 0) view.FitSubject(aspect, lens);
     return view;
 }
 

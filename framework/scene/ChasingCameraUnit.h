@@ -30,6 +30,10 @@ struct ChasingCameraUnitAspectValue {
     eng::Vec3 Offset{0, 0, 0};
     /// Where on the screen the preset's subject box is fitted on these screens (see FitArea).
     eng::Vec4 FitArea{0, 0, 1, 1};
+    /// A subject box of its own for these screens (see the preset's FitCenter and FitSize); with no
+    /// size the preset's box is fitted.
+    eng::Vec3 FitCenter{0, 0, 0};
+    eng::Vec3 FitSize{0, 0, 0};
     /// The lens on these screens (see the preset's FieldOfView).
     float FieldOfView = 0;
     /// The layers the camera leaves out on these screens (see the preset's HiddenLayers).

@@ -107,9 +107,11 @@ void MainScene::Lose() {
 }
 
 void MainScene::ShowWinScreen() {
+    worldRef->ShowResult(true);
     mainUIRef->winScreen->Show();
 }
 void MainScene::ShowLoseScreen() {
+    worldRef->ShowResult(false);
     mainUIRef->loseScreen->Show();
 }
 

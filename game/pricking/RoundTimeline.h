@@ -30,6 +30,8 @@ struct RoundTimeline {
     /// From the outcome's tableau to its result screen.
     static constexpr float kWinScreenDelay = 1.0f;
     static constexpr float kLoseScreenDelay = 2.0f;
+    /// The camera's glide to leave the result card its room above the tableau.
+    static constexpr float kResultViewTime = 0.5f;
 };
 
 }  // namespace game

@@ -137,6 +137,11 @@ void World::Lose() {
                                       eng::Action<>([this] { KillPlayer(); }));
 }
 
+void World::ShowResult(bool won) {
+    if (fw::ChasingCameraUnit* u = cameraUnit.Get())
+        u->ChangeValueWithAnim(std::string(won ? "WinResult" : "LoseResult"), RoundTimeline::kResultViewTime);
+}
+
 void World::KillPlayer() {
     if (Actor* p = player.Get()) p->Die();
 }

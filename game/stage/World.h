@@ -43,6 +43,8 @@ class World : public eng::Behaviour {
     void LiftPieces();
     void Win();
     void Lose();
+    /// The outcome's result card comes up: the camera glides to keep the tableau clear of it.
+    void ShowResult(bool won);
 
     eng::Camera* unitCamera() const { return unitCameraRef.Get(); }
 

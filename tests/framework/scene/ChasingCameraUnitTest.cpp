@@ -528,6 +528,39 @@ TEST(ChasingCameraUnitHiddenLayersTest, AViewLeavesItsLayersOutOfTheCamerasOwnMa
     eng::Screen::SetSize(savedW, savedH);
 }
 
+// A wide screen's view may fit a subject box of its own; without one it fits the preset's.
+TEST(ChasingCameraUnitFitAreaTest, AWideScreensViewFitsItsOwnSubjectBox) {
+    ChasingCameraUnitValueInfo v;
+    v.Name = "Boxes";
+    v.Height = 1;
+    v.Angles = Vec3(12, 180, 0);
+    v.FitCenter = Vec3(0, 1, 0);
+    v.FitSize = Vec3(3, 1.5f, 2);
+    v.FitArea = Vec4(0.02f, 0.2f, 0.98f, 0.7f);
+    fw::ChasingCameraUnitAspectValue wide;
+    wide.MinAspect = 1.2f;
+    wide.Height = 1;
+    wide.Angles = v.Angles;
+    wide.FitArea = Vec4(0.1f, 0.1f, 0.9f, 0.9f);
+    v.AspectValues = {wide};
+    // The same view with the wide screen's values as the preset's own, for comparison.
+    ChasingCameraUnitValueInfo alone = v;
+    alone.AspectValues.clear();
+    alone.FitArea = wide.FitArea;
+    const ChasingCameraUnitValueInfo withPresetBox = v.ForAspect(16.0f / 9, 55);
+    EXPECT_NEAR(withPresetBox.Length, alone.ForAspect(16.0f / 9, 55).Length, 1e-5f);
+    v.AspectValues[0].FitCenter = alone.FitCenter = Vec3(0.4f, 1.3f, -0.8f);
+    v.AspectValues[0].FitSize = alone.FitSize = Vec3(0.8f, 0.5f, 0.3f);
+    const ChasingCameraUnitValueInfo got = v.ForAspect(16.0f / 9, 55), want = alone.ForAspect(16.0f / 9, 55);
+    EXPECT_NEAR(got.Length, want.Length, 1e-5f);
+    EXPECT_LT(glm::distance(got.Offset, want.Offset), 1e-5f);
+    EXPECT_LT(got.Length, withPresetBox.Length - 0.5f) << "the smaller box brings the camera nearer";
+    // A narrow screen keeps the preset's box.
+    ChasingCameraUnitValueInfo narrow = v;
+    narrow.AspectValues.clear();
+    EXPECT_NEAR(v.ForAspect(0.5625f, 55).Length, narrow.ForAspect(0.5625f, 55).Length, 1e-5f);
+}
+
 TEST(ChasingCameraUnitFitAreaTest, AnAreaAwayFromTheCentreIsRefusedWithALine) {
     testsupport::WorldFixture w;
     ChasingCameraUnitValueInfo v;

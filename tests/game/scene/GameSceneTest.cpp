@@ -30,6 +30,7 @@
 #include "framework/scene/ChasingCameraUnit.h"
 #include "framework/scene/ObjectManager.h"
 #include "framework/scene/SimpleMoveAnimation.h"
+#include "game/flow/LoseScreen.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/MainUI.h"
 #include "game/flow/PlayScreen.h"
@@ -53,7 +54,8 @@ namespace {
 
 constexpr const char* kScene = "scenes/Game.json";
 constexpr const char* kStage = "MainScene/Stage";
-const char* const kPresets[] = {"Init", "ReadyToFocus", "Focus", "Lift", "Win", "Lose"};
+const char* const kPresets[] = {"Init", "ReadyToFocus", "Focus", "Lift",
+                                "Win",  "WinResult",    "Lose",  "LoseResult"};
 
 /// Radius of the candy disc and the height of its top face above its origin (the candy models).
 constexpr float kCandyRadius = 0.5f;
@@ -104,6 +106,23 @@ glm::vec4 ScreenBox(eng::Transform* t) {
             glm::vec4(std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.z, p.x), std::max(box.w, p.y));
     }
     return box;
+}
+
+/// The screen box of everything an object and its active descendants draw, as ScreenBox.
+glm::vec4 HierarchyScreenBox(eng::Transform* t, glm::vec4 box = glm::vec4(1e9f, 1e9f, -1e9f, -1e9f)) {
+    if (!t->gameObject()->activeInHierarchy()) return box;
+    if (auto* filter = t->gameObject()->GetComponent<eng::MeshFilter>(); filter && filter->mesh) {
+        const glm::vec4 own = ScreenBox(t);
+        box = glm::vec4(std::min(box.x, own.x), std::min(box.y, own.y), std::max(box.z, own.z),
+                        std::max(box.w, own.w));
+    }
+    for (int i = 0; i < t->childCount(); ++i) box = HierarchyScreenBox(t->GetChild(i), box);
+    return box;
+}
+
+/// Whether two screen boxes (left, bottom, right, top) overlap.
+bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
 }
 
 /// The shipped game scene, loaded from the repository's content folder on a screen of the test's
@@ -869,6 +888,59 @@ TEST(GameSceneTest, BackOnTheTitleAfterAWinTheHandsRestAtOnce) {
             std::max({worst, glm::distance(now.first, rest.first), glm::distance(now.second, rest.second)});
     }
     EXPECT_LT(worst, 0.02f) << "the hands are not back in their rest on the title";
+}
+
+// A portrait screen is narrower than the tableau is wide: until the result card comes, the tableau
+// is framed whole (both guards from their boots to their raised guns, no part of them cut off at an
+// edge) and as large as that allows, with little of the wall above it. With the result screen up,
+// the player's head, hands and the held shape stay clear of its card, the beaten players' panel and
+// the house-ad panel.
+TEST(GameSceneTest, PortraitWinFramesTheTableauThenLeavesTheHeldShapeClearOfTheResultScreen) {
+    GameScene s;
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::Focus* focus = s.FocusController();
+    game::World* stage = s.Stage();
+    bool won = false;
+    focus->WinAction += [&won] { won = true; };
+    ASSERT_TRUE(s.ChooseShape(1));
+    s.TraceOutline();
+    focus->Finish();
+    ASSERT_TRUE(s.RunUntil([&] { return won; }, 300));
+    s.Seconds(0.8);
+    const float W = float(eng::Screen::width()), H = float(eng::Screen::height());
+    float top = 0;
+    for (auto& guard : stage->workers) {
+        const glm::vec4 box = HierarchyScreenBox(guard->transform());
+        SCOPED_TRACE(guard->gameObject()->name);
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.z <= W && box.w <= H)
+            << "cut off: " << box.x / W << ", " << box.y / H << " to " << box.z / W << ", " << box.w / H;
+        top = std::max(top, box.w);
+    }
+    EXPECT_GT(top, 0.7f * H) << "the tableau leaves the top of the screen empty";
+
+    s.Seconds(game::RoundTimeline::kWinScreenDelay + game::RoundTimeline::kResultViewTime);
+    game::MainUI* ui = s.Get<game::MainUI>("MainScene/MainUI");
+    ASSERT_TRUE(ui && ui->winScreen && ui->winScreen->gameObject()->activeInHierarchy());
+    std::vector<glm::vec4> panels;
+    for (const char* name : {"Card", "Opponents", "HouseAdNative"}) {
+        eng::Transform* t = ui->winScreen->transform()->Find(name);
+        ASSERT_NE(t, nullptr) << name;
+        panels.push_back(eng::RectTransformUtility::GetScreenRect(t->gameObject()->rectTransform()));
+        panels.back() += glm::vec4(0, 0, panels.back().x, panels.back().y);  // to left, bottom, right, top
+    }
+    game::ReachingArms* arms = stage->player->reachingArms();
+    eng::Transform* head = s.Object(std::string(kStage) + "/Player/Hips/Torso/Head")->transform();
+    const std::pair<const char*, glm::vec4> shown[] = {
+        {"the held shape", ScreenBox(focus->dalgona->shapePiece())},
+        {"the head", HierarchyScreenBox(head)},
+        {"a hand", HierarchyScreenBox(arms->reachingHand.Get())},
+        {"a hand", HierarchyScreenBox(arms->steadyingHand.Get())}};
+    for (const auto& [what, box] : shown) {
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.z <= W && box.w <= H) << what << " off the screen";
+        for (size_t i = 0; i < panels.size(); ++i)
+            EXPECT_FALSE(Overlap(box, panels[i])) << what << " under panel " << i;
+    }
 }
 
 class GameSceneShapeTest : public ::testing::TestWithParam<int> {};
