@@ -4,9 +4,10 @@
 #   bash tools/ads-memory.sh [ROUNDS] [PAIRS]          (default: 100 rounds, 1 pair)
 # Prints, for each pair, the resident memory after rounds 1, 5, 10, 25, 50, 75 and ROUNDS of both runs
 # and their difference, then the difference's median over the pairs (ads run first in odd pairs,
-# second in even ones). Both runs are the same binary with the same libraries loaded; the run without
-# ads has no publisher, so it never starts the web client or a video. The release binary is built if
-# it is missing.
+# second in even ones). Both runs are the same binary; the run without ads has no publisher, so it
+# never starts the web client or a video, and never loads libcurl or FFmpeg (with the codec libraries
+# FFmpeg links), which load with the first request and the first video: their pages count on the ads
+# side. The release binary is built if it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-100}

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <malloc.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -113,8 +114,13 @@ bool Texture::BeginLoadImage(std::vector<uint8_t> bytes) {
     height = h;
     pixels.clear();
     ++version;
-    decoding = std::async(std::launch::async,
-                          [data = std::move(bytes)] { return Decode(data.data(), data.size()); });
+    decoding = std::async(std::launch::async, [data = std::move(bytes)] {
+        Decoded d = Decode(data.data(), data.size());
+        // Each decode thread gets a malloc arena of its own, which would keep the decoder's freed
+        // scratch pages resident for the rest of the run: hand them back before the thread ends.
+        malloc_trim(0);
+        return d;
+    });
     return true;
 }
 
