@@ -51,7 +51,7 @@ bool GlRenderer::Build(std::string& error) {
                      "x multisampling asked, the driver allows " + std::to_string(maxSamples) + "x");
         settings.msaaSamples = maxSamples;
     }
-    if (!surfaces.Build(error) || !shadows.Build(error) || !sprites.Build(error)) return false;
+    if (!shadows.Build(error) || !sprites.Build(error)) return false;
     glUseProgram(0);
     textures.Init();
     CheckErrors("start-up");

@@ -5,6 +5,7 @@
 
 #include "GlFrustum.h"
 #include "GlShaderSources.h"
+#include "engine/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/gl/GlSpriteProgram.h"
 
@@ -19,41 +20,52 @@ GlSurfacePass::GlSurfacePass(const Settings& s) : settings(s), batcher(s.mergeSm
     settings.softShadowLookups = settings.softShadowLookups <= 2 ? 2 : 4;
 }
 
-bool GlSurfacePass::Build(std::string& error) {
+bool GlSurfacePass::Prepare(int v) {
+    Program& s = programs[size_t(v)];
+    if (s.state != Program::State::Unbuilt) return s.state == Program::State::Ready;
+    s.state = Program::State::Failed;
+    std::string error;
+    if (!BuildVariant(v, error)) {
+        Log::Error("Renderer: " + error + "; its surfaces are not drawn");
+        return false;
+    }
+    s.state = Program::State::Ready;
+    return true;
+}
+
+bool GlSurfacePass::BuildVariant(int v, std::string& error) {
+    Program& s = programs[size_t(v)];
     const std::string softShadows =
         "#define SHADOWS\n#define SHADOW_LOOKUPS " + std::to_string(settings.softShadowLookups) + "\n";
     const std::string defines[kVariantCount] = {softShadows, "#define SHADOWS\n#define SHADOW_LOOKUPS 1\n",
                                                 "", "#define UNLIT\n"};
     const char* names[kVariantCount] = {"soft-shadowed surface", "hard-shadowed surface", "lit surface",
                                         "unlit surface"};
-    for (int v = 0; v < kVariantCount; ++v) {
-        Program& s = programs[size_t(v)];
-        const std::string vertex =
-            std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceVertex;
-        const std::string fragment =
-            std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceFragment;
-        if (!s.program.Build(names[v], vertex, fragment, error)) return false;
-        const GlProgram& p = s.program;
-        s.viewProj = p.Uniform("uViewProj");
-        s.emission = p.Uniform("uEmission");
-        s.smoothness = p.Uniform("uSmoothness");
-        s.metallic = p.Uniform("uMetallic");
-        s.vertexColors = p.Uniform("uVertexColors");
-        s.textured = p.Uniform("uTextured");
-        s.albedo = p.Uniform("uAlbedo");
-        s.cameraPos = p.Uniform("uCameraPos");
-        s.toLight = p.Uniform("uToLight");
-        s.lightColor = p.Uniform("uLightColor");
-        s.skyAmbient = p.Uniform("uSkyAmbient");
-        s.groundAmbient = p.Uniform("uGroundAmbient");
-        s.fog = p.Uniform("uFog");
-        s.shadowMap = p.Uniform("uShadowMap");
-        s.lightViewProjection = p.Uniform("uLightViewProj");
-        s.shadow = p.Uniform("uShadow");
-        p.Use();
-        glUniform1i(s.albedo, GLint(kAlbedoUnit));
-        if (s.shadowMap >= 0) glUniform1i(s.shadowMap, GLint(kShadowUnit));
-    }
+    const std::string vertex =
+        std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceVertex;
+    const std::string fragment =
+        std::string(glsl::kHeader) + defines[v] + glsl::kColorSpace + glsl::kSurfaceFragment;
+    if (!s.program.Build(names[v], vertex, fragment, error)) return false;
+    const GlProgram& p = s.program;
+    s.viewProj = p.Uniform("uViewProj");
+    s.emission = p.Uniform("uEmission");
+    s.smoothness = p.Uniform("uSmoothness");
+    s.metallic = p.Uniform("uMetallic");
+    s.vertexColors = p.Uniform("uVertexColors");
+    s.textured = p.Uniform("uTextured");
+    s.albedo = p.Uniform("uAlbedo");
+    s.cameraPos = p.Uniform("uCameraPos");
+    s.toLight = p.Uniform("uToLight");
+    s.lightColor = p.Uniform("uLightColor");
+    s.skyAmbient = p.Uniform("uSkyAmbient");
+    s.groundAmbient = p.Uniform("uGroundAmbient");
+    s.fog = p.Uniform("uFog");
+    s.shadowMap = p.Uniform("uShadowMap");
+    s.lightViewProjection = p.Uniform("uLightViewProj");
+    s.shadow = p.Uniform("uShadow");
+    p.Use();
+    glUniform1i(s.albedo, GLint(kAlbedoUnit));
+    if (s.shadowMap >= 0) glUniform1i(s.shadowMap, GLint(kShadowUnit));
     return true;
 }
 
@@ -127,6 +139,7 @@ void GlSurfacePass::DrawBatches(const std::vector<GlBatcher::Batch>& list, const
     // The textures' own sampling (UI and particles bind samplers of their own on this unit).
     glBindSampler(kAlbedoUnit, 0);
     int current = -1;
+    bool usable = false;
     const Material* material = nullptr;
     for (const GlBatcher::Batch& s : list) {
         const GlDrawItem& it = items[s.item];
@@ -134,6 +147,8 @@ void GlSurfacePass::DrawBatches(const std::vector<GlBatcher::Batch>& list, const
         if (s.variant != current) {
             current = s.variant;
             material = nullptr;
+            usable = Prepare(s.variant);
+            if (!usable) continue;
             p.program.Use();
             glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform3fv(p.cameraPos, 1, glm::value_ptr(cameraPos));
@@ -149,6 +164,7 @@ void GlSurfacePass::DrawBatches(const std::vector<GlBatcher::Batch>& list, const
                             lighting.shadowTexelWorld * 1.5f, lighting.shadowStrength);
             }
         }
+        if (!usable) continue;
         // Material state changes only between materials (neighbours in the sort often share one).
         if (it.material != material) {
             material = it.material;

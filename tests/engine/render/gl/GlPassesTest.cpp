@@ -163,8 +163,6 @@ TEST_P(GlSurfacePassBatches, TwelveCubesTakeTheDrawsTheirGroupingAllows) {
     GlSurfacePass::Settings settings;
     settings.mergeSmallObjects = c.mergeSmallObjects;
     GlSurfacePass pass(settings);
-    std::string error;
-    ASSERT_TRUE(pass.Build(error)) << error;
     drawList.Build(list, meshes);
     ClearWindow();
     pass.Draw(view, drawList, GlLighting{}, list.environment, textures, stats);
@@ -199,8 +197,6 @@ TEST_F(GlPasses, SurfacesOutsideTheViewOrWithoutTrianglesAreNotDrawn) {
     drawList.Build(list, meshes);
     EXPECT_EQ(drawList.items.size(), 2u);
     GlSurfacePass pass(GlSurfacePass::Settings{});
-    std::string error;
-    ASSERT_TRUE(pass.Build(error)) << error;
     ClearWindow();
     pass.Draw(View(), drawList, GlLighting{}, list.environment, textures, stats);
     EXPECT_EQ(stats.meshDraws, 1);
@@ -227,8 +223,6 @@ TEST_F(GlPasses, AViewLeavesOutTheMeshesAndParticlesOfLayersItsCameraDoesNotDraw
     list.particles.push_back({{1.2f, -0.8f, 0}, 0.6f, 0, {0, 1, 0, 1}});
     drawList.Build(list, meshes);
     GlSurfacePass surfaces(GlSurfacePass::Settings{});
-    std::string error;
-    ASSERT_TRUE(surfaces.Build(error)) << error;
     GlParticlePass particles;
     ClearWindow();
     surfaces.Draw(view, drawList, GlLighting{}, list.environment, textures, stats);

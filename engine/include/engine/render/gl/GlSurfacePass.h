@@ -32,8 +32,6 @@ class GlSurfacePass {
     GlSurfacePass(const GlSurfacePass&) = delete;
     GlSurfacePass& operator=(const GlSurfacePass&) = delete;
 
-    /// Builds the four program variants; false with the driver's log.
-    bool Build(std::string& error);
     /// A new frame: the triangle count towards the next flush starts again (the swap flushed).
     void BeginFrame() { trianglesSinceFlush = 0; }
     /// Draws the items a view sees into the bound framebuffer's viewport, with depth test.
@@ -41,8 +39,12 @@ class GlSurfacePass {
               const RenderEnvironment& environment, GlTextureCache& textures, GlFrameStats& stats);
 
   private:
-    /// Uniform locations of one build of the surface program.
+    /// One variant of the surface program and its uniform locations, built the first time a frame
+    /// draws with it: the software driver takes tens of milliseconds a program, and the first
+    /// frames (the logo) draw no surfaces.
     struct Program {
+        enum class State { Unbuilt, Ready, Failed };
+        State state = State::Unbuilt;
         GlProgram program;
         GLint viewProj = -1, emission = -1, smoothness = -1, metallic = -1, vertexColors = -1, textured = -1,
               albedo = -1, cameraPos = -1, toLight = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1,
@@ -53,6 +55,10 @@ class GlSurfacePass {
     void DrawBatches(const std::vector<GlBatcher::Batch>& list, const GlDrawList& items,
                      const glm::mat4& viewProj, const glm::vec3& cameraPos, const GlLighting& lighting,
                      const RenderEnvironment& environment, GlTextureCache& textures, GlFrameStats& stats);
+    /// Builds a variant on its first use; false (logged once, its surfaces left out) if it fails.
+    bool Prepare(int variant);
+    /// Compiles and links a variant; false with the driver's log.
+    bool BuildVariant(int variant, std::string& error);
     /// Counts triangles handed to the driver and flushes every `flushTriangles` of them.
     void Submitted(int64_t triangles);
 
