@@ -1,6 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include <malloc.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/HeapTrim.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -118,7 +118,7 @@ bool Texture::BeginLoadImage(std::vector<uint8_t> bytes) {
         Decoded d = Decode(data.data(), data.size());
         // Each decode thread gets a malloc arena of its own, which would keep the decoder's freed
         // scratch pages resident for the rest of the run: hand them back before the thread ends.
-        malloc_trim(0);
+        TrimHeap();
         return d;
     });
     return true;

@@ -1,6 +1,5 @@
 #include "VideoDecoder.h"
 
-#include <malloc.h>
 #include <time.h>
 
 #include <cerrno>
@@ -19,6 +18,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 #include <SDL.h>
+
+#include "engine/HeapTrim.h"
 
 namespace eng {
 namespace {
@@ -245,7 +246,7 @@ void VideoDecoder::Run() {
     }
     // The decoder's buffers were this thread's: hand the freed pages back to the system here rather
     // than keep them resident until some later allocation reuses them.
-    if (stopped) malloc_trim(0);
+    if (stopped) TrimHeap();
 }
 
 void VideoDecoder::Decode() {
