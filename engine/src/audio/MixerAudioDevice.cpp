@@ -11,6 +11,7 @@
 
 #include "engine/FrameProfile.h"
 #include "engine/Log.h"
+#include "engine/SharedLibrary.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -37,36 +38,26 @@ struct MixerLibrary {
     decltype(&Mix_Volume) Volume = nullptr;
     decltype(&Mix_SetPanning) SetPanning = nullptr;
     decltype(&Mix_MasterVolume) MasterVolume = nullptr;
-    std::string error;        // why it is not there; empty once loaded
-    void* library = nullptr;  // kept loaded for the rest of the process
+    SharedLibrary library{"SDL_mixer", {"libSDL2_mixer-2.0.so.0"}};  // loaded for the rest of the process
+    std::string error;                                               // why it is not there; empty once loaded
 
     MixerLibrary() {
-        library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-        if (!library) {
-            error = std::string("SDL_mixer cannot be loaded: ") + SDL_GetError();
-            return;
-        }
-        Bind(OpenAudio, "Mix_OpenAudio");
-        Bind(CloseAudio, "Mix_CloseAudio");
-        Bind(AllocateChannels, "Mix_AllocateChannels");
-        Bind(QuerySpec, "Mix_QuerySpec");
-        Bind(HaltChannel, "Mix_HaltChannel");
-        Bind(QuickLoad_RAW, "Mix_QuickLoad_RAW");
-        Bind(FreeChunk, "Mix_FreeChunk");
-        Bind(PlayChannelTimed, "Mix_PlayChannelTimed");
-        Bind(Playing, "Mix_Playing");
-        Bind(Pause, "Mix_Pause");
-        Bind(Paused, "Mix_Paused");
-        Bind(Resume, "Mix_Resume");
-        Bind(Volume, "Mix_Volume");
-        Bind(SetPanning, "Mix_SetPanning");
-        Bind(MasterVolume, "Mix_MasterVolume");
-    }
-
-    template <class F>
-    void Bind(F& function, const char* name) {
-        function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
-        if (!function && error.empty()) error = std::string("SDL_mixer lacks ") + name;
+        library.Bind(OpenAudio, "Mix_OpenAudio");
+        library.Bind(CloseAudio, "Mix_CloseAudio");
+        library.Bind(AllocateChannels, "Mix_AllocateChannels");
+        library.Bind(QuerySpec, "Mix_QuerySpec");
+        library.Bind(HaltChannel, "Mix_HaltChannel");
+        library.Bind(QuickLoad_RAW, "Mix_QuickLoad_RAW");
+        library.Bind(FreeChunk, "Mix_FreeChunk");
+        library.Bind(PlayChannelTimed, "Mix_PlayChannelTimed");
+        library.Bind(Playing, "Mix_Playing");
+        library.Bind(Pause, "Mix_Pause");
+        library.Bind(Paused, "Mix_Paused");
+        library.Bind(Resume, "Mix_Resume");
+        library.Bind(Volume, "Mix_Volume");
+        library.Bind(SetPanning, "Mix_SetPanning");
+        library.Bind(MasterVolume, "Mix_MasterVolume");
+        error = library.error();
     }
 };
 

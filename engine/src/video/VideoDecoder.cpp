@@ -17,9 +17,9 @@ extern "C" {
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
-#include <SDL.h>
 
 #include "engine/HeapTrim.h"
+#include "engine/SharedLibrary.h"
 
 namespace eng {
 namespace {
@@ -52,54 +52,41 @@ struct FfmpegLibrary {
     decltype(&::sws_freeContext) sws_freeContext = nullptr;
     decltype(&::sws_getCachedContext) sws_getCachedContext = nullptr;
     decltype(&::sws_scale) sws_scale = nullptr;
-    std::string error;             // why it is not there; empty once loaded
-    std::vector<void*> libraries;  // kept loaded for the rest of the process
+    SharedLibrary library{"FFmpeg",
+                          {"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                           "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+                           "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+                           "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)}};  // kept loaded
+    std::string error;  // why it is not there; empty once loaded
 
     FfmpegLibrary() {
-        for (const char* name : {"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
-                                 "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
-                                 "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
-                                 "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)}) {
-            void* library = SDL_LoadObject(name);
-            if (!library) {
-                error = std::string("FFmpeg cannot be loaded: ") + SDL_GetError();
-                return;
-            }
-            libraries.push_back(library);
-        }
-        Bind(av_find_best_stream, "av_find_best_stream");
-        Bind(av_find_input_format, "av_find_input_format");
-        Bind(av_frame_alloc, "av_frame_alloc");
-        Bind(av_frame_free, "av_frame_free");
-        Bind(av_frame_unref, "av_frame_unref");
-        Bind(av_log_set_level, "av_log_set_level");
-        Bind(av_packet_alloc, "av_packet_alloc");
-        Bind(av_packet_free, "av_packet_free");
-        Bind(av_packet_unref, "av_packet_unref");
-        Bind(av_read_frame, "av_read_frame");
-        Bind(av_seek_frame, "av_seek_frame");
-        Bind(av_strerror, "av_strerror");
-        Bind(avcodec_alloc_context3, "avcodec_alloc_context3");
-        Bind(avcodec_flush_buffers, "avcodec_flush_buffers");
-        Bind(avcodec_free_context, "avcodec_free_context");
-        Bind(avcodec_open2, "avcodec_open2");
-        Bind(avcodec_parameters_to_context, "avcodec_parameters_to_context");
-        Bind(avcodec_receive_frame, "avcodec_receive_frame");
-        Bind(avcodec_send_packet, "avcodec_send_packet");
-        Bind(avformat_close_input, "avformat_close_input");
-        Bind(avformat_open_input, "avformat_open_input");
-        Bind(sws_freeContext, "sws_freeContext");
-        Bind(sws_getCachedContext, "sws_getCachedContext");
-        Bind(sws_scale, "sws_scale");
+        library.Bind(av_find_best_stream, "av_find_best_stream");
+        library.Bind(av_find_input_format, "av_find_input_format");
+        library.Bind(av_frame_alloc, "av_frame_alloc");
+        library.Bind(av_frame_free, "av_frame_free");
+        library.Bind(av_frame_unref, "av_frame_unref");
+        library.Bind(av_log_set_level, "av_log_set_level");
+        library.Bind(av_packet_alloc, "av_packet_alloc");
+        library.Bind(av_packet_free, "av_packet_free");
+        library.Bind(av_packet_unref, "av_packet_unref");
+        library.Bind(av_read_frame, "av_read_frame");
+        library.Bind(av_seek_frame, "av_seek_frame");
+        library.Bind(av_strerror, "av_strerror");
+        library.Bind(avcodec_alloc_context3, "avcodec_alloc_context3");
+        library.Bind(avcodec_flush_buffers, "avcodec_flush_buffers");
+        library.Bind(avcodec_free_context, "avcodec_free_context");
+        library.Bind(avcodec_open2, "avcodec_open2");
+        library.Bind(avcodec_parameters_to_context, "avcodec_parameters_to_context");
+        library.Bind(avcodec_receive_frame, "avcodec_receive_frame");
+        library.Bind(avcodec_send_packet, "avcodec_send_packet");
+        library.Bind(avformat_close_input, "avformat_close_input");
+        library.Bind(avformat_open_input, "avformat_open_input");
+        library.Bind(sws_freeContext, "sws_freeContext");
+        library.Bind(sws_getCachedContext, "sws_getCachedContext");
+        library.Bind(sws_scale, "sws_scale");
+        error = library.error();
         // The player logs its own one line on failure; FFmpeg's chatter would only repeat it on stderr.
         if (error.empty()) av_log_set_level(AV_LOG_QUIET);
-    }
-
-    template <class F>
-    void Bind(F& function, const char* name) {
-        for (void* library : libraries)
-            if ((function = reinterpret_cast<F>(SDL_LoadFunction(library, name)))) return;
-        if (error.empty()) error = std::string("FFmpeg lacks ") + name;
     }
 };
 

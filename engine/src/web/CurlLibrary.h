@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/SharedLibrary.h"
+
 namespace eng {
 
 /// libcurl's GnuTLS build, loaded with the first web request (or by a front end's worker once the
@@ -29,14 +31,10 @@ struct CurlLibrary {
     decltype(&::curl_multi_wakeup) curl_multi_wakeup = nullptr;
     decltype(&::curl_multi_cleanup) curl_multi_cleanup = nullptr;
     decltype(&::libssh2_init) libssh2_init = nullptr;
-    std::string error;        // why it is not there; empty once loaded
-    void* library = nullptr;  // kept loaded for the rest of the process
+    SharedLibrary library;  // kept loaded for the rest of the process
+    std::string error;      // why it is not there; empty once loaded
 
     CurlLibrary();
-
-  private:
-    template <class F>
-    void Bind(F& function, const char* name);
 };
 
 /// The process's libcurl, loaded on the first call (from any thread).
