@@ -195,7 +195,14 @@ in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() {
-    vec4 t = texture(uTexture, vUv);
+    // The level of detail follows the screen axis along which the texels are spread finest. A
+    // nine-slice strip squeezed along one axis (a round button's middle, a few pixels wide for forty
+    // texels) then samples the level of its corners, not a blurred one that shows as a seam; a
+    // graphic scaled alike both ways gets the level it always had.
+    vec2 size = vec2(textureSize(uTexture, 0));
+    vec2 dx = dFdx(vUv) * size, dy = dFdy(vUv) * size;
+    float finest = min(dot(dx, dx), dot(dy, dy));
+    vec4 t = textureLod(uTexture, vUv, 0.5 * log2(max(finest, 1e-8)));
 #ifndef RAW_TEXELS
     // Without samplers that skip the sRGB decode, the texel comes back linear and is encoded again.
     t.rgb = LinearToSrgb(t.rgb);

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Sprite.h"
 
 using namespace eng;
 using gltest::Near;
@@ -650,6 +651,40 @@ TEST_F(GlRendererCaches, MinifiedTextureSamplesItsMipChain) {
     ++texture->version;
     Draw();
     EXPECT_TRUE(Near(Pixel(centre), {255, 255, 255}, 4)) << "remade at a new size: " << Str(Pixel(centre));
+}
+
+// A round nine-slice button a little wider than its two corners squeezes its middle column (16 texels
+// into 2 pixels) but not its rows: drawn at the corners' level of detail, that column continues the
+// corners' one-texel stripes; sampled at the level the squeeze alone asks for it shows as a grey seam.
+TEST_F(GlRendererCaches, SqueezedNineSliceMiddleKeepsTheCornersDetail) {
+    MakeCamera({0, 0, -3}, {0, 0, 0});
+    GameObject* root = GameObject::Create("Canvas", nullptr, true);
+    root->AddComponent<Canvas>();
+    GameObject* button = GameObject::Create("Button", root->transform(), true);
+    button->rectTransform()->sizeDelta = {50, 50};
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<Texture>();
+    texture->Resize(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            uint8_t* p = texture->pixels.data() + size_t(y * kSize + x) * 4;
+            p[0] = p[1] = p[2] = y % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    ++texture->version;
+    auto sprite = Sprite::FromTexture(texture);
+    sprite->border = {24, 24, 24, 24};
+    auto* image = button->AddComponent<Image>();
+    image->sprite = sprite;
+    image->type = Image::Type::Sliced;
+    Draw();
+    const glm::vec2 centre{kWidth * 0.5f, kHeight * 0.5f};
+    for (float dy : {-20.0f, -11.0f, 10.0f, 19.0f}) {
+        const glm::ivec3 middle = Pixel(centre + glm::vec2(0.5f, dy)),
+                         corner = Pixel(centre + glm::vec2(-8, dy));
+        EXPECT_TRUE(Near(middle, corner, 8))
+            << "row " << dy << ": middle " << Str(middle) << ", corner " << Str(corner);
+    }
 }
 
 // --- Broken meshes are reported, not drawn, and do not crash -------------------------------------
