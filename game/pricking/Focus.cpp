@@ -62,6 +62,10 @@ void Focus::Awake() {
     points->transform()->SetLocalPosition({0, 0.06f, 0});
     prickPointRoot = points->transform();
     prickPoints.clear();
+    // The marks' looks are drawn by bands beside them, at the same height.
+    eng::GameObject* bands = eng::GameObject::Create("PrickMarkBands", candy);
+    bands->transform()->SetLocalPosition({0, 0.06f, 0});
+    markBandRoot = bands->transform();
     eng::GameObject* parked = eng::GameObject::Create("ParkedPrickPoints", candy);
     parked->SetActive(false);
     parkedMarkRoot = parked->transform();
@@ -108,6 +112,15 @@ void Focus::SelectShape(int shapeIndex) {
     for (const OutlineSegment& segment : outline) pathLength += segment.valid ? segment.length : 0;
     prickedLength = 0;
     prickPoints.reserve(prickedCells.size());
+    prickPointCells.reserve(prickedCells.size());
+    // The bands take the look of a mark from the template, through one made now if none is parked.
+    if (parkedMarks.empty())
+        if (eng::GameObject* mark = MakeMark(parkedMarkRoot.Get())) parkedMarks.push_back(mark);
+    if (eng::GameObject* pattern = parkedMarks.empty() ? nullptr : parkedMarks.back().Get()) {
+        markBands.Prepare(markBandRoot.Get(), *pattern, prickedCells.size());
+        for (size_t i = 0; i < prickPoints.size(); ++i)
+            if (eng::GameObject* o = prickPoints[i].Get()) markBands.Add(prickPointCells[i], *o);
+    }
     // Marks and puffs are parented under their roots as the needle goes: room for all of them now.
     if (prickPointRoot) prickPointRoot->gameObject()->ReserveChildren(prickedCells.size());
     if (prickEffectRoot) prickEffectRoot->gameObject()->ReserveChildren(size_t(kPuffReserve));
@@ -310,6 +323,7 @@ eng::GameObject* Focus::MakeMark(eng::Transform* parent) {
     if (!prickPointTemplate || !parent) return nullptr;
     eng::GameObject* mark = eng::Instantiate(*prickPointTemplate, parent);
     if (!mark) return nullptr;
+    MarkBands::HideParts(*mark);
     ++marksMade;
     // Room for every mark made, so that parking them again never allocates.
     if (parkedMarks.capacity() < marksMade)
@@ -361,6 +375,8 @@ void Focus::PlacePrick(const eng::Vec3& pos, size_t cell) {
         t->SetLocalPosition(eng::Vec3(0));
         t->SetPosition({pos.x, t->position().y, pos.z});
         prickPoints.push_back(mark);
+        prickPointCells.push_back(uint32_t(cell));
+        markBands.Add(cell, *mark);
     }
     if (prickEffectTemplate && prickEffectRoot) {
         if (eng::GameObject* effect = fw::ObjectManager::Pull(*prickEffectTemplate)) {
@@ -382,6 +398,8 @@ void Focus::ClearPrickPoints() {
     for (size_t i = prickPoints.size(); i-- > 0;)
         if (eng::GameObject* o = prickPoints[i].Get()) ParkMark(o);
     prickPoints.clear();
+    prickPointCells.clear();
+    markBands.Clear();
 }
 
 void Focus::RemovePrickPoints(bool positiveSide) {
@@ -391,12 +409,19 @@ void Focus::RemovePrickPoints(bool positiveSide) {
         eng::GameObject* o = prickPoints[i].Get();
         if (!o) continue;
         const float x = root ? root->InverseTransformPoint(o->transform()->position()).x : 0;
-        if (positiveSide ? x >= 0 : x <= 0)
+        if (positiveSide ? x >= 0 : x <= 0) {
             ParkMark(o);
-        else
+        } else {
+            prickPointCells[kept] = prickPointCells[i];
             prickPoints[kept++] = prickPoints[i];
+        }
     }
     prickPoints.resize(kept);
+    prickPointCells.resize(kept);
+    // The bands are drawn again from the marks left.
+    markBands.Clear();
+    for (size_t i = 0; i < kept; ++i)
+        if (eng::GameObject* o = prickPoints[i].Get()) markBands.Add(prickPointCells[i], *o);
 }
 
 void Focus::Judge() {

@@ -7,6 +7,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Reflection.h"
 #include "engine/SceneLoader.h"
+#include "game/pricking/MarkBands.h"
 
 namespace eng {
 class Camera;
@@ -76,6 +77,8 @@ class Focus : public eng::Behaviour {
     float PathLength() const { return pathLength; }
     float Progress() const { return pathLength > 0 ? prickedLength / pathLength : 0; }
     const std::vector<eng::Ref<eng::GameObject>>& PrickPoints() const { return prickPoints; }
+    /// The meshes the shown marks are drawn with.
+    const MarkBands& Marks() const { return markBands; }
     eng::Transform* PrickPointRoot() const { return prickPointRoot.Get(); }
     bool IsCellPricked(int segment, int cell) const;
     const std::vector<eng::Ref<eng::Transform>>& PathPoints() const { return pathPoints; }
@@ -121,6 +124,9 @@ class Focus : public eng::Behaviour {
     eng::Vec3 rightArmInitLocalPos{0};
     eng::Ref<eng::Transform> prickPointRoot;
     std::vector<eng::Ref<eng::GameObject>> prickPoints;
+    std::vector<uint32_t> prickPointCells;  // the outline cell of each shown mark
+    MarkBands markBands;
+    eng::Ref<eng::Transform> markBandRoot;
     eng::Ref<eng::Transform> prickEffectRoot;
     eng::Ref<eng::Camera> mainCamera;
     std::vector<eng::Ref<eng::Transform>> pathPoints;
