@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Routine.h"
 #include "framework/ui/BaseUI.h"
 
 namespace game {
@@ -18,10 +19,16 @@ class MainUI : public fw::BaseUI {
     eng::Ref<WinScreen> winScreen;
     eng::Ref<LoseScreen> loseScreen;
     void Awake() override;
+    /// Prepares the screens' glyphs once the first frame is out.
+    void Start() override;
     /// True once the screens are built and cached.
     bool ScreensReady() const { return screensReady; }
+    /// Puts every label's glyphs into its font's atlas (with the digits, for a label showing a
+    /// number), so that a screen's first appearance in play does not grow an atlas.
+    void PrepareGlyphs();
 
   private:
+    eng::Routine PrepareGlyphsRoutine();
     bool screensReady = false;
 };
 

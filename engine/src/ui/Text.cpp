@@ -151,6 +151,37 @@ float Text::preferredWidth() {
     return LayoutLines(px, 0.0f, false) / ppu;
 }
 
+int Text::ResolveSize(float ppu, const glm::vec2& size) {
+    if (!resizeTextForBestFit) return fontSize;
+    auto pixels = [&](int s) { return std::max(1, int(std::lround(float(s) * ppu))); };
+    const int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
+    const int hi = std::max(lo, resizeTextMaxSize);
+    int best = lo;
+    // Fitting is monotonic in the size, so the largest fitting size is found by bisection.
+    int a = lo, b = hi;
+    while (a <= b) {
+        const int mid = (a + b) / 2;
+        if (Fits(pixels(mid), ppu, size)) {
+            best = mid;
+            a = mid + 1;
+        } else {
+            b = mid - 1;
+        }
+    }
+    return best;
+}
+
+void Text::PrepareGlyphs(std::string_view extra) {
+    const RectTransform* rt = rectTransform();
+    if (!font || !rt) return;
+    Font::DecodeUtf8(text, codePoints);
+    const float ppu = PixelsPerUnit();
+    const int px = std::max(1, int(std::lround(float(ResolveSize(ppu, rt->RectSize())) * ppu)));
+    std::string all = text;
+    all += extra;
+    font->RequestCharactersInTexture(all, px, fontStyle);
+}
+
 void Text::OnPopulateMesh(VertexHelper& vh) {
     lines = 0;
     usedSize = fontSize;
@@ -165,25 +196,8 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     const float ppu = PixelsPerUnit();
     const glm::vec2 size = rt->RectSize();
     const glm::vec2 mn = rt->RectMin();
-    auto pixels = [&](int s) { return std::max(1, int(std::lround(float(s) * ppu))); };
-
-    if (resizeTextForBestFit) {
-        const int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
-        const int hi = std::max(lo, resizeTextMaxSize);
-        usedSize = lo;
-        // Fitting is monotonic in the size, so the largest fitting size is found by bisection.
-        int a = lo, b = hi;
-        while (a <= b) {
-            const int mid = (a + b) / 2;
-            if (Fits(pixels(mid), ppu, size)) {
-                usedSize = mid;
-                a = mid + 1;
-            } else {
-                b = mid - 1;
-            }
-        }
-    }
-    const int px = pixels(usedSize);
+    usedSize = ResolveSize(ppu, size);
+    const int px = std::max(1, int(std::lround(float(usedSize) * ppu)));
     LayoutLines(px, size.x * ppu, horizontalOverflow == HorizontalWrapMode::Wrap);
 
     const float ascent = font->Ascent(px) / ppu, descent = font->Descent(px) / ppu;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "UiTestSupport.h"
 #include "engine/Asset.h"
@@ -270,5 +271,48 @@ TEST(TextMesh, GlyphsRasteriseAtTheCanvasScale) {
     // Canvas units are twice the rasterised pixels.
     EXPECT_NEAR(v[1].position.x - v[0].position.x, float(info.maxX - info.minX) * 2.0f, 1e-3f);
 }
+
+// A hidden label prepared before it is first shown has its glyphs, and the digits it will count
+// through, in the atlas at the size it draws at: through the canvas scale and, with best fit, at the
+// fitted size (a twin label on a font of its own draws it to tell that size).
+struct PrepareCase {
+    const char* name;
+    bool bestFit;
+};
+
+class TextPrepareGlyphs : public ::testing::TestWithParam<PrepareCase> {};
+
+TEST_P(TextPrepareGlyphs, PutsTheShownAndTheExtraCharactersInTheAtlasAtTheDrawnSize) {
+    uitest::UiWorld w(540, 960);  // scale 0.5
+    Canvas* canvas = w.MakeCanvas();
+    std::string error;
+    auto label = [&](const char* name) {
+        GameObject* o = w.MakeRect(name, canvas->gameObject(), {0, 0}, {300, 120});
+        auto* t = o->AddComponent<Text>();
+        t->font = Font::FromName("DejaVu Sans", error);
+        t->text = "Go!";
+        t->fontSize = 150;
+        t->resizeTextForBestFit = GetParam().bestFit;
+        t->resizeTextMinSize = 20;
+        t->resizeTextMaxSize = 150;
+        return t;
+    };
+    Text* twin = label("Twin");
+    Text* hidden = label("Hidden");
+    ASSERT_TRUE(twin->font && hidden->font) << error;
+    hidden->gameObject()->SetActive(false);
+    hidden->PrepareGlyphs("0123456789");
+    twin->UpdateGeometry();
+    const int px = int(std::lround(float(twin->resolvedFontSize()) * 0.5f));
+    if (GetParam().bestFit) EXPECT_LT(twin->resolvedFontSize(), 150) << "the case does not fit";
+    for (char32_t c : std::u32string(U"Go!0123456789")) {
+        CharacterInfo info;
+        EXPECT_TRUE(hidden->font->GetCharacterInfo(c, info, px)) << char(c) << " at " << px << " px";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextPrepareGlyphs,
+                         ::testing::Values(PrepareCase{"FixedSize", false}, PrepareCase{"BestFit", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

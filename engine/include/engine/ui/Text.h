@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/CharacterInfo.h"
@@ -55,6 +56,10 @@ class Text : public Graphic {
     int lineCount() const { return lines; }
     /// Width of the text's longest line without wrapping, in canvas units.
     float preferredWidth();
+    /// Puts the glyphs of the text, and of `extra` (characters it will show later: the digits of a
+    /// counter), into the font's atlas at the size the label draws at now, shown or not. A screen
+    /// prepared so before play does not grow the atlas (a long frame) when it first appears.
+    void PrepareGlyphs(std::string_view extra = {});
 
     void OnEnable() override;
     void OnDisable() override;
@@ -74,6 +79,8 @@ class Text : public Graphic {
     /// Breaks codePoints into lines at a pixel size; returns the widest line's width in pixels.
     float LayoutLines(int pixelSize, float maxWidthPixels, bool wrap);
     bool Fits(int pixelSize, float ppu, const glm::vec2& size);
+    /// The font size the label draws codePoints at in a rectangle: fontSize, or the best fit.
+    int ResolveSize(float ppu, const glm::vec2& size);
     float PixelsPerUnit() const;
     void OnFontRebuilt();
     void Subscribe();
