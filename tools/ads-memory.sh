@@ -7,7 +7,11 @@
 # second in even ones). Both runs are the same binary; the run without ads has no publisher, so it
 # never starts the web client or a video, and never loads libcurl or FFmpeg (with the codec libraries
 # FFmpeg links), which load with the first request and the first video: their pages count on the ads
-# side. The release binary is built if it is missing.
+# side (libavcodec, and libavformat/libswscale only for a video the player does not read itself).
+# The release binary is built if it is missing.
+# ADS_MEMORY_PRELOAD="libavcodec.so.59 libcurl-gnutls.so.4 ..." preloads those libraries into the run
+# without ads only: with the libraries the ads run loads, the difference left is what the ads
+# themselves hold (like for like); without it, what a player pays for ads (the honest figure).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-100}
@@ -25,8 +29,10 @@ for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
 # The resident KiB the bot logs after each round, one a line.
 run() {  # name args...
   local name=$1; shift
+  local preload=""
+  [ "$name" = ads ] || preload=${ADS_MEMORY_PRELOAD:-}
   rm -rf "$tmp/data-$name"
-  "$bin" --headless --autoplay 0.95,0.3 --rounds "$rounds" --seed 7 --data-dir "$tmp/data-$name" "$@" \
+  LD_PRELOAD="$preload" "$bin" --headless --autoplay 0.95,0.3 --rounds "$rounds" --seed 7 --data-dir "$tmp/data-$name" "$@" \
     >/dev/null 2>"$tmp/$name.log" || { echo "ads-memory: the $name run failed:"; tail -5 "$tmp/$name.log"; exit 1; }
   grep -o 'resident memory [0-9]*' "$tmp/$name.log" | awk '{print $3}' >"$tmp/$name.kib"
   # Figures of panels whose video never played would flatter the ads.
@@ -56,4 +62,4 @@ for p in $(seq "$pairs"); do
   a=$(tail -1 "$tmp/ads.kib"); b=$(tail -1 "$tmp/plain.kib")
   echo $(( a - b )) >>"$tmp/diffs"
 done
-sort -n "$tmp/diffs" | awk '{ v[NR] = $1 } END { printf "median difference after the last round: %+.1f MiB over %d pair(s)\n", v[int((NR + 1) / 2)] / 1024, NR }'
+sort -n "$tmp/diffs" | awk '{ v[NR] = $1 } END { printf "median difference after the last round: %+.1f MiB over %d pair(s) (from %+.1f to %+.1f)\n", v[int((NR + 1) / 2)] / 1024, NR, v[1] / 1024, v[NR] / 1024 }'

@@ -1,6 +1,9 @@
 #include "VideoDecoder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -20,6 +23,8 @@ extern "C" {
 
 #include "engine/HeapTrim.h"
 #include "engine/SharedLibrary.h"
+#include "engine/video/Mp4Index.h"
+#include "engine/video/YuvToRgba.h"
 
 namespace eng {
 namespace {
@@ -28,71 +33,144 @@ namespace {
 // they link are more than half of the ones the loader would map and bind before main, and every
 // library in the program's scope slows each symbol the GL driver binds when the window opens.
 struct FfmpegLibrary {
-    decltype(&::av_find_best_stream) av_find_best_stream = nullptr;
-    decltype(&::av_find_input_format) av_find_input_format = nullptr;
     decltype(&::av_frame_alloc) av_frame_alloc = nullptr;
     decltype(&::av_frame_free) av_frame_free = nullptr;
     decltype(&::av_frame_unref) av_frame_unref = nullptr;
     decltype(&::av_log_set_level) av_log_set_level = nullptr;
+    decltype(&::av_new_packet) av_new_packet = nullptr;
     decltype(&::av_packet_alloc) av_packet_alloc = nullptr;
     decltype(&::av_packet_free) av_packet_free = nullptr;
     decltype(&::av_packet_unref) av_packet_unref = nullptr;
-    decltype(&::av_read_frame) av_read_frame = nullptr;
-    decltype(&::av_seek_frame) av_seek_frame = nullptr;
     decltype(&::av_strerror) av_strerror = nullptr;
     decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
+    decltype(&::avcodec_find_decoder) avcodec_find_decoder = nullptr;
     decltype(&::avcodec_flush_buffers) avcodec_flush_buffers = nullptr;
     decltype(&::avcodec_free_context) avcodec_free_context = nullptr;
     decltype(&::avcodec_open2) avcodec_open2 = nullptr;
     decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context = nullptr;
     decltype(&::avcodec_receive_frame) avcodec_receive_frame = nullptr;
     decltype(&::avcodec_send_packet) avcodec_send_packet = nullptr;
-    decltype(&::avformat_close_input) avformat_close_input = nullptr;
-    decltype(&::avformat_open_input) avformat_open_input = nullptr;
-    decltype(&::sws_freeContext) sws_freeContext = nullptr;
-    decltype(&::sws_getCachedContext) sws_getCachedContext = nullptr;
-    decltype(&::sws_scale) sws_scale = nullptr;
     SharedLibrary library{"FFmpeg",
-                          {"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
-                           "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
-                           "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
-                           "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)}};  // kept loaded
+                          {"libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+                           "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)}};  // kept loaded
     std::string error;  // why it is not there; empty once loaded
 
     FfmpegLibrary() {
-        library.Bind(av_find_best_stream, "av_find_best_stream");
-        library.Bind(av_find_input_format, "av_find_input_format");
         library.Bind(av_frame_alloc, "av_frame_alloc");
         library.Bind(av_frame_free, "av_frame_free");
         library.Bind(av_frame_unref, "av_frame_unref");
         library.Bind(av_log_set_level, "av_log_set_level");
+        library.Bind(av_new_packet, "av_new_packet");
         library.Bind(av_packet_alloc, "av_packet_alloc");
         library.Bind(av_packet_free, "av_packet_free");
         library.Bind(av_packet_unref, "av_packet_unref");
-        library.Bind(av_read_frame, "av_read_frame");
-        library.Bind(av_seek_frame, "av_seek_frame");
         library.Bind(av_strerror, "av_strerror");
         library.Bind(avcodec_alloc_context3, "avcodec_alloc_context3");
+        library.Bind(avcodec_find_decoder, "avcodec_find_decoder");
         library.Bind(avcodec_flush_buffers, "avcodec_flush_buffers");
         library.Bind(avcodec_free_context, "avcodec_free_context");
         library.Bind(avcodec_open2, "avcodec_open2");
         library.Bind(avcodec_parameters_to_context, "avcodec_parameters_to_context");
         library.Bind(avcodec_receive_frame, "avcodec_receive_frame");
         library.Bind(avcodec_send_packet, "avcodec_send_packet");
-        library.Bind(avformat_close_input, "avformat_close_input");
-        library.Bind(avformat_open_input, "avformat_open_input");
-        library.Bind(sws_freeContext, "sws_freeContext");
-        library.Bind(sws_getCachedContext, "sws_getCachedContext");
-        library.Bind(sws_scale, "sws_scale");
         error = library.error();
         // The player logs its own one line on failure; FFmpeg's chatter would only repeat it on stderr.
         if (error.empty()) av_log_set_level(AV_LOG_QUIET);
     }
 };
 
+// FFmpeg's container library, loaded only for a file that Mp4Index does not read (WebM, or MP4 of
+// another codec): with the network, disc and tracker-music libraries it links it is about a fifth of
+// what FFmpeg keeps resident.
+struct FormatLibrary {
+    decltype(&::av_find_best_stream) av_find_best_stream = nullptr;
+    decltype(&::av_find_input_format) av_find_input_format = nullptr;
+    decltype(&::av_read_frame) av_read_frame = nullptr;
+    decltype(&::av_seek_frame) av_seek_frame = nullptr;
+    decltype(&::avformat_close_input) avformat_close_input = nullptr;
+    decltype(&::avformat_open_input) avformat_open_input = nullptr;
+    SharedLibrary library{"FFmpeg",
+                          {"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)}};  // kept loaded
+    std::string error;  // why it is not there; empty once loaded
+
+    FormatLibrary() {
+        library.Bind(av_find_best_stream, "av_find_best_stream");
+        library.Bind(av_find_input_format, "av_find_input_format");
+        library.Bind(av_read_frame, "av_read_frame");
+        library.Bind(av_seek_frame, "av_seek_frame");
+        library.Bind(avformat_close_input, "avformat_close_input");
+        library.Bind(avformat_open_input, "avformat_open_input");
+        error = library.error();
+    }
+};
+
+// FFmpeg's scaling library, loaded only for a picture that YuvToRgba does not convert: one to be
+// scaled down, or of a format other than planar 4:2:0, 4:2:2 or 4:4:4.
+struct ScalerLibrary {
+    decltype(&::sws_freeContext) sws_freeContext = nullptr;
+    decltype(&::sws_getCachedContext) sws_getCachedContext = nullptr;
+    decltype(&::sws_scale) sws_scale = nullptr;
+    SharedLibrary library{"FFmpeg",
+                          {"libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)}};  // kept loaded
+    std::string error;  // why it is not there; empty once loaded
+
+    ScalerLibrary() {
+        library.Bind(sws_freeContext, "sws_freeContext");
+        library.Bind(sws_getCachedContext, "sws_getCachedContext");
+        library.Bind(sws_scale, "sws_scale");
+        error = library.error();
+    }
+};
+
 const FfmpegLibrary& Ffmpeg() {
     static const FfmpegLibrary library;
     return library;
+}
+
+const FormatLibrary& Format() {
+    static const FormatLibrary library;
+    return library;
+}
+
+const ScalerLibrary& Scaler() {
+    static const ScalerLibrary library;
+    return library;
+}
+
+// The frame's planes when YuvToRgba converts its format.
+bool OwnPlanes(const AVFrame& frame, YuvPlanes& planes) {
+    planes.fullRange = frame.color_range == AVCOL_RANGE_JPEG;
+    switch (frame.format) {
+        case AV_PIX_FMT_YUVJ420P:
+            planes.fullRange = true;
+            [[fallthrough]];
+        case AV_PIX_FMT_YUV420P:
+            planes.chromaShiftX = planes.chromaShiftY = 1;
+            break;
+        case AV_PIX_FMT_YUVJ422P:
+            planes.fullRange = true;
+            [[fallthrough]];
+        case AV_PIX_FMT_YUV422P:
+            planes.chromaShiftX = 1;
+            planes.chromaShiftY = 0;
+            break;
+        case AV_PIX_FMT_YUVJ444P:
+            planes.fullRange = true;
+            [[fallthrough]];
+        case AV_PIX_FMT_YUV444P:
+            planes.chromaShiftX = planes.chromaShiftY = 0;
+            break;
+        default:
+            return false;
+    }
+    // Both chroma planes are read with one stride.
+    if (frame.linesize[1] != frame.linesize[2]) return false;
+    planes.y = frame.data[0];
+    planes.cb = frame.data[1];
+    planes.cr = frame.data[2];
+    planes.yStride = frame.linesize[0];
+    planes.cStride = frame.linesize[1];
+    return true;
 }
 
 double ThreadCpuNow() {
@@ -108,7 +186,7 @@ std::string AvError(int code) {
 }
 
 struct FormatCloser {
-    void operator()(AVFormatContext* f) const { Ffmpeg().avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { Format().avformat_close_input(&f); }
 };
 struct CodecCloser {
     void operator()(AVCodecContext* c) const { Ffmpeg().avcodec_free_context(&c); }
@@ -118,6 +196,78 @@ struct FrameCloser {
 };
 struct PacketCloser {
     void operator()(AVPacket* p) const { Ffmpeg().av_packet_free(&p); }
+};
+
+// Reads all n bytes at offset, through interruptions; false when the file has fewer.
+bool ReadAt(int fd, uint64_t offset, void* to, size_t n) {
+    auto* p = static_cast<uint8_t*>(to);
+    while (n > 0) {
+        const ssize_t got = pread(fd, p, n, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        n -= size_t(got);
+        offset += uint64_t(got);
+    }
+    return true;
+}
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() { close(fd); }
+};
+
+}  // namespace
+
+// Where the compressed pictures come from, in decoding order: FFmpeg's demuxer or the MP4 index.
+class PacketSource {
+  public:
+    virtual ~PacketSource() = default;
+    /// The next picture of the video stream into packet; false at the end or on a read error.
+    virtual bool Next(AVPacket* packet) = 0;
+    /// Back to the first picture.
+    virtual void Rewind() = 0;
+};
+
+namespace {
+
+class DemuxerSource final : public PacketSource {
+  public:
+    DemuxerSource(AVFormatContext* format, int stream) : format(format), stream(stream) {}
+    bool Next(AVPacket* packet) override {
+        while (Format().av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == stream) return true;
+            Ffmpeg().av_packet_unref(packet);
+        }
+        return false;
+    }
+    void Rewind() override { Format().av_seek_frame(format, stream, 0, AVSEEK_FLAG_BACKWARD); }
+
+  private:
+    AVFormatContext* format;
+    int stream;
+};
+
+class IndexSource final : public PacketSource {
+  public:
+    IndexSource(int fd, const Mp4Index& index) : fd(fd), index(index) {}
+    bool Next(AVPacket* packet) override {
+        if (next >= index.samples.size()) return false;
+        const Mp4Index::Sample& s = index.samples[next++];
+        if (Ffmpeg().av_new_packet(packet, int(s.size)) < 0) return false;
+        if (!ReadAt(fd, s.offset, packet->data, s.size)) {
+            Ffmpeg().av_packet_unref(packet);
+            return false;
+        }
+        packet->pts = packet->dts = s.time;
+        return true;
+    }
+    void Rewind() override { next = 0; }
+
+  private:
+    int fd;
+    const Mp4Index& index;
+    size_t next = 0;
 };
 
 }  // namespace
@@ -179,7 +329,7 @@ bool VideoDecoder::TakeDue(double clock, std::vector<uint8_t>& pixels, int& w, i
     return took;
 }
 
-bool VideoDecoder::Push(const uint8_t* const* planes, const int* strides, int sourceHeight, double pts) {
+bool VideoDecoder::Push(const AVFrame& frame, const YuvPlanes* planes, double pts) {
     int index;
     {
         std::unique_lock lock(mutex);
@@ -190,9 +340,14 @@ bool VideoDecoder::Push(const uint8_t* const* planes, const int* strides, int so
     // The slot is the worker's until it is counted in: the main thread only reads counted slots.
     Slot& s = slots[size_t(index)];
     s.pixels.resize(size_t(outWidth) * size_t(outHeight) * 4);
-    uint8_t* dst[4] = {s.pixels.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {outWidth * 4, 0, 0, 0};
-    Ffmpeg().sws_scale(static_cast<SwsContext*>(scaler), planes, strides, 0, sourceHeight, dst, dstStride);
+    if (planes) {
+        YuvToRgba(*planes, outWidth, outHeight, s.pixels.data());
+    } else {
+        uint8_t* dst[4] = {s.pixels.data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {outWidth * 4, 0, 0, 0};
+        Scaler().sws_scale(static_cast<SwsContext*>(scaler), frame.data, frame.linesize, 0, frame.height, dst,
+                           dstStride);
+    }
     s.pts = pts;
     s.width = outWidth;
     s.height = outHeight;
@@ -219,7 +374,7 @@ void VideoDecoder::ChooseOutputSize(int sourceWidth, int sourceHeight) {
 void VideoDecoder::Run() {
     cpuStart = ThreadCpuNow();
     Decode();
-    if (scaler) Ffmpeg().sws_freeContext(static_cast<SwsContext*>(scaler));
+    if (scaler) Scaler().sws_freeContext(static_cast<SwsContext*>(scaler));
     scaler = nullptr;
     cpuSeconds.store(ThreadCpuNow() - cpuStart, std::memory_order_relaxed);
     bool stopped;
@@ -239,41 +394,71 @@ void VideoDecoder::Run() {
 void VideoDecoder::Decode() {
     // The libraries load here, on the decoder's own thread, the first time a video plays.
     if (!Ffmpeg().error.empty()) return Fail(Ffmpeg().error);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(std::strerror(errno));
+    const FileCloser closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return Fail(std::strerror(errno));
+    const uint64_t fileSize = uint64_t(info.st_size);
     uint8_t head[16] = {};
-    size_t headSize = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "rbe")) {
-        headSize = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-    } else {
-        return Fail(std::strerror(errno));
-    }
+    const size_t headSize = fileSize < sizeof head ? size_t(fileSize) : sizeof head;
+    if (!ReadAt(fd, 0, head, headSize)) return Fail(std::strerror(errno ? errno : EIO));
     // Only the demuxer of the file's own container reads it: no probing through every format FFmpeg
     // knows (which would also page in the code of each of them).
     const char* container = Container(head, headSize);
     if (!container) return Fail("not an MP4 or WebM file");
+    if (std::strcmp(container, "mov") == 0) {
+        Mp4Index index;
+        const auto read = [fd](uint64_t at, void* to, size_t n) { return ReadAt(fd, at, to, n); };
+        if (index.Read(read, fileSize) && index.MotionJpeg()) return DecodeIndexed(fd, index);
+    }
+    DecodeDemuxed(container);
+}
+
+void VideoDecoder::DecodeIndexed(int fd, const Mp4Index& index) {
+    const AVCodec* codec = Ffmpeg().avcodec_find_decoder(AV_CODEC_ID_MJPEG);
+    if (!codec) return Fail("FFmpeg has no Motion JPEG decoder");
+    std::unique_ptr<AVCodecContext, CodecCloser> context(Ffmpeg().avcodec_alloc_context3(codec));
+    const size_t n = index.samples.size();
+    double frameStep = 1.0 / 30.0;
+    if (n > 1 && index.samples[n - 1].time > index.samples[0].time)
+        frameStep =
+            double(index.samples[n - 1].time - index.samples[0].time) / double(n - 1) / index.timescale;
+    IndexSource source(fd, index);
+    Pictures(context.get(), codec, source, 1.0 / index.timescale, frameStep);
+}
+
+void VideoDecoder::DecodeDemuxed(const char* container) {
+    if (!Format().error.empty()) return Fail(Format().error);
     AVFormatContext* rawFormat = nullptr;
-    if (int rc = Ffmpeg().avformat_open_input(&rawFormat, path.c_str(),
-                                              Ffmpeg().av_find_input_format(container), nullptr);
+    if (int rc = Format().avformat_open_input(&rawFormat, path.c_str(),
+                                              Format().av_find_input_format(container), nullptr);
         rc < 0)
         return Fail(AvError(rc));
     std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
     // The containers name the codec in their headers and the picture size comes with the first
     // picture: no trial decoding (avformat_find_stream_info would open a second decoder for it).
     const AVCodec* codec = nullptr;
-    int stream = Ffmpeg().av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    int stream = Format().av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream < 0 || !codec) return Fail("no video stream");
     AVStream* video = format->streams[stream];
     std::unique_ptr<AVCodecContext, CodecCloser> context(Ffmpeg().avcodec_alloc_context3(codec));
     Ffmpeg().avcodec_parameters_to_context(context.get(), video->codecpar);
-    // One thread: an ad panel must not take the cores the game's rasteriser runs on.
-    context->thread_count = 1;
-    if (int rc = Ffmpeg().avcodec_open2(context.get(), codec, nullptr); rc < 0) return Fail(AvError(rc));
-    std::unique_ptr<AVFrame, FrameCloser> frame(Ffmpeg().av_frame_alloc());
-    std::unique_ptr<AVPacket, PacketCloser> packet(Ffmpeg().av_packet_alloc());
-    const double timeBase = av_q2d(video->time_base);
-    double loopOffset = 0, lastPts = 0, frameStep = 1.0 / 30.0;
+    double frameStep = 1.0 / 30.0;
     if (video->avg_frame_rate.num > 0 && video->avg_frame_rate.den > 0)
         frameStep = 1.0 / av_q2d(video->avg_frame_rate);
+    DemuxerSource source(format.get(), stream);
+    Pictures(context.get(), codec, source, av_q2d(video->time_base), frameStep);
+}
+
+void VideoDecoder::Pictures(AVCodecContext* context, const AVCodec* codec, PacketSource& source,
+                            double timeBase, double frameStep) {
+    // One thread: an ad panel must not take the cores the game's rasteriser runs on.
+    context->thread_count = 1;
+    if (int rc = Ffmpeg().avcodec_open2(context, codec, nullptr); rc < 0) return Fail(AvError(rc));
+    std::unique_ptr<AVFrame, FrameCloser> frame(Ffmpeg().av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketCloser> packet(Ffmpeg().av_packet_alloc());
+    double loopOffset = 0, lastPts = 0;
     bool draining = false;
     uint64_t shownThisPass = 0;
     for (;;) {
@@ -282,19 +467,17 @@ void VideoDecoder::Decode() {
             if (stopping) break;
         }
         if (!draining) {
-            int rc = Ffmpeg().av_read_frame(format.get(), packet.get());
-            if (rc < 0) {
-                draining = true;
-                Ffmpeg().avcodec_send_packet(context.get(),
-                                             nullptr);  // flush: the frames the decoder still holds
-            } else {
-                if (packet->stream_index == stream) Ffmpeg().avcodec_send_packet(context.get(), packet.get());
+            if (source.Next(packet.get())) {
+                Ffmpeg().avcodec_send_packet(context, packet.get());
                 Ffmpeg().av_packet_unref(packet.get());
+            } else {
+                draining = true;
+                Ffmpeg().avcodec_send_packet(context, nullptr);  // flush: the frames the decoder still holds
             }
         }
         bool gotAny = false;
         for (;;) {
-            int rc = Ffmpeg().avcodec_receive_frame(context.get(), frame.get());
+            int rc = Ffmpeg().avcodec_receive_frame(context, frame.get());
             if (rc == AVERROR(EAGAIN)) break;
             if (rc == AVERROR_EOF) break;
             if (rc < 0) return Fail(AvError(rc));
@@ -302,17 +485,24 @@ void VideoDecoder::Decode() {
             // The output size comes from the first picture (an MPEG-4 Part 2 stream states it only
             // there); a later picture of another size or format gets a converter of its own.
             if (outWidth == 0) ChooseOutputSize(frame->width, frame->height);
-            scaler = Ffmpeg().sws_getCachedContext(
-                static_cast<SwsContext*>(scaler), frame->width, frame->height, AVPixelFormat(frame->format),
-                outWidth, outHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            if (!scaler) return Fail("cannot convert the picture format");
+            YuvPlanes planes;
+            const bool own =
+                frame->width == outWidth && frame->height == outHeight && OwnPlanes(*frame, planes);
+            if (!own) {
+                if (!Scaler().error.empty()) return Fail(Scaler().error);
+                scaler = Scaler().sws_getCachedContext(static_cast<SwsContext*>(scaler), frame->width,
+                                                       frame->height, AVPixelFormat(frame->format), outWidth,
+                                                       outHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
+                                                       nullptr, nullptr);
+                if (!scaler) return Fail("cannot convert the picture format");
+            }
             int64_t stamp = frame->best_effort_timestamp;
             double pts =
                 stamp == AV_NOPTS_VALUE ? lastPts - loopOffset + frameStep : double(stamp) * timeBase;
             lastPts = loopOffset + pts;
             gotAny = true;
             ++shownThisPass;
-            bool pushed = Push(frame->data, frame->linesize, frame->height, lastPts);
+            bool pushed = Push(*frame, own ? &planes : nullptr, lastPts);
             Ffmpeg().av_frame_unref(frame.get());
             if (!pushed) break;
         }
@@ -322,8 +512,8 @@ void VideoDecoder::Decode() {
             // Starts over; the clock keeps running, so the next pass follows the last frame.
             loopOffset = lastPts + frameStep;
             shownThisPass = 0;
-            Ffmpeg().av_seek_frame(format.get(), stream, 0, AVSEEK_FLAG_BACKWARD);
-            Ffmpeg().avcodec_flush_buffers(context.get());
+            source.Rewind();
+            Ffmpeg().avcodec_flush_buffers(context);
             draining = false;
         }
     }

@@ -9,7 +9,15 @@
 #include <thread>
 #include <vector>
 
+struct AVCodec;
+struct AVCodecContext;
+struct AVFrame;
+
 namespace eng {
+
+class Mp4Index;
+class PacketSource;
+struct YuvPlanes;
 
 /// Decodes one video file on its own thread into a small ring of RGBA frames, looping when asked.
 /// The main thread takes frames with TakeDue; nothing else is shared.
@@ -50,7 +58,11 @@ class VideoDecoder {
     };
     void Run();
     void Decode();
-    bool Push(const uint8_t* const* planes, const int* strides, int sourceHeight, double pts);
+    void DecodeIndexed(int fd, const Mp4Index& index);
+    void DecodeDemuxed(const char* container);
+    void Pictures(AVCodecContext* context, const AVCodec* codec, PacketSource& source, double timeBase,
+                  double frameStep);
+    bool Push(const AVFrame& frame, const YuvPlanes* planes, double pts);
     void Fail(std::string why);
     void ChooseOutputSize(int sourceWidth, int sourceHeight);
 

@@ -119,6 +119,26 @@ TEST_F(VideoPlayerTest, AtMostOneFrameReachesTheTextureAFrame) {
     EXPECT_EQ(player->texture()->version - version, player->framesShown() - before);
 }
 
+// Motion JPEG in ISO media is read through the player's own index; the other files go through
+// FFmpeg's demuxer. Each clip lasts 0.4 s, so a second of play shows it loop.
+TEST_F(VideoPlayerTest, EachContainerAndCodecPlaysAndLoops) {
+    for (const char* file : {"mjpeg.mp4", "mjpeg.mov", "part2.mp4", "vp8.webm"}) {
+        SCOPED_TRACE(file);
+        eng::LogCapture log;
+        player->url = std::string(DALGONA_TEST_DATA "/video/") + file;
+        player->Play();
+        ASSERT_TRUE(RunUntil([&] { return player->isPrepared() || player->failed(); }));
+        ASSERT_TRUE(player->isPrepared());
+        EXPECT_EQ(player->texture()->width, 64);
+        EXPECT_EQ(player->texture()->height, 36);
+        const uint64_t shown = player->framesShown();
+        EXPECT_TRUE(RunUntil([&] { return player->time() > 0.6; }, 5)) << "at " << player->time();
+        EXPECT_GT(player->framesShown() - shown, 12u);
+        EXPECT_EQ(log.Count("VideoPlayer: cannot play"), 0u);
+        player->Stop();
+    }
+}
+
 TEST_F(VideoPlayerTest, AFileThatIsNoVideoNeverPreparesAndSaysSoOnce) {
     char pattern[] = "/tmp/dalgona-video-XXXXXX";
     const std::string dir = mkdtemp(pattern);
