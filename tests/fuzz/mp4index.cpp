@@ -1,9 +1,9 @@
 // The sample tables of an ISO media file: the bytes are an ad video the publisher's server sent.
+#include "engine/video/Mp4Index.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#include "engine/video/Mp4Index.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::Mp4Index index;
