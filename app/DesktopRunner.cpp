@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -21,10 +22,13 @@
 #include "engine/FrameProfile.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Printable.h"
+#include "engine/SceneLoader.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/LateAudioDevice.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
@@ -37,6 +41,9 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// Mixing channels of the sound device.
+constexpr int kVoices = 32;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -247,8 +254,11 @@ void FollowSleepSetting() {
         SDL_EnableScreenSaver();
 }
 
+/// Runs the frames; `firstFrameShown` runs once, right after the first frame's swap, for start-up
+/// work that would only have delayed that frame.
 int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPump& pump,
-         eng::GlRenderer& renderer, FrameClock& clock, SessionTools& tools) {
+         eng::GlRenderer& renderer, FrameClock& clock, SessionTools& tools,
+         const std::function<void()>& firstFrameShown) {
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     bool wasPaused = false;
@@ -293,6 +303,7 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         if (frame == 0) clock.Mark("first_render");
         window.Swap();
         clock.Swapped(tools.Pricking(), stepped, rendered, tools.TakeNewCells());
+        if (frame == 0) firstFrameShown();
         const int target = eng::Application::targetFrameRate;
         if (!window.vsyncActive() && target > 0 && !o.fps)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
@@ -313,18 +324,38 @@ int RunDesktop(const Options& o) {
     if (o.fps) clock.profile.Attach();
 
     std::string error;
+    // The preference store opens on a thread of its own: a first start creates it, flushing to disk
+    // several times. Nothing touches the store until the thread is joined.
+    std::jthread preferences(OpenPreferences, UseDataFolder(o));
+    StartLogFile();
+    // And the list of installed fonts, which the scene's first font would read.
+    const std::jthread fonts(eng::Font::PrepareSystemFonts);
+    if (!PrepareRun(o, error, true)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    // The scene file is read and built on a thread while SDL opens the display and the GL driver,
+    // which is mostly waiting on the X server and the driver's loading. Its objects are built for
+    // this world, which stays current and untouched by this thread until the builder is joined.
+    auto world = std::make_unique<eng::World>();
+    auto current = std::make_unique<eng::World::Scope>(*world);
+    eng::SceneLoader::Prepared scene;
+    std::string sceneError;
+    bool sceneBuilt = false;
+    std::jthread builder([&o, &scene, &sceneError, &sceneBuilt] {
+        try {
+            sceneBuilt = eng::SceneLoader::PrepareScene(SceneToLoad(o), scene, sceneError);
+        } catch (const std::exception& e) {
+            sceneError = eng::Printable(e.what());
+        }
+    });
+
     const std::shared_ptr<eng::VideoSubsystem> video = eng::VideoSubsystem::Acquire(error);
     if (!video) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
     clock.Mark("video");
-    // The preference store opens meanwhile as well: a first start creates it, flushing to disk
-    // several times. Nothing touches the store until the thread is joined.
-    std::jthread preferences(OpenPreferences, UseDataFolder(o));
-    StartLogFile();
-    // And the list of installed fonts, which the scene's first font would read.
-    const std::jthread fonts(eng::Font::PrepareSystemFonts);
     eng::Window::Settings ws;
     ws.width = o.size.width;
     ws.height = o.size.height;
@@ -335,20 +366,29 @@ int RunDesktop(const Options& o) {
     }
     clock.Mark("window");
     // Libraries opened while SDL opens the GL driver would wait for the loader's lock and lengthen
-    // every lookup the driver makes, so SDL_mixer, the sound device's drivers and the web library
-    // load only now, on threads of their own, while the renderer and the scene are made (where no
-    // sound device answers, SDL takes about 100 ms to give up on it).
-    const std::jthread mixerLibrary(eng::MixerAudioDevice::LoadLibrary);
-    const std::jthread webLibrary(eng::WebRequest::LoadLibrary);
-    // Installed now, the stand-in lets start-up go on; the first sound waits for the opening.
-    eng::Audio::UseDevice(eng::MixerAudioDevice::OpenInBackground());
+    // every lookup the driver makes, and while the renderer, the scene and the first frame are made
+    // they still hold the loader and the cores those need: SDL_mixer with the sound device's drivers
+    // (where no sound device answers, SDL takes about 100 ms to give up on it) and the web library,
+    // some hundred libraries, load and open on threads of their own once the first frame is shown
+    // (see Loop). The sounds of the first frames (the music starts silent) play on a stand-in
+    // until the mixer is there, and move to it then.
+    std::jthread mixerLibrary, webLibrary;
+    // The stand-in alone owns the opening, so that it ends with the sound device, before SDL video.
+    auto mixerOpening = std::make_shared<std::unique_ptr<eng::MixerAudioDevice::BackgroundOpen>>();
+    const std::weak_ptr<std::unique_ptr<eng::MixerAudioDevice::BackgroundOpen>> startMixer = mixerOpening;
+    eng::Audio::UseDevice(std::make_unique<eng::LateAudioDevice>(
+        kVoices, [opening = std::move(mixerOpening)](bool wait) -> std::unique_ptr<eng::AudioDevice> {
+            if (!*opening) {
+                if (!wait) return nullptr;
+                *opening = std::make_unique<eng::MixerAudioDevice::BackgroundOpen>(kVoices);
+            }
+            if (!wait && !(*opening)->Ready()) return nullptr;
+            return (*opening)->Take();  // null when a mixer was open already: the stand-in stays
+        }));
     // Whichever way this returns, the sound device goes before SDL video does.
     struct AudioScope {
         ~AudioScope() { eng::Audio::UseNullDevice(); }
     } const audioScope;
-    const glm::ivec2 drawable = window->DrawableSize();
-    eng::Screen::SetSize(drawable.x, drawable.y);
-    eng::Screen::SetDpi(window->Dpi());
 
     const bool software = window->softwareRenderer();
     eng::GlRenderer::Settings rs = eng::GlRenderer::Settings::For(software);
@@ -365,6 +405,11 @@ int RunDesktop(const Options& o) {
     clock.Mark("renderer");
     preferences.join();
     clock.Mark("preferences");
+    builder.join();
+    clock.Mark("scene_built");
+    // The scene wakes at the size --size gives (the event pump follows the drawable from the first
+    // frame on) and at the window's density.
+    eng::Screen::SetDpi(window->Dpi());
 
     int status = 0;
     int pointerMoves = 0, needleSameFrame = 0;
@@ -373,32 +418,37 @@ int RunDesktop(const Options& o) {
     const bool attended = window->videoDriver() != "offscreen" && window->videoDriver() != "dummy" &&
                           o.script.empty() && o.autoplay.empty() && o.screenshot.empty();
     eng::Application::AllowDesktopOpener(attended);
-    {
-        eng::World world;
-        eng::World::Scope current(world);
-        if (!StartUp(o, error, true)) {
+    if (!sceneBuilt) {
+        std::fprintf(stderr, "error: %s\n", sceneError.c_str());
+        status = 2;
+    } else {
+        eng::SceneLoader::AttachPrepared(scene);
+        clock.Mark("scene");
+        // Start-up sizes the screen from --size; from here on it follows the drawable.
+        eng::EventPump pump(*window);
+        SessionTools tools;
+        if (!tools.Init(o, error)) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             status = 2;
         } else {
-            clock.Mark("scene");
-            // Start-up sizes the screen from --size; from here on it follows the drawable.
-            eng::EventPump pump(*window);
-            SessionTools tools;
-            if (!tools.Init(o, error)) {
-                std::fprintf(stderr, "error: %s\n", error.c_str());
-                status = 2;
-            } else {
-                status = Loop(o, world, *window, pump, *renderer, clock, tools);
-                pointerMoves = tools.pointerMoves();
-                needleSameFrame = tools.needleSameFrame();
-            }
-            if (!o.screenshot.empty()) {
-                renderer->Render();
-                if (!WriteScreenshot(*renderer, o.screenshot)) status = 1;
-            }
-            if (o.dump) std::printf("%s\n", SessionTools::Dump().c_str());
+            status = Loop(o, *world, *window, pump, *renderer, clock, tools, [&] {
+                mixerLibrary = std::jthread(eng::MixerAudioDevice::LoadLibrary);
+                if (const auto opening = startMixer.lock(); opening && !*opening)
+                    *opening = std::make_unique<eng::MixerAudioDevice::BackgroundOpen>(kVoices);
+                webLibrary = std::jthread(eng::WebRequest::LoadLibrary);
+            });
+            pointerMoves = tools.pointerMoves();
+            needleSameFrame = tools.needleSameFrame();
         }
+        if (!o.screenshot.empty()) {
+            renderer->Render();
+            if (!WriteScreenshot(*renderer, o.screenshot)) status = 1;
+        }
+        if (o.dump) std::printf("%s\n", SessionTools::Dump().c_str());
     }
+    // The world goes before the renderer, the sound device and the window it drew and played with.
+    current.reset();
+    world.reset();
     if (o.fps) {
         clock.Print();
         if (pointerMoves > 0)

@@ -37,7 +37,7 @@ void OpenPreferences(const std::string& path) {
     eng::PlayerPrefs::Open(path);
 }
 
-bool StartUp(const Options& o, std::string& error, bool preferencesOpened) {
+bool PrepareRun(const Options& o, std::string& error, bool preferencesOpened) {
     game::RegisterGameTypes();
     eng::Screen::SetSize(o.size.width, o.size.height);
     eng::Random::InitState(o.seed ? *o.seed
@@ -54,7 +54,15 @@ bool StartUp(const Options& o, std::string& error, bool preferencesOpened) {
     if (o.offline) eng::Application::SetInternetReachabilityOverride(eng::NetworkReachability::NotReachable);
     if (!o.publisher.empty()) fw::PublishManager::SetDomainOverride(o.publisher);
     if (!o.caFile.empty()) eng::WebRequest::TrustedCaFile() = o.caFile;
-    return eng::SceneLoader::LoadScene(o.scene.empty() ? kGameScene : o.scene, error);
+    return true;
+}
+
+std::string SceneToLoad(const Options& o) {
+    return o.scene.empty() ? kGameScene : o.scene;
+}
+
+bool StartUp(const Options& o, std::string& error, bool preferencesOpened) {
+    return PrepareRun(o, error, preferencesOpened) && eng::SceneLoader::LoadScene(SceneToLoad(o), error);
 }
 
 }  // namespace app

@@ -20,10 +20,16 @@ std::string StartLogFile();
 /// creates it, flushing to disk several times).
 void OpenPreferences(const std::string& path);
 
-/// Start-up shared by the desktop and headless front ends: component types, the random seed, the
-/// screen size, the data folder and preference store (unless `preferencesOpened` says the caller did
-/// both), then the scene. False with the reason when the scene cannot load (nothing of it is left in
-/// the world).
+/// Start-up before the scene, shared by the desktop and headless front ends: component types, the
+/// random seed, the screen size, the data folder and preference store (unless `preferencesOpened`
+/// says the caller did both) and the options the services read. False with the reason on a bad option.
+bool PrepareRun(const Options& options, std::string& error, bool preferencesOpened = false);
+
+/// The scene file the run starts with.
+std::string SceneToLoad(const Options& options);
+
+/// PrepareRun, then the scene. False with the reason when either fails (nothing of the scene is left
+/// in the world).
 bool StartUp(const Options& options, std::string& error, bool preferencesOpened = false);
 
 }  // namespace app

@@ -633,7 +633,13 @@ bool SceneLoader::AddObjects(const Json& scene, const std::string& label, std::s
     return true;
 }
 
-bool SceneLoader::LoadScene(const std::string& path, std::string& error) {
+SceneLoader::Prepared::Prepared() = default;
+SceneLoader::Prepared::~Prepared() = default;
+SceneLoader::Prepared::Prepared(Prepared&&) noexcept = default;
+SceneLoader::Prepared& SceneLoader::Prepared::operator=(Prepared&&) noexcept = default;
+
+bool SceneLoader::PrepareScene(const std::string& path, Prepared& out, std::string& error) {
+    out.objects.clear();
     // The scene named on the command line may lie anywhere; what it names stays in the content folder.
     std::string full = path;
     std::error_code ec;
@@ -642,12 +648,23 @@ bool SceneLoader::LoadScene(const std::string& path, std::string& error) {
         return false;
     Json j;
     if (!ReadJsonFile(full, j, error)) return false;
-    // Build first: a file that fails to load leaves the running scene as it was.
-    std::vector<std::unique_ptr<GameObject>> built;
     size_t objects = 0;
-    if (!BuildScene(j, path, built, error, 0, objects)) return false;
+    if (BuildScene(j, path, out.objects, error, 0, objects)) return true;
+    out.objects.clear();  // none of them ever ran
+    return false;
+}
+
+void SceneLoader::AttachPrepared(Prepared& prepared) {
     World::Current().UnloadScene();
-    AttachAll(built);
+    AttachAll(prepared.objects);
+    prepared.objects.clear();
+}
+
+bool SceneLoader::LoadScene(const std::string& path, std::string& error) {
+    // Build first: a file that fails to load leaves the running scene as it was.
+    Prepared prepared;
+    if (!PrepareScene(path, prepared, error)) return false;
+    AttachPrepared(prepared);
     return true;
 }
 

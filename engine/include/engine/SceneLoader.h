@@ -43,11 +43,28 @@ class TemplateAsset : public Asset {
 /// references (the app-level objects shared by a publisher's games live in such a file).
 class SceneLoader {
   public:
+    /// A scene file read and built, not yet in the world: LoadScene's first half, kept for its second.
+    struct Prepared {
+        Prepared();
+        ~Prepared();
+        Prepared(Prepared&&) noexcept;
+        Prepared& operator=(Prepared&&) noexcept;
+        /// The built top-level objects, includes first; none ran yet.
+        std::vector<std::unique_ptr<GameObject>> objects;
+    };
     /// Reads and parses a JSON file (comments allowed); false with the reason on failure.
     static bool ReadJsonFile(const std::string& fullPath, Json& out, std::string& error);
     /// Unloads the current scene (keeping survivors) and loads a scene file by content path or file
     /// path. On error nothing of the file is left in the world and the error names file, object, field.
     static bool LoadScene(const std::string& path, std::string& error);
+    /// Reads and builds a scene file as LoadScene does, touching neither the loaded scene nor any
+    /// object in the world; false with the reason, leaving `out` empty. The objects are built for the
+    /// current world (its render registry hears of them), so it may run on another thread only while
+    /// the world stays current and no other thread uses the world or loads assets.
+    static bool PrepareScene(const std::string& path, Prepared& out, std::string& error);
+    /// Unloads the current scene (keeping survivors) and puts a prepared scene in the world, which
+    /// wakes it; LoadScene's second half. `prepared` is left empty.
+    static void AttachPrepared(Prepared& prepared);
     /// Adds the objects of parsed scene data to the world without unloading anything.
     static bool AddObjects(const Json& scene, const std::string& label, std::string& error,
                            std::vector<GameObject*>* created = nullptr);

@@ -170,7 +170,10 @@ MixerAudioDevice::BackgroundOpen::BackgroundOpen(int channelCount) : channelCoun
     if (liveGeneration != 0) return;  // Take reports it
     started = true;
     ChooseDriverOrder();
-    thread = std::thread([this] { opened = TryOpen(this->channelCount, why); });
+    thread = std::thread([this] {
+        opened = TryOpen(this->channelCount, why);
+        finished.store(true, std::memory_order_release);
+    });
 }
 
 MixerAudioDevice::BackgroundOpen::~BackgroundOpen() {

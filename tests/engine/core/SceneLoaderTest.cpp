@@ -1,5 +1,6 @@
 #include <glm/gtc/epsilon.hpp>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/Asset.h"
 #include "engine/RectTransform.h"
@@ -96,6 +97,43 @@ TEST_F(SceneLoaderTest, SavedObjectLoadsBackTheSame) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(SceneLoader::SaveObject(made[0]), saved);
     EXPECT_EQ(made[0]->GetComponent<Probe>()->pivot.Get(), made[0]->transform()->Find("Table/Cup"));
+}
+
+// The desktop front end builds the scene on a thread while the window opens and attaches it after:
+// the built scene stays out of the world until then, whatever the world does meanwhile, and a file
+// that fails leaves nothing prepared.
+TEST_F(SceneLoaderTest, APreparedSceneJoinsTheWorldOnlyWhenAttached) {
+    GameObject* keeper = GameObject::Create("Keeper");
+    keeper->dontDestroyOnLoad = true;
+    GameObject::Create("Old");
+    SceneLoader::Prepared prepared;
+    std::string error;
+    bool built = false;
+    std::thread([&] { built = SceneLoader::PrepareScene(Scene("good.json"), prepared, error); }).join();
+    ASSERT_TRUE(built) << error;
+    ASSERT_EQ(prepared.objects.size(), 2u);
+    EXPECT_EQ(w.world.Find("Stage"), nullptr);
+    ASSERT_NE(w.world.Find("Old"), nullptr);
+    EXPECT_FALSE(prepared.objects[0]->GetComponent<Probe>()->isActiveAndEnabled());
+
+    SceneLoader::AttachPrepared(prepared);
+    EXPECT_TRUE(prepared.objects.empty());
+    EXPECT_EQ(w.world.Find("Old"), nullptr);
+    EXPECT_EQ(w.world.Find("Keeper"), keeper);
+    GameObject* stage = w.world.Find("Stage");
+    ASSERT_NE(stage, nullptr);
+    Probe* probe = stage->GetComponent<Probe>();
+    EXPECT_TRUE(probe->isActiveAndEnabled());
+    EXPECT_EQ(probe->target.Get(), w.world.Find("Stage/Table"));
+    EXPECT_EQ(w.world.Find("Stage/Lamp")->GetComponent<Probe>()->target.Get(),
+              w.world.Find("Stage/Lamp/Bulb"));
+
+    // A failing file empties what it was handed and touches the world no more than a good one.
+    SceneLoader::Prepared stale;
+    ASSERT_TRUE(SceneLoader::PrepareScene(Scene("good.json"), stale, error)) << error;
+    EXPECT_FALSE(SceneLoader::PrepareScene(Scene("broken_template_field.json"), stale, error));
+    EXPECT_TRUE(stale.objects.empty());
+    EXPECT_EQ(w.world.Find("Stage"), stage);
 }
 
 // Every bad file gives one error naming the file, the object and the field, and leaves nothing.

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,12 +43,15 @@ class MixerAudioDevice : public AudioDevice {
         /// fallback to the dummy driver runs (it sets an SDL hint, and hints are not thread-safe
         /// either) and the log lines are written. What Open would return; null on later calls.
         std::unique_ptr<MixerAudioDevice> Take();
+        /// True once Take would not wait (the thread has finished, or there was none).
+        bool Ready() const { return !started || finished.load(std::memory_order_acquire); }
 
       private:
         int channelCount;
         bool started = false;  // false when a mixer was open already
         bool taken = false;
         bool opened = false;  // written by the thread, read once it is joined
+        std::atomic<bool> finished{false};
         std::string why;
         std::thread thread;
     };
