@@ -38,6 +38,7 @@ DalgonaPath* FindActivePath(const eng::GameObject& o) {
 void Dalgona::Describe(eng::Fields<Dalgona>& f) {
     f.Field("modelTemplates", &Dalgona::modelTemplates)
         .Field("fragmentCount", &Dalgona::fragmentCount)
+        .Field("fragmentBody", &Dalgona::fragmentBody)
         .Field("outerPieceGap", &Dalgona::outerPieceGap)
         .Field("cameraShake", &Dalgona::cameraShake)
         .Field("burstFlash", &Dalgona::burstFlash)
@@ -284,6 +285,10 @@ int Dalgona::ShatterPiece(eng::Transform* piece) {
         collider->SetEnabled(solid);
         body->SetEnabled(solid);
         if (solid) {
+            body->angularDrag = fragmentBody.angularDrag;
+            body->sleepSpeed = fragmentBody.sleepSpeed;
+            body->sleepAngularSpeed = fragmentBody.sleepAngularSpeed;
+            body->sleepTime = fragmentBody.sleepTime;
             // A parked body still holds the speed it was parked with.
             body->SetVelocity(eng::Vec3(0));
             body->SetAngularVelocity(eng::Vec3(0));

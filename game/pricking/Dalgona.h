@@ -8,6 +8,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneLoader.h"
 #include "game/pricking/DalgonaPath.h"
+#include "game/pricking/FragmentBody.h"
 
 namespace eng {
 class MeshFracture;
@@ -32,6 +33,8 @@ class Dalgona : public eng::Behaviour {
     /// the three pieces): a concave piece can break into more fragments than it has cells, and a burst
     /// that needs more than are parked makes the rest, which are then kept too.
     static constexpr int kFragmentReserve = 2;
+    /// The fragments' bodies: spin damping and when they go to sleep.
+    FragmentBody fragmentBody;
     /// How far each outer piece lies out sideways from its place in the candy once laid down after a
     /// won round.
     float outerPieceGap = 0.12f;

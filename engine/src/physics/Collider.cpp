@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 #include "BulletConvert.h"
 #include "engine/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,6 +33,13 @@ void Collider::OnDisable() {
 void Collider::Rebuild() {
     shapeDirty = true;
     if (registered && physics) physics->Refresh(gameObject());
+}
+
+void Collider::ApplySurface(btCollisionObject& object) const {
+    object.setFriction(std::max(friction, 0.0f));
+    object.setRestitution(std::clamp(bounciness, 0.0f, 1.0f));
+    object.setRollingFriction(std::max(rollingFriction, 0.0f));
+    object.setSpinningFriction(std::max(rollingFriction, 0.0f));
 }
 
 bool Collider::EnsureShape() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "BulletConvert.h"
 #include "engine/FrameProfile.h"
@@ -99,6 +100,7 @@ void PhysicsWorld::AddStandalone(Collider* c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
+    c->ApplySurface(*obj);
     // As Bullet does for static rigid bodies: a static object counts as asleep, so a pair of it and a
     // sleeping body skips the narrow phase (fragments at rest on the table cost nothing a frame).
     obj->setActivationState(ISLAND_SLEEPING);
@@ -145,7 +147,10 @@ void PhysicsWorld::BuildBody(Rigidbody* rb, const std::vector<Collider*>& collid
     rb->body->setUserPointer(rb);
     rb->body->setWorldTransform(ObjectPose(rb->transform(), com));
     rb->body->setInterpolationWorldTransform(rb->body->getWorldTransform());
-    rb->appliedKinematic = !rb->isKinematic;  // forces ApplySettings to set everything
+    // A new body has Bullet's defaults: make ApplySettings set everything.
+    rb->appliedKinematic = !rb->isKinematic;
+    rb->appliedDrag = rb->appliedAngularDrag = std::numeric_limits<float>::quiet_NaN();
+    rb->restTime = 0;
     rb->ApplySettings();
     int group, mask;
     FilterFor(true, group, mask);
@@ -200,6 +205,7 @@ void PhysicsWorld::Refresh(GameObject* object) {
 
 void PhysicsWorld::SyncTransforms() {
     for (Collider* c : standalones) {
+        c->ApplySurface(*c->standalone);
         c->standalone->setWorldTransform(ObjectPose(c->transform(), c->offset));
         dynamics->updateSingleAabb(c->standalone.get());
     }
@@ -246,6 +252,7 @@ void PhysicsWorld::Step(double dt) {
     dynamics->stepSimulation(btScalar(dt), 0, btScalar(dt));
     for (Rigidbody* rb : bodies) {
         if (rb->isKinematic || !rb->body->isActive()) continue;
+        rb->TrackRest(dt);
         const btTransform& w = rb->body->getWorldTransform();
         const Quat q = ToGlm(w.getRotation());
         const Vec3 p = ToGlm(w.getOrigin()) - q * rb->centerOfMass;

@@ -4,6 +4,7 @@
 
 #include "BulletConvert.h"
 #include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -82,6 +83,22 @@ void Rigidbody::ApplySettings() {
         appliedAngularDrag = angularDrag;
         body->setDamping(DampingFor(drag), DampingFor(angularDrag));
     }
+    // Bullet keeps one surface per body: the first collider's.
+    if (compound && compound->getNumChildShapes() > 0)
+        if (const auto* first = static_cast<const Collider*>(compound->getChildShape(0)->getUserPointer()))
+            first->ApplySurface(*body);
+    // Bullet's own test uses its thresholds; the time below them is counted in TrackRest.
+    body->setSleepingThresholds(std::max(sleepSpeed, 0.0f), std::max(sleepAngularSpeed, 0.0f));
+}
+
+void Rigidbody::TrackRest(double dt) {
+    const float v = std::max(sleepSpeed, 0.0f), w = std::max(sleepAngularSpeed, 0.0f);
+    const bool slow =
+        body->getLinearVelocity().length2() < v * v && body->getAngularVelocity().length2() < w * w;
+    restTime = slow ? restTime + dt : 0;
+    // Bullet lets a body sleep once its own timer passes one global time; hold that timer below or
+    // above it so that this body's sleepTime decides.
+    body->setDeactivationTime(restTime >= double(sleepTime) ? gDeactivationTime + btScalar(1) : btScalar(0));
 }
 
 Vec3 Rigidbody::velocity() const {
@@ -97,6 +114,7 @@ void Rigidbody::SetVelocity(const Vec3& v) {
     ApplySettings();
     body->setLinearVelocity(ToBt(v));
     body->activate(true);
+    restTime = 0;
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -111,6 +129,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
     if (isKinematic) return;
     body->setAngularVelocity(ToBt(w));
     body->activate(true);
+    restTime = 0;
 }
 
 Vec3 Rigidbody::PoseOrigin() const {
@@ -147,6 +166,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
             break;
     }
     body->activate(true);
+    restTime = 0;
 }
 
 void Rigidbody::AddExplosionForce(float explosionForce, const Vec3& position, float radius,
@@ -171,7 +191,9 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (body) body->activate(true);
+    if (!body) return;
+    body->activate(true);
+    restTime = 0;
 }
 
 bool Rigidbody::IsSleeping() const {

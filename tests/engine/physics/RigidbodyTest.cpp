@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -222,5 +226,96 @@ TEST_F(RigidbodyTest, MovingADynamicObjectTeleportsItsBody) {
     EXPECT_NEAR(body->transform()->position().x, 10.0f, 1e-4f);
     EXPECT_TRUE(Physics::Raycast(Vec3(10, 5, 0), Vec3(0, -1, 0), 10.0f));
 }
+
+// A body at rest may sleep once it has been slower than both sleep speeds for its sleep time.
+struct SleepCase {
+    const char* name;
+    float sleepSpeed, sleepTime;
+    double earliest, latest;  // seconds after the drop it first sleeps (latest past the run: never)
+};
+class SleepTest : public RigidbodyTest, public ::testing::WithParamInterface<SleepCase> {};
+
+TEST_P(SleepTest, ABodySleepsOnceStillForItsSleepTime) {
+    const SleepCase& c = GetParam();
+    Ground();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition(Vec3(0, 0.7f, 0));  // falls 0.2 m: lands after 0.2 s
+    crate->AddComponent<BoxCollider>();
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->sleepSpeed = c.sleepSpeed;
+    body->sleepTime = c.sleepTime;
+    double asleepAt = 1e9;
+    for (int frame = 1; frame <= 240 && asleepAt > 1e8; ++frame) {
+        Frames(1);
+        if (body->IsSleeping()) asleepAt = frame / 60.0;
+    }
+    EXPECT_GE(asleepAt, c.earliest) << c.name;
+    EXPECT_LE(asleepAt, c.latest) << c.name;
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SleepTest,
+                         ::testing::Values(SleepCase{"quick", 0.1f, 0.3f, 0.45, 0.8},
+                                           SleepCase{"default", 0.8f, 2.0f, 2.0, 2.6},
+                                           SleepCase{"never slow enough", 0.0f, 0.3f, 1e8, 1e10}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
+
+TEST_F(RigidbodyTest, ANewBodyTakesItsDragAtOnce) {
+    // The default angular drag, never changed: the body must still be damped.
+    Rigidbody* body = Ball(Vec3(0, 5, 0));
+    body->useGravity = false;
+    body->SetAngularVelocity(Vec3(0, 10, 0));
+    Seconds(1);
+    // 0.05 per second: 10 rad/s falls to about 9.5.
+    EXPECT_NEAR(glm::length(body->angularVelocity()), 10.0f * std::exp(-0.05f), 0.05f);
+}
+
+// The ground's surface: friction stops a sliding box, rolling friction a rolling ball; without them
+// both keep going.
+struct SurfaceCase {
+    const char* name;
+    bool ball;
+    float friction, rollingFriction;
+    bool stops;
+};
+class SurfaceTest : public RigidbodyTest, public ::testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(SurfaceTest, TheGroundsSurfaceSlowsWhatMovesOnIt) {
+    const SurfaceCase& c = GetParam();
+    auto* ground = Ground()->GetComponent<BoxCollider>();
+    ground->friction = c.friction;
+    ground->rollingFriction = c.rollingFriction;
+    GameObject* o = GameObject::Create("Mover");
+    o->transform()->SetPosition(Vec3(0, 0.5f, 0));
+    if (c.ball)
+        o->AddComponent<SphereCollider>();
+    else
+        o->AddComponent<BoxCollider>();
+    auto* body = o->AddComponent<Rigidbody>();
+    body->sleepSpeed = 0;  // keeps it awake: the test reads its speed
+    Frames(1);
+    body->SetVelocity(Vec3(2, 0, 0));
+    if (c.ball) body->SetAngularVelocity(Vec3(0, 0, -4));  // rolling along +x on a 0.5 radius
+    Seconds(2);
+    if (c.stops)
+        EXPECT_LT(glm::length(body->velocity()), 0.05f) << c.name;
+    else
+        EXPECT_GT(glm::length(body->velocity()), 1.0f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceTest,
+                         ::testing::Values(SurfaceCase{"box on ice", false, 0.0f, 0.0f, false},
+                                           SurfaceCase{"box on wood", false, 0.5f, 0.0f, true},
+                                           SurfaceCase{"ball rolling freely", true, 0.5f, 0.0f, false},
+                                           SurfaceCase{"ball on a rug", true, 0.5f, 0.3f, true}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
 
 }  // namespace

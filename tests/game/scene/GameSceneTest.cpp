@@ -1046,26 +1046,27 @@ TEST(GameSceneTest, GivingUpBurstsTheCandyAndTheGuardFires) {
     EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Error), 0u) << Describe(s.log, eng::LogLevel::Error);
 }
 
-// A burst candy's fragments land on the table and come to rest there: a fragment that never settles
-// keeps every fragment touching it awake, and the physics then works (and allocates) on every frame
-// the lose screen stays up. Each case is a shape and a seed of the burst; all but the first burst
-// left a splinter that spun for good while every fragment had a body. A pile can take some twenty
-// seconds to settle, hence the half minute.
+// A burst candy's fragments land on the table and come to rest there within three seconds: a
+// fragment that does not settle keeps every fragment touching it awake, and the physics then works
+// on every frame the lose screen stays up. Each case is a shape and a seed of the burst; the first
+// ones each left a splinter that spun for good while every fragment had a body, the later ones a
+// pile that crept and rocked for seconds, or a fragment knocked onto the floor that rocked or spun
+// there on its edge.
 class GameSceneBurstTest : public ::testing::TestWithParam<std::tuple<int, uint32_t>> {};
 
-TEST_P(GameSceneBurstTest, TheFragmentsComeToRest) {
+TEST_P(GameSceneBurstTest, TheFragmentsComeToRestWithinThreeSeconds) {
     const auto [shape, seed] = GetParam();
     GameScene s;
     ASSERT_TRUE(s.loaded) << s.error;
     s.Settle();
     game::Focus* focus = s.FocusController();
-    bool lost = false;
-    focus->LoseAction += [&lost] { lost = true; };
+    bool burst = false;
+    focus->dalgona->ShatterAction += [&burst](int) { burst = true; };
     ASSERT_TRUE(s.ChooseShape(shape));
     eng::Random::InitState(seed);
     focus->Finish();
-    ASSERT_TRUE(s.RunUntil([&] { return lost; }, 300));
-    s.Seconds(30);
+    ASSERT_TRUE(s.RunUntil([&] { return burst; }, 300));
+    s.Seconds(3);
     int bodies = 0;
     for (auto& r : s.world.Roots()) {
         if (!r->IsAlive() || r->name.find("_fragment_") == std::string::npos) continue;

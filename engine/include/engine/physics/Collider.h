@@ -23,11 +23,24 @@ class Collider : public Behaviour {
 
     /// Reported by queries but never pushes bodies.
     bool isTrigger = false;
+    /// The surface: sliding friction, and how much of an impact's speed comes back (0: none, 1: all),
+    /// each combined with the other side's by product. A body takes its first collider's.
+    float friction = 0.5f;
+    float bounciness = 0;
+    /// Resistance to rolling and rocking, as a length (0: none). Bullet adds the products of each
+    /// side's rolling friction with the other's friction, so it works from either side: a piece
+    /// rocking on its rounded edge keeps rocking unless it or the ground has some.
+    float rollingFriction = 0;
 
     /// The enabled Rigidbody this collider is part of, or null for a static collider.
     Rigidbody* attachedRigidbody() const { return attachedBody; }
 
-    static void Describe(Fields<Collider>& f) { f.Field("isTrigger", &Collider::isTrigger); }
+    static void Describe(Fields<Collider>& f) {
+        f.Field("isTrigger", &Collider::isTrigger)
+            .Field("friction", &Collider::friction)
+            .Field("bounciness", &Collider::bounciness)
+            .Field("rollingFriction", &Collider::rollingFriction);
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -51,6 +64,8 @@ class Collider : public Behaviour {
     friend class Rigidbody;
     friend class Physics;
     bool EnsureShape();
+    /// Gives a simulation object this collider's surface.
+    void ApplySurface(btCollisionObject& object) const;
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> standalone;  // when not part of a body

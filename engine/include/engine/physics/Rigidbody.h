@@ -28,13 +28,21 @@ class Rigidbody : public Behaviour {
     /// Linear and angular damping per second (0: none).
     float drag = 0;
     float angularDrag = 0.05f;
+    /// A body slower than both speeds (m/s, rad/s) for sleepTime seconds may sleep; it does once
+    /// everything it touches may too. The defaults suit bodies about a metre across.
+    float sleepSpeed = 0.8f;
+    float sleepAngularSpeed = 1.0f;
+    float sleepTime = 2.0f;
 
     static void Describe(Fields<Rigidbody>& f) {
         f.Field("mass", &Rigidbody::mass)
             .Field("isKinematic", &Rigidbody::isKinematic)
             .Field("useGravity", &Rigidbody::useGravity)
             .Field("drag", &Rigidbody::drag)
-            .Field("angularDrag", &Rigidbody::angularDrag);
+            .Field("angularDrag", &Rigidbody::angularDrag)
+            .Field("sleepSpeed", &Rigidbody::sleepSpeed)
+            .Field("sleepAngularSpeed", &Rigidbody::sleepAngularSpeed)
+            .Field("sleepTime", &Rigidbody::sleepTime);
     }
 
     Vec3 velocity() const;
@@ -60,6 +68,9 @@ class Rigidbody : public Behaviour {
   private:
     friend class PhysicsWorld;
     void ApplySettings();
+    /// After a step: counts the time spent below the sleep speeds and tells the simulation whether
+    /// the body would sleep.
+    void TrackRest(double dt);
     Vec3 PoseOrigin() const;
 
     std::unique_ptr<btCompoundShape> compound;
@@ -71,6 +82,7 @@ class Rigidbody : public Behaviour {
     Quat writtenRotation{1, 0, 0, 0};
     bool appliedKinematic = false, appliedGravity = true;
     float appliedMass = 1, appliedDrag = 0, appliedAngularDrag = 0.05f;
+    double restTime = 0;  // seconds below the sleep speeds, up to now
     bool registered = false;
     PhysicsWorld* physics = nullptr;
 };
