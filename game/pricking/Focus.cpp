@@ -44,6 +44,7 @@ void Focus::Describe(eng::Fields<Focus>& f) {
         .Field("leftArm", &Focus::leftArm)
         .Field("rightArm", &Focus::rightArm)
         .Field("rightArmMoveCurve", &Focus::rightArmMoveCurve)
+        .Field("rightArmEntrance", &Focus::rightArmEntrance)
         .Field("rightArmOffset", &Focus::rightArmOffset)
         .Field("leftHand", &Focus::leftHand)
         .Field("rightHand", &Focus::rightHand)
@@ -131,7 +132,7 @@ void Focus::SelectShape(int shapeIndex) {
 }
 
 void Focus::BringArm() {
-    StartRoutine(ArmMoveRoutine(rightArm, {-1, 0, 0}, eng::Action<>([this] { HandOverNeedle(); })));
+    StartRoutine(ArmMoveRoutine(rightArm, rightArmEntrance, eng::Action<>([this] { HandOverNeedle(); })));
 }
 
 void Focus::HandOverNeedle() {

@@ -39,6 +39,9 @@ class Focus : public eng::Behaviour {
     float checkLineRadius = 0.03f;
     eng::Ref<eng::Transform> leftArm, rightArm;
     eng::AnimationCurve rightArmMoveCurve;
+    /// How far the right arm's target moves, in the world, when pricking begins: from where the
+    /// ready-to-prick pose holds it to the needle's rest.
+    eng::Vec3 rightArmEntrance{-1, 0, 0};
     eng::Vec3 rightArmOffset{0};
     eng::Ref<eng::Transform> leftHand, rightHand;
     eng::Ref<Needle> needle;

@@ -1,7 +1,10 @@
 #include "game/stage/World.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "framework/scene/BehaviourExtensions.h"
@@ -26,7 +29,10 @@ void World::Describe(eng::Fields<World>& f) {
         .Field("player", &World::player)
         .Field("playerFocusStates", &World::playerFocusStates)
         .Field("workers", &World::workers)
-        .Field("focusPoint", &World::focusPoint);
+        .Field("focusPoint", &World::focusPoint)
+        .Field("narrowWinPlaces", &World::narrowWinPlaces)
+        .Field("narrowLosePlaces", &World::narrowLosePlaces)
+        .Field("wideAspect", &World::wideAspect);
 }
 
 void World::Awake() {
@@ -34,6 +40,27 @@ void World::Awake() {
         unitCameraRef = u->gameObject()->GetComponentInChildren<eng::Camera>();
         cameraMoveAnim = u->GetComponent<fw::SimpleMoveAnimation>();
     }
+    workerRenderers.clear();
+    std::vector<eng::MeshRenderer*> found;
+    for (auto& w : workers)
+        if (Actor* a = w.Get()) {
+            found.clear();
+            a->gameObject()->GetComponentsInChildren(found, true);
+            for (eng::MeshRenderer* r : found) workerRenderers.emplace_back(r, r->tint.w);
+        }
+}
+
+void World::SetWorkersAlpha(float alpha) {
+    for (auto& [renderer, own] : workerRenderers)
+        if (eng::MeshRenderer* r = renderer.Get()) r->tint.w = own * alpha;
+}
+
+eng::Routine World::FadeWorkersRoutine(float time) {
+    for (float t = 0; t < time; t += eng::Time::deltaTime()) {
+        SetWorkersAlpha(1 - t / time);
+        co_await eng::NextFrame{};
+    }
+    SetWorkersAlpha(0);
 }
 
 std::optional<eng::Vec3> World::FlightEnd() const {
@@ -48,8 +75,28 @@ Actor* World::Worker(size_t i) const {
     return i < workers.size() ? workers[i].Get() : nullptr;
 }
 
+void World::StageWorkers(const std::vector<eng::Vec3>& narrowPlaces) {
+    // Back from the straight-down view, which faded them out.
+    SetWorkersAlpha(1);
+    fw::ChasingCameraUnit* u = cameraUnit.Get();
+    Actor* p = player.Get();
+    if (!u || !p || u->Aspect() >= wideAspect) return;
+    for (size_t i = 0; i < narrowPlaces.size(); ++i)
+        if (Actor* w = Worker(i)) {
+            w->transform()->SetLocalPosition(narrowPlaces[i]);
+            Face(w, p->transform()->localPosition());
+        }
+}
+
+void World::Face(Actor* actor, const eng::Vec3& point) {
+    const eng::Vec3 to = point - actor->transform()->localPosition();
+    if (to.x == 0 && to.z == 0) return;
+    actor->transform()->SetLocalEulerAngles({0, glm::degrees(std::atan2(to.x, to.z)), 0});
+}
+
 void World::ResetRound() {
     StopAllRoutines();
+    SetWorkersAlpha(1);
     if (fw::ChasingCameraUnit* u = cameraUnit.Get()) {
         u->transform()->SetPosition(eng::Vec3(0));
         u->ChangeValue(std::string("Init"));
@@ -82,6 +129,9 @@ void World::ReadyToStart(eng::Action<> endAction) {
                                           if (fw::ChasingCameraUnit* unit = cameraUnit.Get())
                                               unit->ChangeValueWithAnim(std::string("ReadyToFocus"),
                                                                         remainAnimTime);
+                                          // The straight-down view leaves the workers out: they fade
+                                          // on the way down instead of vanishing as it arrives.
+                                          StartRoutine(FadeWorkersRoutine(remainAnimTime));
                                           if (Actor* p = player.Get())
                                               if (eng::Animator* a = p->animator()) a->SetEnabled(false);
                                           if (TransformCloner* pose = playerFocusStates.Get())
@@ -118,6 +168,7 @@ void World::Win() {
                 p->GrabDalgona(d->shapePiece());
             }
     }
+    StageWorkers(narrowWinPlaces);
     if (Actor* w = Worker(0)) w->Dance();
     if (Actor* w = Worker(1)) w->Dance();
     if (eng::GameObject* v = victoryEffect.Get()) v->SetActive(true);
@@ -128,9 +179,13 @@ void World::Lose() {
         u->transform()->SetPosition(eng::Vec3(0));
         u->ChangeValue(std::string("Lose"));
     }
-    if (Actor* p = player.Get()) p->transform()->SetLocalEulerAngles({0, 45, 0});
+    StageWorkers(narrowLosePlaces);
+    // The attacker and the player turn to each other.
     if (Actor* w = Worker(1)) {
-        w->transform()->SetLocalEulerAngles({0, 225, 0});
+        if (Actor* p = player.Get()) {
+            Face(p, w->transform()->localPosition());
+            Face(w, p->transform()->localPosition());
+        }
         w->Attack();
     }
     BehaviourExtensions::DelayExecute(this, RoundTimeline::kKillPlayerDelay,

@@ -67,9 +67,12 @@ void Fill(RenderItem& item, const MeshRenderer& renderer, const std::shared_ptr<
     in.baseColor =
         glm::vec4(SrgbToLinear(glm::vec3(m.color)) * SrgbToLinear(glm::vec3(tint)), m.color.w * tint.w);
     item.mirrored = glm::determinant(linear) < 0;
-    item.castShadows = renderer.castShadows;
+    // A tint less than opaque blends the surface (an object fading out): it keeps its shadow while
+    // it is more there than not.
+    const bool fading = tint.w < 1.0f;
+    item.castShadows = renderer.castShadows && !(fading && tint.w < 0.5f);
     item.receiveShadows = renderer.receiveShadows;
-    item.transparent = item.material->transparent;
+    item.transparent = item.material->transparent || fading;
 }
 
 }  // namespace

@@ -114,6 +114,35 @@ TEST_F(RenderRegistryTest, DestroyedRenderersLeaveTheRegistry) {
     EXPECT_EQ(scene.world.Renderables().rendererCount(), before);
 }
 
+// A tint's opacity under one blends an opaque material's surface (an object fading out); it casts
+// its shadow while it is at least half there. A see-through material stays see-through.
+TEST_F(RenderRegistryTest, ATintLessThanOpaqueBlendsTheSurfaceAndKeepsItsShadowToHalfway) {
+    auto glass = std::make_shared<Material>();
+    glass->transparent = true;
+    const struct {
+        float alpha;
+        bool seeThroughMaterial, transparent, castShadows;
+    } cases[] = {{1.0f, false, false, true},
+                 {0.7f, false, true, true},
+                 {0.5f, false, true, true},
+                 {0.3f, false, true, false},
+                 {1.0f, true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.alpha) + (c.seeThroughMaterial ? " glass" : ""));
+        GameObject* o = MakeMesh("Faded");
+        auto* r = o->GetComponent<MeshRenderer>();
+        r->tint.w = c.alpha;
+        if (c.seeThroughMaterial) r->material = glass;
+        Extract();
+        ASSERT_EQ(list.items.size(), 1u);
+        EXPECT_EQ(list.items[0].transparent, c.transparent);
+        EXPECT_EQ(list.items[0].castShadows, c.castShadows);
+        EXPECT_FLOAT_EQ(list.items[0].instance.baseColor.w, c.alpha);
+        Destroy(o);
+        scene.Frames(1);
+    }
+}
+
 // --- Kept world matrices follow changes above them ----------------------------------------------
 
 struct MoveCase {

@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "framework/scene/ChasingCameraUnit.h"
@@ -510,7 +511,7 @@ TEST(GameSceneTest, HandReadyPoseHoldsTheNeedleAtRestWithTheArmAtTheShoulder) {
     EXPECT_LT(r, kCandyRadius);
 }
 
-TEST(GameSceneTest, ArmWaitsOneMetreOutSoThatBringingItInEndsInTheHandReadyPose) {
+TEST(GameSceneTest, TheArmWaitsSoThatBringingItInEndsInTheHandReadyPose) {
     GameScene s;
     ASSERT_TRUE(s.loaded) << s.error;
     game::Focus* focus = s.FocusController();
@@ -521,7 +522,7 @@ TEST(GameSceneTest, ArmWaitsOneMetreOutSoThatBringingItInEndsInTheHandReadyPose)
     eng::Transform* steady = s.Stage()->player->reachingArms()->steadyingTarget.Get();
     const Vec3 steadyOut = steady->position();
     focus->playerHandPrickPose->ApplyPose();
-    EXPECT_LT(glm::length(out - Vec3(1, 0, 0) - focus->rightArm->position()), 1e-4f);
+    EXPECT_LT(glm::length(out + focus->rightArmEntrance - focus->rightArm->position()), 1e-4f);
     EXPECT_LT(glm::length(steadyOut - steady->position()), 1e-4f);
     EXPECT_GT(std::abs(glm::dot(outRot, focus->rightArm->rotation())), 1 - 1e-6f);
     // The hand-ready arm holds the needle a little above its rest point: the needle glides down.
@@ -529,6 +530,30 @@ TEST(GameSceneTest, ArmWaitsOneMetreOutSoThatBringingItInEndsInTheHandReadyPose)
     const Vec3 rest = focus->transform()->position() + focus->initNeedlePos;
     EXPECT_GT(start.y, rest.y);
     EXPECT_LT(glm::length(start - rest), 0.15f);
+}
+
+// At the shape choice the camera looks straight down and a wide screen shows the whole table: the
+// waiting hands stay near the body (within the tin's half-width either side of the player), so
+// that the arms do not read as spread wide.
+TEST(GameSceneTest, AtTheShapeChoiceTheHandsWaitNearTheBody) {
+    for (auto [w, h] : {std::pair{2560, 1080}, std::pair{800, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        GameScene s(w, h);
+        ASSERT_TRUE(s.loaded) << s.error;
+        s.Settle();
+        game::World* stage = s.Stage();
+        bool arrived = false;
+        stage->ReadyToStart(eng::Action<>([&arrived] { arrived = true; }));
+        ASSERT_TRUE(s.RunUntil([&] { return arrived; }, 200));
+        stage->StartPlay();
+        s.Frames(20);
+        game::ReachingArms* arms = stage->player->reachingArms();
+        eng::Transform* root = stage->player->transform();
+        for (eng::Transform* hand : {arms->reachingHand.Get(), arms->steadyingHand.Get()}) {
+            const Vec3 p = root->InverseTransformPoint(hand->position());
+            EXPECT_LT(std::abs(p.x), 0.45f) << hand->gameObject()->name << " is out to the side";
+        }
+    }
 }
 
 TEST(GameSceneTest, HandsTurnTheOuterPiecesUpwards) {
@@ -657,6 +682,44 @@ TEST_P(GameSceneScreenTest, ReadyFlightEndsInTheFocusView) {
     // The pricking pose took over on the way, with the player's animator off until play began.
     EXPECT_TRUE(stage->player->animator()->enabled());
     EXPECT_EQ(CountAtLeast(s.log, eng::LogLevel::Warning), 0u) << Describe(s.log, eng::LogLevel::Warning);
+}
+
+// The straight-down view leaves the guards' layer out. On the way there they fade: when the camera
+// stops drawing them they are already gone, and no frame of the flight takes more than a small step
+// of their opacity (a wide screen still has them in sight as the view arrives).
+TEST_P(GameSceneScreenTest, TheGuardsFadeOutOnTheWayDownInsteadOfVanishing) {
+    const auto [w, h] = GetParam();
+    GameScene s(w, h);
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::World* stage = s.Stage();
+    std::vector<eng::MeshRenderer*> renderers;
+    for (auto& guard : stage->workers) guard->gameObject()->GetComponentsInChildren(renderers);
+    ASSERT_FALSE(renderers.empty());
+    auto opacity = [&] {
+        float most = 0;
+        for (eng::MeshRenderer* r : renderers) most = std::max(most, r->tint.w);
+        return most;
+    };
+    auto drawn = [] { return (eng::Camera::main()->cullingMask & (1 << 8)) != 0; };
+    ASSERT_TRUE(drawn());
+    EXPECT_EQ(opacity(), 1.0f);
+    bool arrived = false;
+    stage->ReadyToStart(eng::Action<>([&arrived] { arrived = true; }));
+    float last = opacity(), worstStep = 0, whenHidden = -1;
+    for (int frame = 0; frame < 200 && !arrived; ++frame) {
+        s.Frames(1);
+        worstStep = std::max(worstStep, last - opacity());
+        last = opacity();
+        if (!drawn() && whenHidden < 0) whenHidden = last;
+    }
+    ASSERT_TRUE(arrived);
+    ASSERT_GE(whenHidden, 0.0f) << "the straight-down view does not leave the guards out";
+    EXPECT_LT(whenHidden, 0.02f) << "the guards vanish while still drawn";
+    EXPECT_LT(worstStep, 0.1f) << "the guards pop out";
+    // The next tableau shows them whole again.
+    stage->Lose();
+    EXPECT_EQ(opacity(), 1.0f);
 }
 
 // On the title the tableau stands clear of the title's panel and button: the guards' and the
@@ -942,6 +1005,94 @@ TEST(GameSceneTest, PortraitWinFramesTheTableauThenLeavesTheHeldShapeClearOfTheR
             EXPECT_FALSE(Overlap(box, panels[i])) << what << " under panel " << i;
     }
 }
+
+// The outcome's tableau as framed on each screen shape. Until the result card comes, a portrait
+// screen shows the guards, the player and the candy whole, and with the table (where the pieces
+// lie) they fill most of its height (a tableau
+// as wide as the table leaves bands of empty wall and floor on so narrow a screen). With the result
+// screen up, the player's head (and on a win the held shape and both hands) stays clear of the
+// card, the beaten players, the house-ad panel and the next button, and the player is not
+// squeezed into a thin band between them.
+class GameSceneOutcomeTest : public ::testing::TestWithParam<std::tuple<int, int, bool>> {};
+
+TEST_P(GameSceneOutcomeTest, TheTableauFillsItsPartOfTheScreenAndStaysClearOfTheResultScreen) {
+    const auto [w, h, won] = GetParam();
+    GameScene s(w, h);
+    ASSERT_TRUE(s.loaded) << s.error;
+    s.Settle();
+    game::Focus* focus = s.FocusController();
+    game::World* stage = s.Stage();
+    bool done = false;
+    focus->WinAction += [&done] { done = true; };
+    focus->LoseAction += [&done] { done = true; };
+    ASSERT_TRUE(s.ChooseShape(1));
+    if (won) s.TraceOutline();
+    focus->Finish();
+    ASSERT_TRUE(s.RunUntil([&] { return done; }, 400));
+    s.Seconds(won ? 0.8 : 1.4);
+    const float W = float(w), H = float(h);
+    const std::string st = std::string(kStage) + "/";
+    if (h > w) {
+        glm::vec4 all(1e9f, 1e9f, -1e9f, -1e9f);
+        for (const char* part : {"GuardLeft", "GuardRight", "Player", "Tin", "Table"}) {
+            const glm::vec4 b = HierarchyScreenBox(s.Object(st + part)->transform());
+            // The table may run off the screen's sides; what stands on it and round it may not.
+            EXPECT_TRUE(std::string(part) == "Table" || (b.x >= 0 && b.y >= 0 && b.z <= W && b.w <= H))
+                << part << " cut off: " << b.x / W << ", " << b.y / H << " to " << b.z / W << ", " << b.w / H;
+            all = glm::vec4(std::min(all.x, b.x), std::min(all.y, b.y), std::max(all.z, b.z),
+                            std::max(all.w, b.w));
+        }
+        EXPECT_GT((all.w - all.y) / H, 0.55f)
+            << "the tableau leaves bands of the screen empty: " << all.y / H << " to " << all.w / H;
+    }
+
+    s.Seconds((won ? game::RoundTimeline::kWinScreenDelay : game::RoundTimeline::kLoseScreenDelay) +
+              game::RoundTimeline::kResultViewTime);
+    game::MainUI* ui = s.Get<game::MainUI>("MainScene/MainUI");
+    ASSERT_TRUE(ui && ui->winScreen && ui->loseScreen);
+    eng::Transform* screen = won ? ui->winScreen->transform() : ui->loseScreen->transform();
+    ASSERT_TRUE(screen->gameObject()->activeInHierarchy());
+    std::vector<glm::vec4> panels;
+    for (const char* name : {"Card", "Opponents", "HouseAdNative", "NextButton"}) {
+        eng::Transform* t = screen->Find(name);
+        if (!t) continue;
+        panels.push_back(eng::RectTransformUtility::GetScreenRect(t->gameObject()->rectTransform()));
+        panels.back() += glm::vec4(0, 0, panels.back().x, panels.back().y);
+    }
+    ASSERT_GE(panels.size(), 3u);
+    std::vector<std::pair<const char*, glm::vec4>> shown{
+        {"the head", HierarchyScreenBox(s.Object(st + "Player/Hips/Torso/Head")->transform())}};
+    if (won) {
+        game::ReachingArms* arms = stage->player->reachingArms();
+        shown.push_back({"the held shape", ScreenBox(focus->dalgona->shapePiece())});
+        shown.push_back({"a hand", HierarchyScreenBox(arms->reachingHand.Get())});
+        shown.push_back({"a hand", HierarchyScreenBox(arms->steadyingHand.Get())});
+    }
+    for (const auto& [what, box] : shown) {
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.z <= W && box.w <= H) << what << " off the screen";
+        for (size_t i = 0; i < panels.size(); ++i)
+            EXPECT_FALSE(Overlap(box, panels[i])) << what << " under panel " << i;
+    }
+    const glm::vec4 figure = HierarchyScreenBox(stage->player->transform());
+    EXPECT_GT((figure.w - figure.y) / H, 0.2f) << "the player is squeezed between the panels";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensAndOutcomes, GameSceneOutcomeTest,
+                         ::testing::Combine(::testing::Values(1080), ::testing::Values(1920),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<2>(info.param) ? "Win" : "Lose") + "_" +
+                                    std::to_string(std::get<0>(info.param)) + "x" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+INSTANTIATE_TEST_SUITE_P(Landscape, GameSceneOutcomeTest,
+                         ::testing::Combine(::testing::Values(1920), ::testing::Values(1080),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<2>(info.param) ? "Win" : "Lose") + "_" +
+                                    std::to_string(std::get<0>(info.param)) + "x" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 class GameSceneShapeTest : public ::testing::TestWithParam<int> {};
 

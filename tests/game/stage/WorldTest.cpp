@@ -206,19 +206,56 @@ TEST_F(WorldTest, WinLaysTheOuterPiecesBackBesideTheirPlaceWhereverTheHandsTookT
     EXPECT_EQ(candy->shapePiece()->parent(), s.T("Player/Body/RightArm/RightHand/Grab"));
 }
 
+/// Whether an actor's forward points at a place, seen from above.
+bool Faces(Transform* actor, const Vec3& place) {
+    Vec3 to = place - actor->position();
+    to.y = 0;
+    return glm::dot(glm::normalize(to), actor->forward()) > 0.9999f;
+}
+
 TEST_F(WorldTest, LoseTurnsThePlayerAndTheGuardAndTheGuardAttacks) {
     rig->transform()->SetPosition({1, 2, 3});
     stage->Lose();
     EXPECT_EQ(RigPos(), Vec3(0));
     ExpectView(kLose);
-    EXPECT_GT(std::abs(glm::dot(player->transform()->localRotation(), eng::EulerToQuat({0, 45, 0}))),
-              1 - 1e-6f);
     Transform* guard = s.T("Worker2");
-    EXPECT_GT(std::abs(glm::dot(guard->localRotation(), eng::EulerToQuat({0, 225, 0}))), 1 - 1e-6f);
+    EXPECT_EQ(guard->position(), Vec3(1.5f, 0, -1)) << "a portrait screen without places of its own";
+    EXPECT_TRUE(Faces(player->transform(), guard->position()));
+    EXPECT_TRUE(Faces(guard, player->transform()->position()));
     s.Frames(1);
     EXPECT_EQ(State("Worker2"), "Attack");
     EXPECT_EQ(State("Worker1"), "Idle");
     EXPECT_EQ(State("Player"), "Idle");
+}
+
+// A narrow screen stands the workers at the tableau's places of their own for the outcome, turned to
+// the player (the attacker and the player to each other); a wide one, and the next round, keep the
+// authored places.
+TEST_F(WorldTest, OnANarrowScreenTheWorkersStandAtTheTableausOwnPlaces) {
+    const Vec3 authored[] = {s.T("Worker1")->position(), s.T("Worker2")->position()};
+    stage->narrowWinPlaces = {{-0.5f, 0, 1.2f}, {0.5f, 0, 1.2f}};
+    stage->narrowLosePlaces = {{-0.4f, 0, 1.5f}, {1.2f, 0, 0.6f}};
+    const struct {
+        bool won;
+        float wideAspect;  // the fixture's screen is 1080x1920
+        bool moved;
+    } cases[] = {{true, 1.2f, true}, {false, 1.2f, true}, {true, 0.5f, false}, {false, 0.5f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.won ? "win" : "lose") + (c.moved ? " narrow" : " wide"));
+        stage->wideAspect = c.wideAspect;
+        c.won ? stage->Win() : stage->Lose();
+        const auto& places = c.won ? stage->narrowWinPlaces : stage->narrowLosePlaces;
+        for (int i = 0; i < 2; ++i) {
+            Transform* w = s.T(i == 0 ? "Worker1" : "Worker2");
+            EXPECT_LT(glm::distance(w->position(), c.moved ? places[size_t(i)] : authored[i]), 1e-5f) << i;
+            if (c.moved && (c.won || i == 1)) EXPECT_TRUE(Faces(w, player->transform()->position())) << i;
+        }
+        if (!c.won) EXPECT_TRUE(Faces(player->transform(), s.T("Worker2")->position()));
+        stage->ResetRound();
+        s.Frames(1);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_LT(glm::distance(s.T(i == 0 ? "Worker1" : "Worker2")->position(), authored[i]), 1e-5f);
+    }
 }
 
 TEST_F(WorldTest, ThePlayerDiesOneSecondAfterTheLoss) {

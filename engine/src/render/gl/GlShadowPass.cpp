@@ -64,7 +64,8 @@ bool GlShadowPass::Prepare(const RenderList& list, const GlDrawList& drawList) {
     casterLayers = list.mainView >= 0 ? list.views[size_t(list.mainView)].cullingMask : ~0u;
     bool anyCaster = false;
     for (const GlDrawItem& it : items)
-        anyCaster |= it.castShadows && !it.transparent && !it.material->unlit && (it.layerBit & casterLayers);
+        anyCaster |= it.castShadows && !it.material->transparent && !it.material->unlit &&
+                     (it.layerBit & casterLayers);
     // Sampled a frame late, this frame draws into the map the last frame did not.
     drawn = settings.oneFrameLate && last.map == &maps[0] ? 1 : 0;
     GlShadowMap& shadowMap = maps[size_t(drawn)];
@@ -113,7 +114,7 @@ bool GlShadowPass::Prepare(const RenderList& list, const GlDrawList& drawList) {
     float nearest = -lc.z - radius;
     const glm::vec3 depthRow(lightFrame[0][2], lightFrame[1][2], lightFrame[2][2]);
     for (const GlDrawItem& it : items) {
-        if (!it.castShadows || it.transparent || !(it.layerBit & casterLayers)) continue;
+        if (!it.castShadows || it.material->transparent || !(it.layerBit & casterLayers)) continue;
         const glm::vec3 c = 0.5f * (it.worldMin + it.worldMax), h = 0.5f * (it.worldMax - it.worldMin);
         const float z = glm::dot(depthRow, c) + lightFrame[3][2] + glm::dot(glm::abs(depthRow), h);
         nearest = std::min(nearest, -z);
@@ -146,7 +147,8 @@ void GlShadowPass::DrawMap(const GlDrawList& drawList, GlFrameStats& stats) {
     casters.clear();
     for (uint32_t i = 0; i < items.size(); ++i) {
         const GlDrawItem& it = items[i];
-        if (!it.castShadows || it.transparent || it.material->unlit || !(it.layerBit & casterLayers))
+        if (!it.castShadows || it.material->transparent || it.material->unlit ||
+            !(it.layerBit & casterLayers))
             continue;
         if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
         casters.push_back({0, i, 0});
