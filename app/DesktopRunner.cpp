@@ -319,11 +319,22 @@ int RunDesktop(const Options& o) {
     // and back, which costs a large share of a frame.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // The threads of start-up (the scene's building above all) would otherwise grow their heaps a
+    // little at a time, each step a change of the address space that waits for, and holds up, the
+    // dynamic loader mapping the GL driver meanwhile: heaps now grow 64 MiB at a time (address space
+    // only; pages still come as they are touched).
+    mallopt(M_TOP_PAD, 64 << 20);
     FrameClock clock;
     clock.Mark("main");
     if (o.fps) clock.profile.Attach();
 
     std::string error;
+    const std::shared_ptr<eng::VideoSubsystem> video = eng::VideoSubsystem::Acquire(error);
+    if (!video) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    clock.Mark("video");
     // The preference store opens on a thread of its own: a first start creates it, flushing to disk
     // several times. Nothing touches the store until the thread is joined.
     std::jthread preferences(OpenPreferences, UseDataFolder(o));
@@ -334,9 +345,10 @@ int RunDesktop(const Options& o) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 2;
     }
-    // The scene file is read and built on a thread while SDL opens the display and the GL driver,
+    // The scene file is read and built on a thread while SDL opens the window and the GL driver,
     // which is mostly waiting on the X server and the driver's loading. Its objects are built for
     // this world, which stays current and untouched by this thread until the builder is joined.
+    // These threads start after SDL's video start-up, which they slowed by a few milliseconds.
     auto world = std::make_unique<eng::World>();
     auto current = std::make_unique<eng::World::Scope>(*world);
     eng::SceneLoader::Prepared scene;
@@ -350,12 +362,6 @@ int RunDesktop(const Options& o) {
         }
     });
 
-    const std::shared_ptr<eng::VideoSubsystem> video = eng::VideoSubsystem::Acquire(error);
-    if (!video) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    clock.Mark("video");
     eng::Window::Settings ws;
     ws.width = o.size.width;
     ws.height = o.size.height;

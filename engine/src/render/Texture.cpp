@@ -5,7 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/HeapTrim.h"
 #include "engine/Log.h"
@@ -14,6 +21,57 @@ namespace eng {
 
 namespace {
 std::atomic<int> lateFinishes{0};
+
+// Images decode on a few long-lived workers, in the order they were asked for, rather than on a
+// thread each: the game's thirty images at start-up were thirty threads, each mapping a stack and a
+// malloc arena and handing them back, changes to the address space that held up the dynamic loader
+// mapping the GL driver on the main thread meanwhile. Jobs still queued at exit are run first.
+class DecodeWorkers {
+  public:
+    static DecodeWorkers& Get() {
+        static DecodeWorkers workers;
+        return workers;
+    }
+    void Add(std::function<void()> job) {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+    ~DecodeWorkers() {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+
+  private:
+    DecodeWorkers() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        threads.resize(std::clamp(cores / 2, 1u, 4u));
+        for (std::thread& t : threads) t = std::thread([this] { Work(); });
+    }
+    void Work() {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            wake.wait(hold, [this] { return stopping || !jobs.empty(); });
+            if (jobs.empty()) return;  // stopping, with nothing left to do
+            std::function<void()> job = std::move(jobs.front());
+            jobs.pop_front();
+            hold.unlock();
+            job();
+            hold.lock();
+        }
+    }
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+};
 }  // namespace
 
 Texture::Texture(const Texture& other) : Asset(other) {
@@ -40,7 +98,7 @@ Texture& Texture::operator=(const Texture& other) {
 }
 
 Texture::~Texture() {
-    // A decode still running owns its bytes; the future's destructor waits for it to end.
+    // A decode still queued or running owns its bytes and its result; nothing waits for it.
 }
 
 void Texture::Resize(int w, int h) {
@@ -114,13 +172,15 @@ bool Texture::BeginLoadImage(std::vector<uint8_t> bytes) {
     height = h;
     pixels.clear();
     ++version;
-    decoding = std::async(std::launch::async, [data = std::move(bytes)] {
+    auto job = std::make_shared<std::packaged_task<Decoded()>>([data = std::move(bytes)] {
         Decoded d = Decode(data.data(), data.size());
-        // Each decode thread gets a malloc arena of its own, which would keep the decoder's freed
-        // scratch pages resident for the rest of the run: hand them back before the thread ends.
+        // Each worker has a malloc arena of its own, which would keep the decoder's freed scratch
+        // pages resident for the rest of the run: hand them back after each image.
         TrimHeap();
         return d;
     });
+    decoding = job->get_future();
+    DecodeWorkers::Get().Add([job] { (*job)(); });
     return true;
 }
 

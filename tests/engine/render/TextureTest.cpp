@@ -74,6 +74,34 @@ INSTANTIATE_TEST_SUITE_P(Formats, TextureFileTest,
                                            TextureFileCase{"Jpeg", true, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Decodes queue up on a few workers: many at once each end with their own image, and a texture
+// dropped while its decode waits or runs takes nothing down with it.
+TEST(TextureDecodes, ManyAtOnceEachGetTheirOwnImageAndDroppedOnesAreHarmless) {
+    std::vector<std::shared_ptr<eng::Texture>> textures;
+    for (int k = 0; k < 40; ++k) {
+        // k+1 pixels wide, its first pixel's red channel naming it.
+        std::vector<uint8_t> rgb(size_t(k + 1) * 3, 0);
+        rgb[0] = uint8_t(k * 6);
+        std::vector<uint8_t> png;
+        stbi_write_png_to_func(
+            [](void* context, void* data, int size) {
+                auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+                bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+            },
+            &png, k + 1, 1, 3, rgb.data(), (k + 1) * 3);
+        auto t = std::make_shared<eng::Texture>();
+        ASSERT_TRUE(t->BeginLoadImage(std::move(png)));
+        textures.push_back(k % 3 == 1 ? nullptr : t);  // every third one is dropped at once
+    }
+    for (size_t k = 0; k < textures.size(); ++k) {
+        if (!textures[k]) continue;
+        textures[k]->Finish();
+        ASSERT_EQ(textures[k]->width, int(k) + 1) << k;
+        ASSERT_EQ(textures[k]->pixels.size(), (k + 1) * 4) << k;
+        EXPECT_EQ(textures[k]->pixels[0], uint8_t(k * 6)) << k;
+    }
+}
+
 class TextureBadFileTest : public TextureFileTest {};
 
 // Bytes that are no image fail the load naming the file; an image whose header reads but whose body
