@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "framework/scene/BehaviourExtensions.h"
 #include "framework/scene/ObjectManager.h"
 #include "game/pricking/Dalgona.h"
@@ -52,7 +53,8 @@ void Focus::Describe(eng::Fields<Focus>& f) {
         .Field("needleOffset", &Focus::needleOffset)
         .Field("initNeedlePos", &Focus::initNeedlePos)
         .Field("prickPointTemplate", &Focus::prickPointTemplate)
-        .Field("prickEffectTemplate", &Focus::prickEffectTemplate);
+        .Field("prickEffectTemplate", &Focus::prickEffectTemplate)
+        .Field("tapDimpleTemplate", &Focus::tapDimpleTemplate);
 }
 
 void Focus::Awake() {
@@ -73,6 +75,9 @@ void Focus::Awake() {
     eng::GameObject* effects = eng::GameObject::Create("PrickEffects", candy);
     effects->transform()->SetLocalPosition({0, 0.06f, 0});
     prickEffectRoot = effects->transform();
+    eng::GameObject* tap = eng::GameObject::Create("PrickTap", candy);
+    tap->transform()->SetLocalPosition({0, 0.06f, 0});
+    tapRoot = tap->transform();
 }
 
 void Focus::ResetRound() {
@@ -86,6 +91,7 @@ void Focus::ResetRound() {
         n->gameObject()->SetActive(false);
     }
     ClearPrickPoints();
+    ShowTap();
     firstPrickPending = true;
     // The idle pose is taken at once: the camera cuts to the title, and hands left spread where the
     // last round carried its pieces would show there; a pose due later would also undo the ready pose
@@ -126,6 +132,19 @@ void Focus::SelectShape(int shapeIndex) {
     if (prickPointRoot) prickPointRoot->gameObject()->ReserveChildren(prickedCells.size());
     if (prickEffectRoot) prickEffectRoot->gameObject()->ReserveChildren(size_t(kPuffReserve));
     if (prickEffectTemplate) fw::ObjectManager::NewTemplate(*prickEffectTemplate, kPuffReserve);
+    if (!tapDimple && tapDimpleTemplate && tapRoot)
+        if (eng::GameObject* o = eng::Instantiate(*tapDimpleTemplate, tapRoot.Get())) {
+            tapDimple = o->transform();
+            tapDimpleScale = o->transform()->localScale();
+            std::vector<eng::MeshRenderer*> layers;
+            o->GetComponentsInChildren(layers, true);
+            tapDimpleLayers = std::min(layers.size(), tapDimpleRenderers.size());
+            for (size_t i = 0; i < tapDimpleLayers; ++i) {
+                tapDimpleRenderers[i] = layers[i];
+                tapDimpleAlphas[i] = layers[i]->tint.w;
+                layers[i]->enabled = false;
+            }
+        }
     StartRoutine(FillMarksRoutine(prickedCells.size()));
     BehaviourExtensions::DelayExecute(this, RoundTimeline::kBringArmDelay,
                                       eng::Action<>([this] { BringArm(); }));
@@ -149,9 +168,33 @@ void Focus::HandOverNeedle() {
 }
 
 void Focus::FollowNeedle() {
+    ShowTap();
     Needle* n = needle.Get();
     if (!n || !rightArm || !n->Tip()) return;
     rightArm->SetPosition(n->Tip()->position() + rightArmOffset);
+}
+
+void Focus::ShowTap() {
+    eng::Transform* t = tapDimple.Get();
+    if (!t) return;
+    const Needle* n = needle.Get();
+    const eng::Transform* tip = n ? n->Tip() : nullptr;
+    // How far along its stroke the tip is: 0 at rest, 1 at the bottom of a tap.
+    const float reachSq = n ? glm::dot(n->strokeDelta, n->strokeDelta) : 0.0f;
+    const float depth = tip && n->Pricking() && n->gameObject()->activeInHierarchy() && reachSq > 0
+                            ? std::clamp(glm::dot(tip->localPosition(), n->strokeDelta) / reachSq, 0.0f, 1.0f)
+                            : 0.0f;
+    // A tap lasts six frames at 60 Hz: every frame of it off rest shows the dimple clearly, so that
+    // it blinks with the taps rather than fading in and out of sight.
+    for (size_t i = 0; i < tapDimpleLayers; ++i)
+        if (eng::MeshRenderer* r = tapDimpleRenderers[i].Get()) {
+            r->enabled = depth > 0;
+            r->tint.w = tapDimpleAlphas[i] * (0.5f + 0.5f * depth);
+        }
+    if (depth <= 0) return;
+    const eng::Vec3 point = tip->position();
+    t->SetPosition({point.x, t->position().y, point.z});
+    t->SetLocalScale(tapDimpleScale * (0.6f + 0.4f * depth));
 }
 
 void Focus::StartPricking() {
@@ -218,6 +261,7 @@ void Focus::Finish() {
     StopAllRoutines();
     if (rightArm) rightArm->SetLocalPosition(rightArmInitLocalPos);
     if (Needle* n = needle.Get()) n->gameObject()->SetActive(false);
+    ShowTap();
     if (TransformCloner* p = playerInitPose.Get()) p->ApplyPose();
     BehaviourExtensions::DelayExecute(this, RoundTimeline::kJudgeDelay, eng::Action<>([this] { Judge(); }));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,8 @@
 
 namespace eng {
 class Camera;
-}
+class MeshRenderer;
+}  // namespace eng
 
 namespace game {
 
@@ -49,6 +51,10 @@ class Focus : public eng::Behaviour {
     eng::Vec3 initNeedlePos{0};
     std::shared_ptr<eng::TemplateAsset> prickPointTemplate;
     std::shared_ptr<eng::TemplateAsset> prickEffectTemplate;
+    /// A flat see-through dimple shown under the needle's point while it taps, deepest (largest and
+    /// darkest, as authored) at the bottom of each tap: seen from straight above, a 5 mm tap barely
+    /// moves the needle. None is fine.
+    std::shared_ptr<eng::TemplateAsset> tapDimpleTemplate;
 
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<Focus>& f);
@@ -102,6 +108,8 @@ class Focus : public eng::Behaviour {
     void BringArm();
     void HandOverNeedle();
     void FollowNeedle();
+    /// Puts the tap's dimple under the needle's point, sized and shaded by how deep the tap is.
+    void ShowTap();
     void StartPricking();
     eng::Routine ProcessInputRoutine();
     eng::Routine ArmMoveRoutine(eng::Ref<eng::Transform> part, eng::Vec3 deltaPos, eng::Action<> endAction);
@@ -131,6 +139,13 @@ class Focus : public eng::Behaviour {
     MarkBands markBands;
     eng::Ref<eng::Transform> markBandRoot;
     eng::Ref<eng::Transform> prickEffectRoot;
+    eng::Ref<eng::Transform> tapRoot;  // holds the dimple, at the marks' height
+    eng::Ref<eng::Transform> tapDimple;
+    eng::Vec3 tapDimpleScale{1};  // as authored: the size at the bottom of a tap
+    // Its see-through layers (a soft edge from a few discs) and their authored opacities there.
+    std::array<eng::Ref<eng::MeshRenderer>, 4> tapDimpleRenderers;
+    std::array<float, 4> tapDimpleAlphas{};
+    size_t tapDimpleLayers = 0;
     eng::Ref<eng::Camera> mainCamera;
     std::vector<eng::Ref<eng::Transform>> pathPoints;
     std::vector<uint8_t> prickedCells;  // path-point count x cells per segment

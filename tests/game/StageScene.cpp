@@ -66,6 +66,13 @@ Json StageObject(const StageOptions& o) {
     eng::Assets::Put("tests/game/Blood.json", eng::TemplateAsset::FromData({{"name", "Blood"}}));
     eng::Assets::Put("tests/game/PrickMark.json", eng::TemplateAsset::FromData({{"name", "PrickMark"}}));
     eng::Assets::Put("tests/game/PrickEffect.json", eng::TemplateAsset::FromData({{"name", "PrickEffect"}}));
+    eng::Assets::Put(
+        "tests/game/TapDimple.json",
+        eng::TemplateAsset::FromData(
+            {{"name", "TapDimple"},
+             {"children", Json::array({{{"name", "Disc"},
+                                        {"components", Json::array({{{"type", "MeshRenderer"},
+                                                                     {"tint", "#FFFFFF80"}}})}}})}}));
     Json models = Json::array();
     for (size_t i = 0; i < o.shapes.size(); ++i) {
         const std::string path = "tests/game/Candy" + std::to_string(i) + ".json";
@@ -127,7 +134,8 @@ Json StageObject(const StageOptions& o) {
                                       {"needle", s + "Focus/Needle"},
                                       {"initNeedlePos", {0.25, 0.15, 0}},
                                       {"prickPointTemplate", "tests/game/PrickMark.json"},
-                                      {"prickEffectTemplate", "tests/game/PrickEffect.json"}}})},
+                                      {"prickEffectTemplate", "tests/game/PrickEffect.json"},
+                                      {"tapDimpleTemplate", "tests/game/TapDimple.json"}}})},
          {"children",
           Json::array({{{"name", "Candy"},
                         {"active", o.candyActive},

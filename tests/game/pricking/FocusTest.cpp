@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/StageScene.h"
 #include "game/pricking/Focus.h"
 
@@ -669,6 +670,42 @@ TEST_F(FocusTest, MarksForEveryCellAreMadeBeforePrickingAndServeTheNextRound) {
     EXPECT_EQ(parked->childCount(), 0);
     EXPECT_EQ(f->PrickPointRoot()->childCount(), cells) << "the second round made marks of its own";
     EXPECT_EQ(int(f->PrickPoints().size()), cells);
+}
+
+// Seen from above a tap hardly moves the needle, so a dimple under its point shows each one: it
+// blinks with the taps under the point, and goes when the finger lifts or the round ends mid-tap.
+TEST_F(FocusTest, TapDimpleFollowsThePointOnlyWhileTheNeedleTaps) {
+    EnterPricking();
+    std::vector<eng::MeshRenderer*> found;
+    s.candy()->transform()->Find("PrickTap")->gameObject()->GetComponentsInChildren(found, true);
+    ASSERT_EQ(found.size(), 1u) << "the dimple was not made";
+    eng::MeshRenderer* dimple = found[0];
+    game::Needle* n = s.needle();
+    s.Press(s.OnSegment(0, 0.5f));
+    ASSERT_TRUE(s.RunUntil([&] { return n->Pricking(); }, 120));
+    int shown = 0, hidden = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        s.Frames(1);
+        if (!dimple->enabled) {
+            ++hidden;
+            continue;
+        }
+        ++shown;
+        const Vec3 at = dimple->transform()->position(), point = n->Tip()->position();
+        EXPECT_NEAR(at.x, point.x, 1e-4f);
+        EXPECT_NEAR(at.z, point.z, 1e-4f);
+        EXPECT_GT(dimple->tint.w, 0.0f);
+        EXPECT_LE(dimple->tint.w, 0.5f + 1e-3f);
+    }
+    EXPECT_GT(shown, 10) << "the taps leave no dimple";
+    EXPECT_GT(hidden, 0) << "the dimple stays between taps";
+    s.Release();
+    s.Frames(2);
+    EXPECT_FALSE(dimple->enabled) << "left behind by a lifted finger";
+    s.Press(s.OnSegment(1, 0.5f));
+    ASSERT_TRUE(s.RunUntil([&] { return n->Pricking() && dimple->enabled; }, 120));
+    f->Finish();
+    EXPECT_FALSE(dimple->enabled) << "left behind by the round's end";
 }
 
 TEST_F(FocusTest, ReleaseBeforeTheGlideEndsNeverPricksAndReturnsToRest) {
