@@ -254,11 +254,16 @@ void FollowSleepSetting() {
         SDL_EnableScreenSaver();
 }
 
-/// Runs the frames; `firstFrameShown` runs once, right after the first frame's swap, for start-up
-/// work that would only have delayed that frame.
+/// The frame after whose swap the start-up work the first frames do not need begins: past the first
+/// frame and the one behind the logo that has a software rasteriser compile the 3D views' shaders
+/// (started with the first of them, that work made it twice as long: 150 ms instead of 75).
+constexpr int kLateStartFrame = 3;
+
+/// Runs the frames; `firstFramesShown` runs once, right after frame kLateStartFrame's swap, for
+/// start-up work that would only have delayed the first frames.
 int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPump& pump,
          eng::GlRenderer& renderer, FrameClock& clock, SessionTools& tools,
-         const std::function<void()>& firstFrameShown) {
+         const std::function<void()>& firstFramesShown) {
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     bool wasPaused = false;
@@ -303,7 +308,7 @@ int Loop(const Options& o, eng::World& world, eng::Window& window, eng::EventPum
         if (frame == 0) clock.Mark("first_render");
         window.Swap();
         clock.Swapped(tools.Pricking(), stepped, rendered, tools.TakeNewCells());
-        if (frame == 0) firstFrameShown();
+        if (frame == kLateStartFrame) firstFramesShown();
         const int target = eng::Application::targetFrameRate;
         if (!window.vsyncActive() && target > 0 && !o.fps)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
@@ -375,7 +380,7 @@ int RunDesktop(const Options& o) {
     // every lookup the driver makes, and while the renderer, the scene and the first frame are made
     // they still hold the loader and the cores those need: SDL_mixer with the sound device's drivers
     // (where no sound device answers, SDL takes about 100 ms to give up on it) and the web library,
-    // some hundred libraries, load and open on threads of their own once the first frame is shown
+    // some hundred libraries, load and open on threads of their own once the first frames are shown
     // (see Loop). The sounds of the first frames (the music starts silent) play on a stand-in
     // until the mixer is there, and move to it then.
     std::jthread mixerLibrary, webLibrary;
