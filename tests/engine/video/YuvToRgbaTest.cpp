@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/video/YuvToRgba.h"
@@ -88,4 +91,41 @@ TEST(YuvToRgba, EachChromaSampleCoversItsOwnLumaSamples) {
                 EXPECT_EQ(px[3], 255);
             }
     }
+}
+
+// Rows long enough for the eight-pixel path and its tail of odd length, in both ranges and in each
+// subsampling, against the formula itself.
+TEST(YuvToRgba, EveryPixelOfAWidePictureFollowsTheFormula) {
+    const int width = 21, height = 3;
+    for (const bool full : {true, false})
+        for (const int shiftX : {0, 1}) {
+            SCOPED_TRACE(std::string(full ? "full" : "video") + " range, chroma shift " +
+                         std::to_string(shiftX));
+            const int cWidth = (width + shiftX) >> shiftX, stride = 24;
+            std::vector<uint8_t> y(size_t(stride * height)), cb(size_t(stride * height)),
+                cr(size_t(stride * height));
+            uint32_t seed = 12345;
+            auto next = [&] { return uint8_t((seed = seed * 1103515245u + 12345u) >> 24); };
+            for (auto* plane : {&y, &cb, &cr})
+                for (uint8_t& v : *plane) v = next();
+            YuvPlanes p{y.data(), cb.data(), cr.data(), stride, stride, shiftX, 0, full};
+            std::vector<uint8_t> rgba(size_t(width * height * 4));
+            YuvToRgba(p, width, height, rgba.data());
+            const double gain = full ? 1.0 : 255.0 / 219.0, offset = full ? 0 : 16,
+                         chroma = full ? 1.0 : 255.0 / 224.0;
+            for (int row = 0; row < height; ++row)
+                for (int x = 0; x < width; ++x) {
+                    ASSERT_LT(x >> shiftX, cWidth);
+                    const double l = (y[size_t(row * stride + x)] - offset) * gain;
+                    const double u = (cb[size_t(row * stride + (x >> shiftX))] - 128) * chroma;
+                    const double v = (cr[size_t(row * stride + (x >> shiftX))] - 128) * chroma;
+                    const double want[3] = {l + 1.402 * v, l - 0.344136 * u - 0.714136 * v, l + 1.772 * u};
+                    for (int c = 0; c < 3; ++c) {
+                        const int expected = int(std::lround(std::clamp(want[c], 0.0, 255.0)));
+                        EXPECT_LE(std::abs(rgba[size_t((row * width + x) * 4 + c)] - expected), 1)
+                            << "pixel " << x << "," << row << " channel " << c;
+                    }
+                    EXPECT_EQ(rgba[size_t((row * width + x) * 4 + 3)], 255);
+                }
+        }
 }
