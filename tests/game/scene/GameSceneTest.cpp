@@ -1037,7 +1037,9 @@ TEST_P(GameSceneOutcomeTest, TheTableauFillsItsPartOfTheScreenAndStaysClearOfThe
         for (const char* part : {"GuardLeft", "GuardRight", "Player", "Tin", "Table"}) {
             const glm::vec4 b = HierarchyScreenBox(s.Object(st + part)->transform());
             // The table may run off the screen's sides; what stands on it and round it may not.
-            EXPECT_TRUE(std::string(part) == "Table" || (b.x >= 0 && b.y >= 0 && b.z <= W && b.w <= H))
+            const float m = 0.01f * W;  // not touching an edge either
+            EXPECT_TRUE(std::string(part) == "Table" ||
+                        (b.x >= m && b.y >= m && b.z <= W - m && b.w <= H - m))
                 << part << " cut off: " << b.x / W << ", " << b.y / H << " to " << b.z / W << ", " << b.w / H;
             all = glm::vec4(std::min(all.x, b.x), std::min(all.y, b.y), std::max(all.z, b.z),
                             std::max(all.w, b.w));
