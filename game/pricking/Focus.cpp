@@ -139,10 +139,13 @@ void Focus::SelectShape(int shapeIndex) {
             std::vector<eng::MeshRenderer*> layers;
             o->GetComponentsInChildren(layers, true);
             tapDimpleLayers = std::min(layers.size(), tapDimpleRenderers.size());
+            // Drawn all but invisibly while the candy comes in, until the needle's glide hides it:
+            // a software rasteriser builds its code for the dimple's blending at the first draw
+            // (about 6 ms), which would otherwise fall on the first tap.
             for (size_t i = 0; i < tapDimpleLayers; ++i) {
                 tapDimpleRenderers[i] = layers[i];
                 tapDimpleAlphas[i] = layers[i]->tint.w;
-                layers[i]->enabled = false;
+                layers[i]->tint.w = 1.0f / 512.0f;
             }
         }
     StartRoutine(FillMarksRoutine(prickedCells.size()));
