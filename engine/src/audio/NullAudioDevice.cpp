@@ -9,6 +9,11 @@
 
 namespace eng {
 namespace {
+
+/// Room for the names of a game's clips (a few dozen paths) before any is played.
+constexpr size_t kNameStoreBytes = 8192;
+constexpr size_t kNamesReserved = 256;
+
 const char* KindName(AudioCall::Kind kind) {
     switch (kind) {
         case AudioCall::Kind::Play:
@@ -60,7 +65,11 @@ std::string AudioCall::ToString() const {
 }
 
 NullAudioDevice::NullAudioDevice(int channelCount)
-    : channels(size_t(channelCount > 0 ? channelCount : 1)), lastTime(Time::unscaledTimeAsDouble()) {}
+    : channels(size_t(channelCount > 0 ? channelCount : 1)),
+      nameStore(kNameStoreBytes),
+      lastTime(Time::unscaledTimeAsDouble()) {
+    clipNames.reserve(kNamesReserved);
+}
 
 void NullAudioDevice::Sync() {
     const double now = Time::unscaledTimeAsDouble();
@@ -83,9 +92,18 @@ NullAudioDevice::Channel* NullAudioDevice::Find(Voice voice) {
 }
 
 std::string_view NullAudioDevice::KeepName(const std::string& name) {
-    for (const std::string& kept : clipNames)
+    for (std::string_view kept : clipNames)
         if (kept == name) return kept;
-    return clipNames.emplace_back(name);
+    std::string_view kept;
+    if (name.size() <= nameStore.size() - nameStoreUsed) {
+        char* at = nameStore.data() + nameStoreUsed;
+        name.copy(at, name.size());
+        nameStoreUsed += name.size();
+        kept = std::string_view(at, name.size());
+    } else {
+        kept = overflowNames.emplace_back(name);
+    }
+    return clipNames.emplace_back(kept);
 }
 
 AudioCall& NullAudioDevice::Record(AudioCall::Kind kind, int channel) {

@@ -79,12 +79,16 @@ class NullAudioDevice : public AudioDevice {
     void Sync();
     Channel* Find(Voice voice);
     AudioCall& Record(AudioCall::Kind kind, int channel);
-    /// The device's own copy of a clip name, made the first time the name is played.
+    /// The device's own copy of a clip name, made the first time the name is played: in a store
+    /// sized at construction while it has room, so that a round's first sounds allocate nothing.
     std::string_view KeepName(const std::string& name);
 
     std::vector<Channel> channels;
     std::vector<AudioCall> calls;
-    std::deque<std::string> clipNames;  // a deque keeps every name in place as it grows
+    std::vector<std::string_view> clipNames;  // into nameStore or overflowNames
+    std::vector<char> nameStore;              // never grows: the views stay valid
+    size_t nameStoreUsed = 0;
+    std::deque<std::string> overflowNames;  // a deque keeps every name in place as it grows
     bool groupPaused[kAudioGroupCount] = {};
     float masterVolume = 1.0f;
     double lastTime = 0.0;
