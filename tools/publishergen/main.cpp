@@ -160,7 +160,7 @@ bool Encode(const App& app, const std::string& path) {
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     // Motion JPEG, FFmpeg's own encoder and decoder: every picture stands alone, so the game's decoder
     // keeps one picture and pages in little of libavcodec (about 1.2 MiB resident less than MPEG-4
-    // Part 2, itself far below H.264). The price: a frame takes about 0.22 ms of the decode thread
+    // Visual, itself far below H.264). The price: a frame takes about 0.22 ms of the decode thread
     // against 0.14 ms, and the clips are larger, about 0.1 MB a second at this size (a few hundred
     // kilobytes each, downloaded once).
     std::vector<std::string> args = {"ffmpeg",     "-v",

@@ -482,7 +482,7 @@ void VideoDecoder::Pictures(AVCodecContext* context, const AVCodec* codec, Packe
             if (rc == AVERROR_EOF) break;
             if (rc < 0) return Fail(AvError(rc));
             if (frame->width <= 0 || frame->height <= 0) return Fail("video without a size");
-            // The output size comes from the first picture (an MPEG-4 Part 2 stream states it only
+            // The output size comes from the first picture (an MPEG-4 Visual stream states it only
             // there); a later picture of another size or format gets a converter of its own.
             if (outWidth == 0) ChooseOutputSize(frame->width, frame->height);
             YuvPlanes planes;

@@ -60,7 +60,7 @@ TEST(Mp4Index, FindsEveryPictureOfTheVideoTrack) {
         {"the publisher's clip (movie box first)", PublisherVideo(), "mp4v", 0x6C, true, 320, 180},
         {"movie box after the media data", FileBytes(data + "mjpeg.mp4"), "mp4v", 0x6C, true, 64, 36},
         {"QuickTime's jpeg entry", FileBytes(data + "mjpeg.mov"), "jpeg", 0, true, 64, 36},
-        {"MPEG-4 Part 2", FileBytes(data + "part2.mp4"), "mp4v", 0x20, false, 64, 36},
+        {"MPEG-4 video", FileBytes(data + "mpeg4.mp4"), "mp4v", 0x20, false, 64, 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

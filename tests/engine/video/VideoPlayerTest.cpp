@@ -122,7 +122,7 @@ TEST_F(VideoPlayerTest, AtMostOneFrameReachesTheTextureAFrame) {
 // Motion JPEG in ISO media is read through the player's own index; the other files go through
 // FFmpeg's demuxer. Each clip lasts 0.4 s, so a second of play shows it loop.
 TEST_F(VideoPlayerTest, EachContainerAndCodecPlaysAndLoops) {
-    for (const char* file : {"mjpeg.mp4", "mjpeg.mov", "part2.mp4", "vp8.webm"}) {
+    for (const char* file : {"mjpeg.mp4", "mjpeg.mov", "mpeg4.mp4", "vp8.webm"}) {
         SCOPED_TRACE(file);
         eng::LogCapture log;
         player->url = std::string(DALGONA_TEST_DATA "/video/") + file;

@@ -83,7 +83,7 @@ TEST_F(MarkBandsTest, MarksLandInTheBandOfTheirCellAtTheirPlaceAndSize) {
     bands.Add(7, *Place(b, 1.0f));
     EXPECT_EQ(bands.MarkCount(), 3u);
     const size_t per = eng::Primitives::Disc()->positions.size();
-    // Part 0 (crumbs), band 0 holds cells 5 and 7; band 1 holds cell 200; band 2 is empty.
+    // Mesh part 0 (crumbs), band 0 holds cells 5 and 7; band 1 holds cell 200; band 2 is empty.
     ASSERT_EQ(bands.BandMesh(0)->positions.size(), 2 * per);
     ASSERT_EQ(bands.BandMesh(1)->positions.size(), per);
     EXPECT_TRUE(bands.BandMesh(2)->positions.empty());
