@@ -42,8 +42,10 @@ void FrameProfile::Attach() {
     attached = this;
     record = {};
     phase = FramePhase::Other;
-    last = Now();
+    // The process's clock starts first and stops last, so that a frame's process time holds all of
+    // the main thread's time in it (the two clocks are read one after the other).
     frameStartProcessMs = ProcessCpuMs();
+    last = Now();
 }
 
 void FrameProfile::Detach() {
@@ -55,6 +57,7 @@ FrameRecord FrameProfile::EndFrame() {
     const double processMs = ProcessCpuMs();
     record.processCpuMs = processMs - frameStartProcessMs;
     frameStartProcessMs = processMs;
+    last = Now();  // the next frame's phases start after its process time does
     FrameRecord done = record;
     record = {};
     return done;
