@@ -10,6 +10,8 @@
 #include "engine/World.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/MeshFracture.h"
+#include "engine/physics/PhysicsMemory.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -53,7 +55,7 @@ void Dalgona::Awake() {
     eng::GameObject* holder = eng::GameObject::Create("ParkedFragments", transform());
     holder->SetActive(false);
     parkedFragmentRoot = holder->transform();
-    const int reserve = kFragmentReserve * 3 * std::max(fragmentCount, 1);
+    const int reserve = ParkedFragmentCapacity();
     parkedFragments.reserve(size_t(reserve));
     burstObjects.reserve(size_t(reserve));
     volumes.reserve(size_t(reserve));
@@ -125,6 +127,11 @@ void Dalgona::LoadModel(int shapeIndex) {
     // The pieces' outlines are worked out now, while the candy comes in, rather than when it bursts.
     for (eng::Transform* piece : {leftPieceRef.Get(), shapePieceRef.Get(), rightPieceRef.Get()})
         PrepareFracture(*piece);
+    // Room for the burst's bodies, shapes and contacts, so that a session's first burst finds the
+    // physics heap as ready as a later one does (taken once; a later round finds it there).
+    eng::PhysicsMemory::Reserve(size_t(ParkedFragmentCapacity()) * kPhysicsBytesPerFragment);
+    if (eng::PhysicsWorld* physics = eng::PhysicsWorld::Find(*gameObject()->world()))
+        physics->Reserve(size_t(ParkedFragmentCapacity()));
 }
 
 eng::MeshFracture& Dalgona::PrepareFracture(eng::Transform& piece) {

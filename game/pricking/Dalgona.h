@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,10 @@ class Dalgona : public eng::Behaviour {
     /// the three pieces): a concave piece can break into more fragments than it has cells, and a burst
     /// that needs more than are parked makes the rest, which are then kept too.
     static constexpr int kFragmentReserve = 2;
+    /// Physics heap a fragment takes in flight, with a margin: its body, shapes and its share of the
+    /// contacts while the burst's fragments fly into and over one another (a burst of 16 fragments
+    /// took some 230 KiB). Reserved for all parked fragments when a model loads.
+    static constexpr size_t kPhysicsBytesPerFragment = size_t(16) << 10;
     /// The fragments' bodies: spin damping and when they go to sleep.
     FragmentBody fragmentBody;
     /// How far each outer piece lies out sideways from its place in the candy once laid down after a
@@ -78,6 +84,8 @@ class Dalgona : public eng::Behaviour {
     int LastShatterFragments() const { return lastShatterFragments; }
     /// Fragment objects parked for the next burst.
     int ParkedFragments() const { return int(parkedFragments.size()); }
+    /// Fragment objects made when the candy wakes.
+    int ParkedFragmentCapacity() const { return kFragmentReserve * 3 * std::max(fragmentCount, 1); }
     /// Raised after Shatter with the number of fragments.
     eng::Action<int> ShatterAction;
 

@@ -85,6 +85,24 @@ bool StrictlyInside(const Path& window, const IntPoint& p) {
 }
 }  // namespace
 
+void ConvexClipper::Reserve(std::size_t subjectPoints, std::size_t windowPoints) {
+    // A subject edge crosses a convex window at most twice; the pieces hold the subject's points,
+    // the crossings and the window's corners, and every piece starts at a crossing or is the whole.
+    const std::size_t n = subjectPoints, crossingsMost = 2 * n + 2,
+                      pointsMost = n + crossingsMost + windowPoints;
+    crossings.reserve(crossingsMost);
+    byWindow.reserve(crossingsMost);
+    windowRank.reserve(crossingsMost);
+    used.reserve(std::max(crossingsMost, pointsMost));
+    points.reserve(pointsMost);
+    sorted.reserve(pointsMost);
+    pieceStart.reserve(crossingsMost / 2 + 1);
+    pieceEnd.reserve(crossingsMost / 2 + 1);
+    order.reserve(crossingsMost / 2 + 1);
+    ringNext.reserve(pointsMost);
+    ringPrev.reserve(pointsMost);
+}
+
 bool ConvexClipper::Cut(const ClipperLib::Paths& subject, const Path& window) {
     points.clear();
     pieceStart.clear();

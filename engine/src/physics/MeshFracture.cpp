@@ -289,6 +289,26 @@ Scratch& TheScratch() {
     return scratch;
 }
 
+// Sizes the scratch for flat fractures of an outline of this many points into count cells, so that
+// the first burst in play grows nothing either.
+void ReserveScratch(std::size_t outlinePoints, int count) {
+    Scratch& s = TheScratch();
+    const std::size_t cells = std::size_t(count),
+                      window = cells + 4;  // a side per other seed, four of the box
+    s.clipper.Reserve(outlinePoints, window);
+    // A piece holds outline points, crossings with its cell and the cell's corners.
+    const std::size_t piece = 3 * outlinePoints + 2 + window;
+    s.seeds.reserve(cells);
+    s.cell.reserve(window);
+    s.clipped.reserve(window);
+    s.clip.reserve(window);
+    s.piece.reserve(piece);
+    s.pts.reserve(piece);
+    s.ring.reserve(piece);
+    s.capTris.reserve(3 * piece);
+    s.meshes.reserve(std::size_t(kMaxFragments));
+}
+
 // Texture coordinates of a fragment. A piece whose faces were mapped straight from above (uv an
 // affine function of the footprint position, as for a decal or a planar projection) keeps that
 // mapping, so its fragments show the same picture where they broke off; its walls take the colour
@@ -648,20 +668,26 @@ void MeshFracture::Prepare() {
         return;
     }
     const Mesh& mesh = *filter->mesh;
-    if (prepared && prepared->Fits(mesh)) return;
+    if (!prepared || !prepared->Fits(mesh)) prepared = OutlineOf(filter->mesh);
+    if (prepared->flat) {
+        std::size_t points = 0;
+        for (const Path& p : prepared->footprint) points += p.size();
+        ReserveScratch(points, std::clamp(voronoiSettings.fragmentCount, 1, kMaxFragments));
+    }
+}
+
+std::shared_ptr<const MeshFracture::Outline> MeshFracture::OutlineOf(const std::shared_ptr<Mesh>& meshRef) {
+    const Mesh& mesh = *meshRef;
     // Objects made from one template share its meshes: an outline is worked out once per mesh and
     // kept while the mesh lives.
     static std::vector<std::shared_ptr<const Outline>> known;
     std::erase_if(known, [](const auto& o) { return o->mesh.expired(); });
     for (const auto& o : known)
-        if (o->Fits(mesh)) {
-            prepared = o;
-            return;
-        }
+        if (o->Fits(mesh)) return o;
     auto outline = Outline::Of(mesh);
-    outline->mesh = filter->mesh;
-    prepared = outline;
-    known.push_back(std::move(outline));
+    outline->mesh = meshRef;
+    known.push_back(outline);
+    return outline;
 }
 
 std::vector<GameObject*> MeshFracture::Fracture() {

@@ -30,6 +30,39 @@ struct Pools {
     std::mutex lock;
     FreeBlock* free[kClasses] = {};
     std::size_t made = 0;
+    std::size_t systemCalls = 0;
+    std::size_t freeBytes = 0;  // of the blocks on the free lists
+    // Reserved room, in the pieces reservations took: a new block is cut from the front of the
+    // first piece it fits in.
+    struct Piece {
+        unsigned char* front = nullptr;
+        std::size_t left = 0;
+    };
+    static constexpr int kPieces = 8;
+    Piece room[kPieces];
+    std::size_t roomLeft = 0;  // of all pieces
+
+    // A block's header cut from the room, or null when it fits in no piece.
+    Header* Cut(std::size_t bytes) {
+        for (Piece& p : room)
+            if (p.left >= bytes) {
+                // Header and class sizes are multiples of 16, so a piece's front stays aligned.
+                auto* h = reinterpret_cast<Header*>(p.front);
+                p.front += bytes;
+                p.left -= bytes;
+                roomLeft -= bytes;
+                return h;
+            }
+        return nullptr;
+    }
+    // A new piece in the slot of the emptiest one (whose rest is given up).
+    void AddPiece(unsigned char* front, std::size_t size) {
+        Piece* slot = &room[0];
+        for (Piece& p : room)
+            if (p.left < slot->left) slot = &p;
+        roomLeft += size - slot->left;
+        *slot = Piece{front, size};
+    }
 };
 alignas(Pools) unsigned char poolsStorage[sizeof(Pools)];
 Pools* pools = nullptr;
@@ -55,19 +88,22 @@ struct Installer {
 
 void* PhysicsMemory::Allocate(std::size_t size) {
     const int c = ClassOf(size);
-    if (c != kLarge) {
+    const std::size_t bytes = c == kLarge ? size : kSmallest << c;
+    Header* h = nullptr;
+    {
         std::lock_guard<std::mutex> hold(pools->lock);
-        if (FreeBlock* b = pools->free[c]) {
-            pools->free[c] = b->next;
-            return b;
+        if (c != kLarge) {
+            if (FreeBlock* b = pools->free[c]) {
+                pools->free[c] = b->next;
+                pools->freeBytes -= bytes;
+                return b;
+            }
+            h = pools->Cut(sizeof(Header) + bytes);
         }
         ++pools->made;
-    } else {
-        std::lock_guard<std::mutex> hold(pools->lock);
-        ++pools->made;
+        if (!h) ++pools->systemCalls;
     }
-    const std::size_t bytes = c == kLarge ? size : kSmallest << c;
-    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + bytes));
+    if (!h) h = static_cast<Header*>(std::malloc(sizeof(Header) + bytes));
     if (!h) return nullptr;
     h->sizeClass = c;
     return h + 1;
@@ -84,11 +120,33 @@ void PhysicsMemory::Free(void* block) {
     std::lock_guard<std::mutex> hold(pools->lock);
     b->next = pools->free[h->sizeClass];
     pools->free[h->sizeClass] = b;
+    pools->freeBytes += kSmallest << h->sizeClass;
 }
 
 std::size_t PhysicsMemory::BlocksMade() {
     std::lock_guard<std::mutex> hold(pools->lock);
     return pools->made;
+}
+
+std::size_t PhysicsMemory::SystemAllocations() {
+    std::lock_guard<std::mutex> hold(pools->lock);
+    return pools->systemCalls;
+}
+
+std::size_t PhysicsMemory::Room() {
+    std::lock_guard<std::mutex> hold(pools->lock);
+    return pools->freeBytes + pools->roomLeft;
+}
+
+void PhysicsMemory::Reserve(std::size_t bytes) {
+    std::lock_guard<std::mutex> hold(pools->lock);
+    const std::size_t room = pools->freeBytes + pools->roomLeft;
+    if (room >= bytes) return;
+    const std::size_t missing = (bytes - room + 15) & ~std::size_t(15);
+    auto* piece = static_cast<unsigned char*>(std::malloc(missing));
+    if (!piece) return;
+    ++pools->systemCalls;
+    pools->AddPiece(piece, missing);
 }
 
 void PhysicsMemory::Install() {

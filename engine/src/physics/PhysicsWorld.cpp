@@ -85,6 +85,14 @@ void PhysicsWorld::Release() {
         }
 }
 
+void PhysicsWorld::Reserve(std::size_t objects) {
+    // An object's collider stands alone for a moment while its components are enabled one by one.
+    bodies.reserve(bodies.size() + objects);
+    standalones.reserve(standalones.size() + objects);
+    scratch.reserve(4);
+    bodyParts.reserve(4);
+}
+
 void PhysicsWorld::RemoveStandalone(Collider* c) {
     if (!c->standalone) return;
     dynamics->removeCollisionObject(c->standalone.get());

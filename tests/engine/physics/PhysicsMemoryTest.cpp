@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -62,6 +63,42 @@ TEST(PhysicsMemoryTest, TheLibraryAllocatesHereAndHugeBlocksAreNotKept) {
     }
 }
 
+// Reserved room serves new blocks of any class without the system heap until it runs out; freed
+// blocks count as room, so the same reservation again takes nothing.
+TEST(PhysicsMemoryTest, ReservedRoomServesNewBlocksUntilItRunsOut) {
+    constexpr std::size_t kBlock = 40000;          // a 64 KiB class block
+    constexpr std::size_t kCut = (64 << 10) + 16;  // with its header
+    const std::size_t extra = 4 * kCut + 100;
+    PhysicsMemory::Reserve(PhysicsMemory::Room() + extra);
+    const std::size_t room = PhysicsMemory::Room();
+    EXPECT_GE(room, extra);
+    const std::size_t calls = PhysicsMemory::SystemAllocations();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 4; ++i) blocks.push_back(PhysicsMemory::Allocate(i % 2 ? kBlock : 100));
+    for (void* b : blocks) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 16, 0u);
+    }
+    EXPECT_EQ(PhysicsMemory::SystemAllocations(), calls) << "the room served them";
+    EXPECT_LT(PhysicsMemory::Room(), room);
+    // Reserving what is left takes nothing.
+    PhysicsMemory::Reserve(PhysicsMemory::Room());
+    EXPECT_EQ(PhysicsMemory::SystemAllocations(), calls);
+    for (void* b : blocks) PhysicsMemory::Free(b);
+    // Freed blocks are room again (less the headers of those cut from the room).
+    EXPECT_GE(PhysicsMemory::Room(), room - 4 * 16);
+    PhysicsMemory::Reserve(room - 4 * 16);
+    EXPECT_EQ(PhysicsMemory::SystemAllocations(), calls);
+    // Past the room, blocks come from the system heap again.
+    const std::size_t before = PhysicsMemory::SystemAllocations();
+    std::vector<void*> more;
+    const std::size_t left = PhysicsMemory::Room();
+    for (std::size_t cut = 0; cut <= left + kCut; cut += kCut)
+        more.push_back(PhysicsMemory::Allocate(kBlock));
+    EXPECT_GT(PhysicsMemory::SystemAllocations(), before);
+    for (void* b : more) PhysicsMemory::Free(b);
+}
+
 struct PhysicsMemoryWorldTest : testsupport::WorldFixture, ::testing::Test {
     // A heap of balls poured onto the ground, simulated until they pile up, then destroyed.
     void Pour() {
@@ -89,6 +126,18 @@ TEST_F(PhysicsMemoryWorldTest, ASecondPileTakesNoNewBlocks) {
     const std::size_t made = PhysicsMemory::BlocksMade();
     Pour();
     EXPECT_EQ(PhysicsMemory::BlocksMade(), made);
+}
+
+// With room reserved ahead, even the first pile of a process takes nothing from the system heap:
+// bodies, shapes, the broadphase's nodes, pairs and contacts all fit in it.
+TEST_F(PhysicsMemoryWorldTest, AFirstPileFitsInReservedRoom) {
+    PhysicsMemory::Reserve(256 << 10);
+    eng::GameObject* ground = eng::GameObject::Create("Ground");
+    ground->transform()->SetPosition(eng::Vec3(0, -0.5f, 0));
+    ground->AddComponent<eng::BoxCollider>()->SetSize(eng::Vec3(4, 1, 4));
+    const std::size_t calls = PhysicsMemory::SystemAllocations();
+    Pour();
+    EXPECT_EQ(PhysicsMemory::SystemAllocations(), calls);
 }
 
 }  // namespace

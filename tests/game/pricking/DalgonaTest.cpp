@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsMemory.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/scene/CameraShake.h"
@@ -167,6 +169,26 @@ TEST_F(DalgonaTest, ShatterBurstsEveryPieceIntoMovingConvexBodies) {
     s.Frames(10);
     for (size_t i = 0; i < fragments.size(); ++i)
         EXPECT_GT(glm::distance(fragments[i]->transform()->position(), before[i]), 1e-3f);
+}
+
+// The physics heap reserved when a model loads holds a whole burst: the fragments' bodies and
+// shapes, and their contacts while they fly and land, need nothing from the system heap, even in a
+// process's first burst.
+TEST_F(DalgonaTest, TheFirstBurstFitsInThePhysicsRoomReservedWithTheModel) {
+    // A table under the candy, for the fragments to land on and pile up.
+    GameObject* table = GameObject::Create("Table");
+    table->transform()->SetPosition(d->transform()->position() - Vec3(0, 0.55f, 0));
+    table->AddComponent<eng::BoxCollider>()->SetSize(Vec3(4, 1, 4));
+    for (const int shape : {0, 1}) {
+        eng::Random::InitState(5);
+        d->ResetRound();
+        d->LoadModel(shape);
+        const std::size_t calls = eng::PhysicsMemory::SystemAllocations();
+        d->Shatter();
+        ASSERT_GT(d->LastShatterFragments(), 0);
+        s.Seconds(3);
+        EXPECT_EQ(eng::PhysicsMemory::SystemAllocations(), calls) << "shape " << shape;
+    }
 }
 
 // The burst's jolt: the camera shakes, the flash shows at once and fades out within its time, then

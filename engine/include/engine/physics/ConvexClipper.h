@@ -21,6 +21,9 @@ class ConvexClipper {
     std::size_t PieceCount() const { return pieceStart.size(); }
     /// Copies a piece of the last cut into out (its storage reused).
     void CopyPiece(std::size_t i, ClipperLib::Path& out) const;
+    /// Sizes the buffers for cuts of a subject of up to subjectPoints points with windows of up to
+    /// windowPoints, so that not even the first such cut allocates.
+    void Reserve(std::size_t subjectPoints, std::size_t windowPoints);
     /// Drops the points of path that ClipperLib::CleanPolygon drops (at its default distance), and
     /// starts it where that does, without allocating once the buffers have grown.
     void Clean(ClipperLib::Path& path);

@@ -43,6 +43,8 @@ class MeshFracture : public Component {
 
   private:
     struct Outline;
+    /// The outline of a mesh, worked out once per mesh and version.
+    static std::shared_ptr<const Outline> OutlineOf(const std::shared_ptr<Mesh>& mesh);
     static std::size_t Fracture(GameObject& source, const VoronoiSettings& settings, const Outline* outline,
                                 std::vector<GameObject*>& into);
     /// Into the meshes given (null ones made), then new ones appended; how many were filled.

@@ -26,6 +26,9 @@ class PhysicsWorld final : public WorldSystem {
     /// The physics of the current world, or null.
     static PhysicsWorld* Current();
 
+    /// Makes room in the lists of bodies and colliders for this many more, so that as many objects
+    /// taking part at once (a burst of fragments) add nothing to them.
+    void Reserve(std::size_t objects);
     /// Reads static and kinematic objects' poses into the simulation (done before every step).
     void SyncTransforms();
     void PreUpdate() override;
