@@ -41,4 +41,8 @@ bool Culture::EqualIgnoringAccents(std::string_view a, std::string_view b) {
     return r == UCOL_EQUAL;
 }
 
+void Culture::Prepare() {
+    AccentBlindCollator();
+}
+
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "game/flow/MainScene.h"
 
+#include "engine/Culture.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -77,6 +78,8 @@ void MainScene::ResetRound() {
 }
 
 void MainScene::ReadyToStart() {
+    // The win screen's opponents compare country names: their collator loads now, not in the win.
+    eng::Culture::Prepare();
     worldRef->ReadyToStart(eng::Action<>([this] { StartPlay(); }));
 }
 

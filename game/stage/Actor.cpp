@@ -73,6 +73,11 @@ void Actor::Die() {
         fw::BehaviourExtensions::DelayExecute(this, 0.2f, eng::Action<>([this] { ShowBloodEffect(); }));
 }
 
+void Actor::PrepareEffects() {
+    // As many as a first pull would make.
+    if (bloodEffectTemplate) fw::ObjectManager::NewTemplate(*bloodEffectTemplate, 2);
+}
+
 void Actor::ShowBloodEffect() {
     eng::GameObject* b = fw::ObjectManager::Pull(*bloodEffectTemplate);
     if (!b) return;

@@ -32,6 +32,9 @@ class Actor : public eng::Behaviour {
     void Dance();
     void Attack();
     void Die();
+    /// Makes the pool of the blood effect now, while a round gets ready, so that a death in play
+    /// does not build the effect.
+    void PrepareEffects();
     void GrabDalgona(eng::Transform* piece);
 
     eng::Animator* animator() const { return animatorRef.Get(); }

@@ -109,6 +109,7 @@ void World::ResetRound() {
 }
 
 void World::ReadyToStart(eng::Action<> endAction) {
+    if (Actor* p = player.Get()) p->PrepareEffects();
     fw::ChasingCameraUnit* u = cameraUnit.Get();
     fw::SimpleMoveAnimation* move = cameraMoveAnim.Get();
     if (!u || !move) {

@@ -61,6 +61,23 @@ TEST_F(ActorTest, DeathShowsThePooledBloodEffectAFifthOfASecondLater) {
     EXPECT_EQ(player->bloodEffect(), blood) << "it stays out until the next reset";
 }
 
+// A round getting ready makes the pool the death then takes its effect from, with as many in it
+// as a death's first pull would make, and shows none of them yet; the death makes no other.
+TEST_F(ActorTest, EffectsPreparedBeforeTheRoundAreTheOnesTheDeathShows) {
+    player->PrepareEffects();
+    ASSERT_TRUE(ObjectManager::HasPool("Blood"));
+    EXPECT_EQ(ObjectManager::ParkedCount("Blood"), 2);
+    EXPECT_EQ(BloodObjects(), 2);
+    EXPECT_EQ(player->bloodEffect(), nullptr);
+    player->PrepareEffects();  // a later round keeps the pool as it is
+    EXPECT_EQ(ObjectManager::ParkedCount("Blood"), 2);
+    player->Die();
+    s.Seconds(0.25);
+    ASSERT_NE(player->bloodEffect(), nullptr);
+    EXPECT_EQ(ObjectManager::ParkedCount("Blood"), 1);
+    EXPECT_EQ(BloodObjects(), 2) << "the death made none";
+}
+
 // Once out, the effect moves with the body: what it leaves on the chest must not hang in the air
 // as the player falls.
 TEST_F(ActorTest, TheBloodEffectFollowsTheBodyItHit) {
