@@ -76,6 +76,8 @@ void Actor::Die() {
 void Actor::PrepareEffects() {
     // As many as a first pull would make.
     if (bloodEffectTemplate) fw::ObjectManager::NewTemplate(*bloodEffectTemplate, 2);
+    if (eng::Transform* g = grabDalgonaPoint.Get())
+        g->gameObject()->ReserveChildren(size_t(g->childCount()) + 1);
 }
 
 void Actor::ShowBloodEffect() {

@@ -33,7 +33,7 @@ class Actor : public eng::Behaviour {
     void Attack();
     void Die();
     /// Makes the pool of the blood effect now, while a round gets ready, so that a death in play
-    /// does not build the effect.
+    /// does not build the effect, and room for the piece the hand may grab.
     void PrepareEffects();
     void GrabDalgona(eng::Transform* piece);
 

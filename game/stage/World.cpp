@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "framework/scene/BehaviourExtensions.h"
 #include "framework/scene/ChasingCameraUnit.h"
 #include "framework/scene/SimpleMoveAnimation.h"
@@ -110,6 +111,12 @@ void World::ResetRound() {
 
 void World::ReadyToStart(eng::Action<> endAction) {
     if (Actor* p = player.Get()) p->PrepareEffects();
+    // The victory effect's particles, first shown in a win.
+    if (eng::GameObject* v = victoryEffect.Get()) {
+        std::vector<eng::ParticleSystem*> systems;
+        v->GetComponentsInChildren(systems, true);
+        for (eng::ParticleSystem* ps : systems) ps->Prepare();
+    }
     fw::ChasingCameraUnit* u = cameraUnit.Get();
     fw::SimpleMoveAnimation* move = cameraMoveAnim.Get();
     if (!u || !move) {

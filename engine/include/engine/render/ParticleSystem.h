@@ -172,6 +172,9 @@ class ParticleSystem : public Behaviour {
 
     /// Advances the simulation by a step; Update calls it with the frame's scaled time.
     void Simulate(float dt);
+    /// Sizes the particle store for maxParticles now, as the first activation or Play would, so
+    /// that an effect shown for the first time in play makes nothing.
+    void Prepare() { EnsureCapacity(); }
 
   private:
     void EnsureCapacity();
