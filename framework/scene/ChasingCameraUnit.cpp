@@ -14,6 +14,10 @@ namespace fw {
 
 DALGONA_DEFINE_COMPONENT(ChasingCameraUnit)
 
+void ChasingCameraUnitFitBox::Describe(eng::Fields<ChasingCameraUnitFitBox>& f) {
+    f.Field("Center", &ChasingCameraUnitFitBox::Center).Field("Size", &ChasingCameraUnitFitBox::Size);
+}
+
 void ChasingCameraUnitAspectValue::Describe(eng::Fields<ChasingCameraUnitAspectValue>& f) {
     f.Field("MinAspect", &ChasingCameraUnitAspectValue::MinAspect)
         .Field("Height", &ChasingCameraUnitAspectValue::Height)
@@ -23,6 +27,7 @@ void ChasingCameraUnitAspectValue::Describe(eng::Fields<ChasingCameraUnitAspectV
         .Field("FitArea", &ChasingCameraUnitAspectValue::FitArea)
         .Field("FitCenter", &ChasingCameraUnitAspectValue::FitCenter)
         .Field("FitSize", &ChasingCameraUnitAspectValue::FitSize)
+        .Field("FitBoxes", &ChasingCameraUnitAspectValue::FitBoxes)
         .Field("FieldOfView", &ChasingCameraUnitAspectValue::FieldOfView)
         .Field("HiddenLayers", &ChasingCameraUnitAspectValue::HiddenLayers);
 }
@@ -36,6 +41,7 @@ void ChasingCameraUnitValueInfo::Describe(eng::Fields<ChasingCameraUnitValueInfo
         .Field("AspectValues", &ChasingCameraUnitValueInfo::AspectValues)
         .Field("FitCenter", &ChasingCameraUnitValueInfo::FitCenter)
         .Field("FitSize", &ChasingCameraUnitValueInfo::FitSize)
+        .Field("FitBoxes", &ChasingCameraUnitValueInfo::FitBoxes)
         .Field("FitArea", &ChasingCameraUnitValueInfo::FitArea)
         .Field("FieldOfView", &ChasingCameraUnitValueInfo::FieldOfView)
         .Field("HiddenLayers", &ChasingCameraUnitValueInfo::HiddenLayers);
@@ -99,6 +105,7 @@ ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect, f
     view.Name = Name;
     view.FitCenter = FitCenter;
     view.FitSize = FitSize;
+    view.FitBoxes = FitBoxes;
     const int i = AspectIndex(aspect);
     if (i < 0) {
         view.Height = Height;
@@ -117,9 +124,10 @@ ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect, f
         view.FitArea = a.FitArea;
         view.FieldOfView = a.FieldOfView;
         view.HiddenLayers = a.HiddenLayers;
-        if (a.FitSize != eng::Vec3(0)) {
+        if (a.FitSize != eng::Vec3(0) || !a.FitBoxes.empty()) {
             view.FitCenter = a.FitCenter;
             view.FitSize = a.FitSize;
+            view.FitBoxes = a.FitBoxes;
         }
     }
     const float lens = view.FieldOfView > 0 ? view.FieldOfView : fieldOfView;
@@ -132,16 +140,21 @@ void ChasingCameraUnitValueInfo::FitSubject(float aspect, float fieldOfView) {
     // +Z, so a corner's camera-space place is R^-1 (corner - pivot) less that, and every bound on the
     // view is linear in the length and the shifts.
     const eng::Quat toCamera = glm::inverse(eng::EulerToQuat(Angles));
-    float x[8], y[8], z[8];
-    for (int c = 0; c < 8; ++c) {
-        const eng::Vec3 corner =
-            FitCenter +
-            FitSize * 0.5f * eng::Vec3(c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f, c & 4 ? 1.0f : -1.0f);
-        const eng::Vec3 q = toCamera * (corner - eng::Vec3(0, Height, 0));
-        x[c] = q.x;
-        y[c] = q.y;
-        z[c] = q.z - Offset.z;
-    }
+    std::vector<float> x, y, z;
+    auto addBox = [&](const eng::Vec3& center, const eng::Vec3& size) {
+        for (int c = 0; c < 8; ++c) {
+            const eng::Vec3 corner =
+                center +
+                size * 0.5f * eng::Vec3(c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f, c & 4 ? 1.0f : -1.0f);
+            const eng::Vec3 q = toCamera * (corner - eng::Vec3(0, Height, 0));
+            x.push_back(q.x);
+            y.push_back(q.y);
+            z.push_back(q.z - Offset.z);
+        }
+    };
+    if (FitSize != eng::Vec3(0)) addBox(FitCenter, FitSize);
+    for (const ChasingCameraUnitFitBox& b : FitBoxes) addBox(b.Center, b.Size);
+    const int n = int(x.size());
     const float ty = std::tan(glm::radians(fieldOfView) / 2), tx = ty * aspect;
     const float left = 2 * FitArea.x - 1, bottom = 2 * FitArea.y - 1;
     const float right = 2 * FitArea.z - 1, top = 2 * FitArea.w - 1;
@@ -151,10 +164,11 @@ void ChasingCameraUnitValueInfo::FitSubject(float aspect, float fieldOfView) {
             Name + ")");
         return;
     }
-    const float length = std::max(FitLength(x, z, 8, left, right, tx), FitLength(y, z, 8, bottom, top, ty));
+    const float length = std::max(FitLength(x.data(), z.data(), n, left, right, tx),
+                                  FitLength(y.data(), z.data(), n, bottom, top, ty));
     Length = length;
-    Offset.x = ShiftAt(x, z, 8, left, right, tx, length);
-    Offset.y = ShiftAt(y, z, 8, bottom, top, ty, length);
+    Offset.x = ShiftAt(x.data(), z.data(), n, left, right, tx, length);
+    Offset.y = ShiftAt(y.data(), z.data(), n, bottom, top, ty, length);
 }
 
 ChasingCameraUnit::ChasingCameraUnit() {

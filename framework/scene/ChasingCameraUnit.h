@@ -20,6 +20,14 @@ namespace fw {
 /// Axes on which the rig follows its target (a bit set; 7 is all three).
 enum class ChaseAxis : int { X = 1, Y = 2, Z = 4 };
 
+/// One box of a view's subject: centre and full size, in the unit's space.
+struct ChasingCameraUnitFitBox {
+    eng::Vec3 Center{0, 0, 0};
+    eng::Vec3 Size{0, 0, 0};
+    /// Lists the box's fields.
+    static void Describe(eng::Fields<ChasingCameraUnitFitBox>& f);
+};
+
 /// A preset's view on wider screens: height, length, angles and offset all replace the preset's own
 /// where the camera's width over height is at least MinAspect.
 struct ChasingCameraUnitAspectValue {
@@ -30,10 +38,11 @@ struct ChasingCameraUnitAspectValue {
     eng::Vec3 Offset{0, 0, 0};
     /// Where on the screen the preset's subject box is fitted on these screens (see FitArea).
     eng::Vec4 FitArea{0, 0, 1, 1};
-    /// A subject box of its own for these screens (see the preset's FitCenter and FitSize); with no
-    /// size the preset's box is fitted.
+    /// A subject of its own for these screens (see the preset's FitCenter, FitSize and FitBoxes);
+    /// with neither a size nor boxes the preset's subject is fitted.
     eng::Vec3 FitCenter{0, 0, 0};
     eng::Vec3 FitSize{0, 0, 0};
+    std::vector<ChasingCameraUnitFitBox> FitBoxes;
     /// The lens on these screens (see the preset's FieldOfView).
     float FieldOfView = 0;
     /// The layers the camera leaves out on these screens (see the preset's HiddenLayers).
@@ -58,6 +67,10 @@ struct ChasingCameraUnitValueInfo {
     /// FitArea, centred there on the side with room to spare. Without a size Length and Offset hold.
     eng::Vec3 FitCenter{0, 0, 0};
     eng::Vec3 FitSize{0, 0, 0};
+    /// More boxes of the subject, fitted together with the one above (which may then have no size):
+    /// a subject of figures standing apart is framed by their own boxes, not by one box round all
+    /// of them whose empty corners would keep the camera further back than it need be.
+    std::vector<ChasingCameraUnitFitBox> FitBoxes;
     /// The part of the screen the subject box must stay in: left, bottom, right, top as fractions of
     /// the view (0..1). It must hold the screen's centre, where the camera looks.
     eng::Vec4 FitArea{0, 0, 1, 1};
@@ -78,8 +91,8 @@ struct ChasingCameraUnitValueInfo {
     /// it has one, and no further aspect views.
     ChasingCameraUnitValueInfo ForAspect(float aspect, float fieldOfView) const;
     /// Whether the view is worked out from a subject box.
-    bool Fits() const { return FitSize.x > 0 || FitSize.y > 0 || FitSize.z > 0; }
-    /// Works out Length and the sideways and upward Offset from the subject box for that screen.
+    bool Fits() const { return FitSize.x > 0 || FitSize.y > 0 || FitSize.z > 0 || !FitBoxes.empty(); }
+    /// Works out Length and the sideways and upward Offset from the subject's boxes for that screen.
     void FitSubject(float aspect, float fieldOfView);
 };
 

@@ -561,6 +561,83 @@ TEST(ChasingCameraUnitFitAreaTest, AWideScreensViewFitsItsOwnSubjectBox) {
     EXPECT_NEAR(v.ForAspect(0.5625f, 55).Length, narrow.ForAspect(0.5625f, 55).Length, 1e-5f);
 }
 
+// A subject of two figures standing apart (one near the camera, one far and to the side) given as
+// their own boxes: every corner of both stays in the area on a portrait screen, the pair touches it
+// on one axis, and the camera comes nearer than it may with one box round both, whose empty corners
+// would have to stay in the area too. An aspect view with boxes of its own fits those instead.
+TEST(ChasingCameraUnitFitAreaTest, SeveralBoxesAreFittedTogetherAndTighterThanOneRoundThem) {
+    testsupport::WorldFixture w;
+    const int savedW = eng::Screen::width(), savedH = eng::Screen::height();
+    eng::Screen::SetSize(1080, 1920);
+    const Vec3 nearC{-0.6f, 0.9f, 0.9f}, farC{0.5f, 0.9f, -1.7f}, figure{0.6f, 1.8f, 0.4f};
+    const Vec4 area{0.02f, 0.03f, 0.98f, 0.97f};
+    auto box = [](const Vec3& c, const Vec3& s) {
+        return Json{{"Center", {c.x, c.y, c.z}}, {"Size", {s.x, s.y, s.z}}};
+    };
+    Json two = {{"Name", "Two"},
+                {"Height", 1.5f},
+                {"Angles", {40, 180, 0}},
+                {"FitBoxes", Json::array({box(nearC, figure), box(farC, figure)})},
+                {"FitArea", {area.x, area.y, area.z, area.w}}};
+    // One box round both figures.
+    const Vec3 lo = glm::min(nearC, farC) - figure * 0.5f, hi = glm::max(nearC, farC) + figure * 0.5f;
+    Json one = two;
+    one["Name"] = "One";
+    one.erase("FitBoxes");
+    one["FitCenter"] = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    one["FitSize"] = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+    // On a wide screen the view fits a single small box of its own.
+    Json wide = {{"MinAspect", 1.2f},
+                 {"Height", 1.5f},
+                 {"Angles", {40, 180, 0}},
+                 {"FitBoxes", Json::array({box(farC, figure)})},
+                 {"FitArea", {0.1f, 0.1f, 0.9f, 0.9f}}};
+    two["AspectValues"] = Json::array({wide});
+    Json rigData = RigData({{"valueInfos", Json::array({two, one})}});
+    rigData["transform"]["position"] = {0, 0, 0};
+    rigData["children"][0]["children"][0]["components"] =
+        Json::array({{{"type", "Camera"}, {"fieldOfView", 55}}});
+    eng::GameObject* rig = eng::Instantiate(*eng::TemplateAsset::FromData(rigData));
+    ASSERT_NE(rig, nullptr);
+    auto* unit = rig->GetComponent<ChasingCameraUnit>();
+    auto* camera = unit->CameraTransform()->gameObject()->GetComponent<eng::Camera>();
+    ASSERT_NE(camera, nullptr);
+    const float tol = 1e-3f;
+    // How many axes the figures' corners touch the area on; every corner must be inside it.
+    auto touching = [&](std::initializer_list<Vec3> centres, const Vec4& room) {
+        float least[2] = {1e9f, 1e9f}, most[2] = {-1e9f, -1e9f};
+        for (const Vec3& c : centres)
+            for (int k = 0; k < 8; ++k) {
+                const Vec3 v = camera->WorldToViewportPoint(
+                    c + figure * 0.5f * Vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f));
+                EXPECT_GT(v.z, 0);
+                for (int a = 0; a < 2; ++a) {
+                    least[a] = std::min(least[a], v[a]);
+                    most[a] = std::max(most[a], v[a]);
+                }
+            }
+        int tight = 0;
+        for (int a = 0; a < 2; ++a) {
+            EXPECT_GE(least[a], (a ? room.y : room.x) - tol) << "axis " << a;
+            EXPECT_LE(most[a], (a ? room.w : room.z) + tol) << "axis " << a;
+            if (std::abs(least[a] - (a ? room.y : room.x)) < tol) ++tight;
+        }
+        return tight;
+    };
+    unit->ChangeValue(std::string("Two"));
+    w.Frames(1);
+    EXPECT_EQ(touching({nearC, farC}, area), 1) << "the figures touch their area on one axis";
+    const float twoLength = unit->Length();
+    unit->ChangeValue(std::string("One"));
+    w.Frames(1);
+    EXPECT_LT(twoLength, unit->Length() - 0.3f) << "the figures' own boxes let the camera come nearer";
+    eng::Screen::SetSize(1920, 1080);
+    unit->ChangeValue(std::string("Two"));
+    w.Frames(1);
+    EXPECT_EQ(touching({farC}, Vec4(0.1f, 0.1f, 0.9f, 0.9f)), 1) << "the wide view frames its own box";
+    eng::Screen::SetSize(savedW, savedH);
+}
+
 TEST(ChasingCameraUnitFitAreaTest, AnAreaAwayFromTheCentreIsRefusedWithALine) {
     testsupport::WorldFixture w;
     ChasingCameraUnitValueInfo v;

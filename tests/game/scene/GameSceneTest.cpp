@@ -1006,10 +1006,10 @@ TEST(GameSceneTest, PortraitWinFramesTheTableauThenLeavesTheHeldShapeClearOfTheR
     }
 }
 
-// The outcome's tableau as framed on each screen shape. Until the result card comes, a portrait
-// screen shows the guards, the player and the candy whole, and with the table (where the pieces
-// lie) they fill most of its height (a tableau
-// as wide as the table leaves bands of empty wall and floor on so narrow a screen). With the result
+// The outcome's tableau as framed on each screen shape. Until the result card comes, the guards,
+// the player and the candy are seen whole and fill most of the screen's height (a tableau as wide
+// as the table leaves bands of empty wall and floor on a portrait screen; one framed for the result
+// card's place leaves a band of wall on a landscape one). With the result
 // screen up, the player's head (and on a win the held shape and both hands) stays clear of the
 // card, the beaten players, the house-ad panel and the next button, and the player is not
 // squeezed into a thin band between them.
@@ -1032,21 +1032,20 @@ TEST_P(GameSceneOutcomeTest, TheTableauFillsItsPartOfTheScreenAndStaysClearOfThe
     s.Seconds(won ? 0.8 : 1.4);
     const float W = float(w), H = float(h);
     const std::string st = std::string(kStage) + "/";
-    if (h > w) {
-        glm::vec4 all(1e9f, 1e9f, -1e9f, -1e9f);
-        for (const char* part : {"GuardLeft", "GuardRight", "Player", "Tin", "Table"}) {
-            const glm::vec4 b = HierarchyScreenBox(s.Object(st + part)->transform());
-            // The table may run off the screen's sides; what stands on it and round it may not.
-            const float m = 0.01f * W;  // not touching an edge either
-            EXPECT_TRUE(std::string(part) == "Table" ||
-                        (b.x >= m && b.y >= m && b.z <= W - m && b.w <= H - m))
-                << part << " cut off: " << b.x / W << ", " << b.y / H << " to " << b.z / W << ", " << b.w / H;
-            all = glm::vec4(std::min(all.x, b.x), std::min(all.y, b.y), std::max(all.z, b.z),
-                            std::max(all.w, b.w));
-        }
-        EXPECT_GT((all.w - all.y) / H, 0.55f)
-            << "the tableau leaves bands of the screen empty: " << all.y / H << " to " << all.w / H;
+    // The figures and the candy, seen whole (the table may run off the screen's edges; a landscape
+    // win is seen from the guards' knees up), fill this much of the screen's height at least.
+    const float least = won ? 0.5f : 0.75f;
+    glm::vec4 all(1e9f, 1e9f, -1e9f, -1e9f);
+    for (const char* part : {"GuardLeft", "GuardRight", "Player", "Tin"}) {
+        const glm::vec4 b = HierarchyScreenBox(s.Object(st + part)->transform());
+        const float m = 0.01f * W;  // not touching an edge either
+        EXPECT_TRUE((won && w > h) || (b.x >= m && b.y >= m && b.z <= W - m && b.w <= H - m))
+            << part << " cut off: " << b.x / W << ", " << b.y / H << " to " << b.z / W << ", " << b.w / H;
+        all =
+            glm::vec4(std::min(all.x, b.x), std::min(all.y, b.y), std::max(all.z, b.z), std::max(all.w, b.w));
     }
+    EXPECT_GT((std::min(all.w, H) - std::max(all.y, 0.0f)) / H, least)
+        << "the tableau leaves bands of the screen empty: " << all.y / H << " to " << all.w / H;
 
     s.Seconds((won ? game::RoundTimeline::kWinScreenDelay : game::RoundTimeline::kLoseScreenDelay) +
               game::RoundTimeline::kResultViewTime);
