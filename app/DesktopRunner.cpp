@@ -31,6 +31,7 @@
 #include "engine/audio/LateAudioDevice.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/GlDriverPreload.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -333,6 +334,8 @@ int RunDesktop(const Options& o) {
     clock.Mark("main");
     if (o.fps) clock.profile.Attach();
 
+    // The GL driver loads while SDL opens the display; the window waits for it below.
+    eng::GlDriverPreload driver;
     std::string error;
     const std::shared_ptr<eng::VideoSubsystem> video = eng::VideoSubsystem::Acquire(error);
     if (!video) {
@@ -367,6 +370,8 @@ int RunDesktop(const Options& o) {
         }
     });
 
+    driver.Wait();
+    clock.Mark("driver");
     eng::Window::Settings ws;
     ws.width = o.size.width;
     ws.height = o.size.height;
