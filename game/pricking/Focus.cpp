@@ -54,6 +54,7 @@ void Focus::Describe(eng::Fields<Focus>& f) {
         .Field("initNeedlePos", &Focus::initNeedlePos)
         .Field("prickPointTemplate", &Focus::prickPointTemplate)
         .Field("prickEffectTemplate", &Focus::prickEffectTemplate)
+        .Field("prickDentTemplate", &Focus::prickDentTemplate)
         .Field("tapDimpleTemplate", &Focus::tapDimpleTemplate);
 }
 
@@ -123,10 +124,15 @@ void Focus::SelectShape(int shapeIndex) {
     // The bands take the look of a mark from the template, through one made now if none is parked.
     if (parkedMarks.empty())
         if (eng::GameObject* mark = MakeMark(parkedMarkRoot.Get())) parkedMarks.push_back(mark);
+    if (!dentPattern && prickDentTemplate && parkedMarkRoot)
+        if (eng::GameObject* o = eng::Instantiate(*prickDentTemplate, parkedMarkRoot.Get())) {
+            MarkBands::HideParts(*o);
+            dentPattern = o;
+        }
     if (eng::GameObject* pattern = parkedMarks.empty() ? nullptr : parkedMarks.back().Get()) {
-        markBands.Prepare(markBandRoot.Get(), *pattern, prickedCells.size());
+        markBands.Prepare(markBandRoot.Get(), *pattern, prickedCells.size(), dentPattern.Get());
         for (size_t i = 0; i < prickPoints.size(); ++i)
-            if (eng::GameObject* o = prickPoints[i].Get()) markBands.Add(prickPointCells[i], *o);
+            if (eng::GameObject* o = prickPoints[i].Get()) AddToBands(prickPointCells[i], *o);
     }
     // Marks and puffs are parented under their roots as the needle goes: room for all of them now.
     if (prickPointRoot) prickPointRoot->gameObject()->ReserveChildren(prickedCells.size());
@@ -400,6 +406,14 @@ void Focus::ParkMark(eng::GameObject* mark) {
     parkedMarks.push_back(mark);
 }
 
+bool Focus::IsDentCell(size_t cell) {
+    return cell % kCellsPerHole != 0;
+}
+
+void Focus::AddToBands(size_t cell, const eng::GameObject& mark) {
+    markBands.Add(cell, mark, IsDentCell(cell) ? MarkBands::Look::Dent : MarkBands::Look::Full);
+}
+
 eng::Routine Focus::FillMarksRoutine(size_t cells) {
     while (marksMade < cells) {
         for (size_t i = 0; i < kMarksPerFrame && marksMade < cells; ++i) {
@@ -418,13 +432,13 @@ void Focus::PlacePrick(const eng::Vec3& pos, size_t cell) {
         // line: a hole every few cells with small dents between reads as a row of needle pricks. By
         // cell, not by order, so the row stays even however the line is traced; set every time, as a
         // parked mark may have been either.
-        const float size = cell % kCellsPerHole == 0 ? 1.0f : kDentScale;
+        const float size = IsDentCell(cell) ? kDentScale : 1.0f;
         t->SetLocalScale({size, 1, size});
         t->SetLocalPosition(eng::Vec3(0));
         t->SetPosition({pos.x, t->position().y, pos.z});
         prickPoints.push_back(mark);
         prickPointCells.push_back(uint32_t(cell));
-        markBands.Add(cell, *mark);
+        AddToBands(cell, *mark);
     }
     if (prickEffectTemplate && prickEffectRoot) {
         if (eng::GameObject* effect = fw::ObjectManager::Pull(*prickEffectTemplate)) {
@@ -469,7 +483,7 @@ void Focus::RemovePrickPoints(bool positiveSide) {
     // The bands are drawn again from the marks left.
     markBands.Clear();
     for (size_t i = 0; i < kept; ++i)
-        if (eng::GameObject* o = prickPoints[i].Get()) markBands.Add(prickPointCells[i], *o);
+        if (eng::GameObject* o = prickPoints[i].Get()) AddToBands(prickPointCells[i], *o);
 }
 
 void Focus::Judge() {

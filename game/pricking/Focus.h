@@ -51,6 +51,9 @@ class Focus : public eng::Behaviour {
     eng::Vec3 initNeedlePos{0};
     std::shared_ptr<eng::TemplateAsset> prickPointTemplate;
     std::shared_ptr<eng::TemplateAsset> prickEffectTemplate;
+    /// How the marks between the holes are drawn: a dent far smaller than a pixel at any screen size
+    /// needs a triangle or two, not a hole's round shape. None draws them as holes, smaller.
+    std::shared_ptr<eng::TemplateAsset> prickDentTemplate;
     /// A flat see-through dimple shown under the needle's point while it taps, deepest (largest and
     /// darkest, as authored) at the bottom of each tap: seen from straight above, a 5 mm tap barely
     /// moves the needle. None is fine.
@@ -125,6 +128,10 @@ class Focus : public eng::Behaviour {
     eng::GameObject* TakeMark();
     /// Parks a mark under the inactive holder, hidden, for the next cell.
     void ParkMark(eng::GameObject* mark);
+    /// Whether the mark of an outline cell is a dent rather than a hole.
+    static bool IsDentCell(size_t cell);
+    /// Draws a placed mark in the bands, as a hole or a dent by its cell.
+    void AddToBands(size_t cell, const eng::GameObject& mark);
     /// Makes marks for every cell of the outline a few a frame, before pricking starts.
     eng::Routine FillMarksRoutine(size_t cells);
     void ClearPrickPoints();
@@ -155,6 +162,7 @@ class Focus : public eng::Behaviour {
     // Marks not shown wait under an inactive holder, which the frame's walks skip as one object.
     eng::Ref<eng::Transform> parkedMarkRoot;
     std::vector<eng::Ref<eng::GameObject>> parkedMarks;
+    eng::Ref<eng::GameObject> dentPattern;  // made from the dent template, parked, for the bands
     size_t marksMade = 0;
     float pathLength = 0;
     float prickedLength = 0;

@@ -17,79 +17,105 @@ void MarkBands::HideParts(eng::GameObject& mark) {
     for (eng::MeshRenderer* r : renderers) r->enabled = false;
 }
 
-void MarkBands::Prepare(eng::Transform* holder, eng::GameObject& pattern, size_t cells) {
-    if (!holder) return;
+void MarkBands::CollectParts(eng::GameObject& pattern, Look look, std::vector<Surface>& surfaces,
+                             std::vector<Part>& parts) {
     std::vector<eng::MeshRenderer*> renderers;
     pattern.GetComponentsInChildren(renderers, true);
     const glm::mat4 toMark = glm::inverse(pattern.transform()->localToWorldMatrix());
-    // A different holder or template starts the bands afresh; otherwise an earlier round's are reused.
-    std::vector<Part> found;
     for (eng::MeshRenderer* r : renderers) {
+        r->enabled = false;
         const auto* filter = r->gameObject()->GetComponent<eng::MeshFilter>();
         if (!filter || !filter->mesh || filter->mesh->indices.empty()) continue;
-        found.push_back({filter->mesh, r->material, r->receiveShadows, r->tint,
-                         toMark * r->transform()->localToWorldMatrix()});
-        r->enabled = false;
+        const Surface surface{r->material, r->receiveShadows, r->tint};
+        const auto same = std::find(surfaces.begin(), surfaces.end(), surface);
+        const size_t index = size_t(same - surfaces.begin());
+        if (same == surfaces.end()) surfaces.push_back(surface);
+        parts.push_back({filter->mesh, index, look, toMark * r->transform()->localToWorldMatrix()});
     }
-    const bool same = root.Get() == holder && found.size() == parts.size() &&
-                      std::equal(found.begin(), found.end(), parts.begin(), [](const Part& a, const Part& b) {
-                          return a.mesh == b.mesh && a.material == b.material && a.inMark == b.inMark;
-                      });
+}
+
+void MarkBands::Prepare(eng::Transform* holder, eng::GameObject& pattern, size_t cells,
+                        eng::GameObject* dentPattern) {
+    if (!holder) return;
+    std::vector<Surface> foundSurfaces;
+    std::vector<Part> found;
+    CollectParts(pattern, Look::Full, foundSurfaces, found);
+    if (dentPattern) CollectParts(*dentPattern, Look::Dent, foundSurfaces, found);
+    // A different holder or template starts the bands afresh; otherwise an earlier round's are reused.
+    const bool same = root.Get() == holder && found == parts && foundSurfaces == surfaces;
     if (!same) {
         for (Band& b : bands)
             if (eng::MeshRenderer* r = b.renderer.Get()) eng::Destroy(r->gameObject());
         bands.clear();
-        bandsPerPart = 0;
+        bandsPerSurface = 0;
         parts = std::move(found);
+        surfaces = std::move(foundSurfaces);
         root = holder;
     }
     const size_t wanted = (cells + kCellsPerBand - 1) / kCellsPerBand;
-    if (wanted > bandsPerPart) {
-        // Part-major order: the bands of each part are made again in full, keeping the old meshes.
+    if (wanted > bandsPerSurface) {
+        // Surface-major order: the bands of each surface are made again in full, keeping the old meshes.
         std::vector<Band> old = std::move(bands);
         bands.clear();
-        for (size_t p = 0; p < parts.size(); ++p) {
-            for (size_t k = 0; k < bandsPerPart; ++k) bands.push_back(std::move(old[p * bandsPerPart + k]));
-            for (size_t k = bandsPerPart; k < wanted; ++k) MakeBand(p, holder);
+        for (size_t s = 0; s < surfaces.size(); ++s) {
+            for (size_t k = 0; k < bandsPerSurface; ++k)
+                bands.push_back(std::move(old[s * bandsPerSurface + k]));
+            for (size_t k = bandsPerSurface; k < wanted; ++k) MakeBand(s, holder);
         }
-        bandsPerPart = wanted;
+        bandsPerSurface = wanted;
     }
     Clear();
 }
 
-void MarkBands::MakeBand(size_t part, eng::Transform* parent) {
-    const Part& p = parts[part];
+void MarkBands::MakeBand(size_t surface, eng::Transform* parent) {
+    const Surface& s = surfaces[surface];
+    // A mark of either look puts at most this much into the band of this surface.
+    size_t vertices = 0, indices = 0;
+    bool uvs = false, colors = false;
+    for (Look look : {Look::Full, Look::Dent}) {
+        size_t v = 0, i = 0;
+        for (const Part& p : parts)
+            if (p.surface == surface && p.look == look) {
+                v += p.mesh->positions.size();
+                i += p.mesh->indices.size();
+                uvs |= !p.mesh->uvs.empty();
+                colors |= !p.mesh->colors.empty();
+            }
+        vertices = std::max(vertices, v);
+        indices = std::max(indices, i);
+    }
     eng::GameObject* o = eng::GameObject::Create("MarkBand", parent);
     Band& b = bands.emplace_back();
-    b.part = part;
     b.mesh = std::make_shared<eng::Mesh>();
     b.mesh->name = "mark band";
     // Room for a full band, so that adding marks in play never grows the arrays.
-    const size_t vertices = kCellsPerBand * p.mesh->positions.size();
-    b.mesh->positions.reserve(vertices);
-    b.mesh->normals.reserve(vertices);
-    if (!p.mesh->uvs.empty()) b.mesh->uvs.reserve(vertices);
-    if (!p.mesh->colors.empty()) b.mesh->colors.reserve(vertices);
-    b.mesh->indices.reserve(kCellsPerBand * p.mesh->indices.size());
+    b.mesh->positions.reserve(kCellsPerBand * vertices);
+    b.mesh->normals.reserve(kCellsPerBand * vertices);
+    if (uvs) b.mesh->uvs.reserve(kCellsPerBand * vertices);
+    if (colors) b.mesh->colors.reserve(kCellsPerBand * vertices);
+    b.mesh->indices.reserve(kCellsPerBand * indices);
     o->AddComponent<eng::MeshFilter>()->mesh = b.mesh;
     auto* r = o->AddComponent<eng::MeshRenderer>();
-    r->material = p.material;
+    r->material = s.material;
     r->castShadows = false;
-    r->receiveShadows = p.receiveShadows;
-    r->tint = p.tint;
+    r->receiveShadows = s.receiveShadows;
+    r->tint = s.tint;
     r->enabled = false;
     b.renderer = r;
 }
 
-void MarkBands::Add(size_t cell, const eng::GameObject& mark) {
+void MarkBands::Add(size_t cell, const eng::GameObject& mark, Look look) {
     eng::Transform* holder = root.Get();
-    if (!holder || bandsPerPart == 0) return;
-    const size_t band = std::min(cell / kCellsPerBand, bandsPerPart - 1);
+    if (!holder || bandsPerSurface == 0) return;
+    // Without a dent pattern every mark is drawn in full.
+    if (std::none_of(parts.begin(), parts.end(), [look](const Part& p) { return p.look == look; }))
+        look = Look::Full;
+    const size_t band = std::min(cell / kCellsPerBand, bandsPerSurface - 1);
     const glm::mat4 markInRoot =
         glm::inverse(holder->localToWorldMatrix()) * mark.transform()->localToWorldMatrix();
-    for (size_t p = 0; p < parts.size(); ++p) {
-        const Part& part = parts[p];
-        Band& b = bands[p * bandsPerPart + band];
+    for (const Part& part : parts) {
+        if (part.look != look) continue;
+        Band& b = bands[part.surface * bandsPerSurface + band];
         eng::Mesh& m = *b.mesh;
         const eng::Mesh& src = *part.mesh;
         const glm::mat4 toBand = markInRoot * part.inMark;
@@ -101,8 +127,10 @@ void MarkBands::Add(size_t cell, const eng::GameObject& mark) {
             m.positions.push_back(pos);
             m.normals.push_back(v < src.normals.size() ? glm::normalize(toNormal * src.normals[v])
                                                        : eng::Vec3(0, 1, 0));
-            if (!src.uvs.empty()) m.uvs.push_back(src.uvs[v]);
-            if (!src.colors.empty()) m.colors.push_back(src.colors[v]);
+            // A band mixing parts with and without these keeps them in step with its positions.
+            if (m.uvs.capacity() > 0) m.uvs.push_back(v < src.uvs.size() ? src.uvs[v] : eng::Vec2(0));
+            if (m.colors.capacity() > 0)
+                m.colors.push_back(v < src.colors.size() ? src.colors[v] : eng::Vec4(1));
             m.boundsMin = first && v == 0 ? pos : glm::min(m.boundsMin, pos);
             m.boundsMax = first && v == 0 ? pos : glm::max(m.boundsMax, pos);
         }

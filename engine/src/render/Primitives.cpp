@@ -153,6 +153,8 @@ void Primitives::RegisterBuiltinMeshes() {
     Assets::Put<Mesh>("builtin/cylinder", Cylinder());
     Assets::Put<Mesh>("builtin/capsule", Capsule());
     Assets::Put<Mesh>("builtin/disc", Disc());
+    // The cheapest flat shape, for what is smaller than a pixel on screen.
+    Assets::Put<Mesh>("builtin/triangle", Disc(3));
     Assets::Put<Mesh>("builtin/cone", Cone());
     Assets::Put<Mesh>("builtin/quad", Quad());
     Assets::Put<Mesh>("builtin/plane", Plane());

@@ -9,8 +9,9 @@ namespace eng {
 /// "builtin/cube" (1 m edge), "builtin/sphere" (0.5 m radius), "builtin/cylinder" (0.5 m radius, 1 m high
 /// along Y), "builtin/capsule" (0.25 m radius, 1 m high), "builtin/quad" (1 m, facing -Z),
 /// "builtin/plane" (10 m, facing +Y), "builtin/cone" (0.5 m radius, 1 m high, tip up), "builtin/disc"
-/// (0.5 m radius, flat, facing +Y: 10 triangles, for marks and decals drawn many times;
-/// a mark 20 pixels across shows no corners).
+/// (0.5 m radius, flat, facing +Y: 6 triangles, for marks and decals drawn many times;
+/// a mark 20 pixels across shows no corners) and "builtin/triangle" (one triangle in that circle,
+/// for marks smaller than a pixel).
 class Primitives {
   public:
     static void RegisterBuiltinMeshes();
