@@ -1,8 +1,10 @@
 #include "engine/render/gl/GlShadowPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "GlFrustum.h"
 #include "GlShaderSources.h"
@@ -39,6 +41,10 @@ const GlLighting& GlShadowPass::Draw(const RenderList& list, const GlDrawList& i
     return lighting;
 }
 
+bool GlShadowPass::IsCaster(const GlDrawItem& it) const {
+    return it.castShadows && !it.material->transparent && !it.material->unlit && (it.layerBit & casterLayers);
+}
+
 bool GlShadowPass::Prepare(const RenderList& list, const GlDrawList& drawList) {
     const std::vector<GlDrawItem>& items = drawList.items;
     lighting.shadowsOn = false;
@@ -63,9 +69,7 @@ bool GlShadowPass::Prepare(const RenderList& list, const GlDrawList& drawList) {
     // What the main camera leaves out casts no shadow into its view either.
     casterLayers = list.mainView >= 0 ? list.views[size_t(list.mainView)].cullingMask : ~0u;
     bool anyCaster = false;
-    for (const GlDrawItem& it : items)
-        anyCaster |= it.castShadows && !it.material->transparent && !it.material->unlit &&
-                     (it.layerBit & casterLayers);
+    for (const GlDrawItem& it : items) anyCaster |= IsCaster(it);
     // Sampled a frame late, this frame draws into the map the last frame did not.
     drawn = settings.oneFrameLate && last.map == &maps[0] ? 1 : 0;
     GlShadowMap& shadowMap = maps[size_t(drawn)];
@@ -105,25 +109,44 @@ bool GlShadowPass::Prepare(const RenderList& list, const GlDrawList& drawList) {
     // Light space as the camera convention has it: the light looks along its +Z, OpenGL along -Z.
     const glm::mat4 lightFrame =
         glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::mat4_cast(glm::inverse(rotation));
-    glm::vec3 lc = glm::vec3(lightFrame * glm::vec4(centre, 1));
-    // Moving the box in whole texels keeps shadow edges from crawling as the camera moves.
-    const float texel = 2 * radius / float(shadowMap.size());
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
+    const glm::vec3 lc = glm::vec3(lightFrame * glm::vec4(centre, 1));
+    // A shadow falls straight along the light, so only the part of the sphere's square that lies
+    // under a caster can be shaded: the map covers that. A view mostly of open floor (the table seen
+    // from above) then gets texels a few times finer than the sphere's.
+    glm::vec2 lo = glm::vec2(lc) - radius, hi = glm::vec2(lc) + radius;
+    glm::vec2 castersLo(std::numeric_limits<float>::max()), castersHi(-std::numeric_limits<float>::max());
+    const glm::vec3 rowX(lightFrame[0][0], lightFrame[1][0], lightFrame[2][0]);
+    const glm::vec3 rowY(lightFrame[0][1], lightFrame[1][1], lightFrame[2][1]);
+    const glm::vec3 depthRow(lightFrame[0][2], lightFrame[1][2], lightFrame[2][2]);
     // Depth runs from the caster nearest the light to the far side of the sphere.
     float nearest = -lc.z - radius;
-    const glm::vec3 depthRow(lightFrame[0][2], lightFrame[1][2], lightFrame[2][2]);
     for (const GlDrawItem& it : items) {
-        if (!it.castShadows || it.material->transparent || !(it.layerBit & casterLayers)) continue;
+        if (!IsCaster(it)) continue;
         const glm::vec3 c = 0.5f * (it.worldMin + it.worldMax), h = 0.5f * (it.worldMax - it.worldMin);
-        const float z = glm::dot(depthRow, c) + lightFrame[3][2] + glm::dot(glm::abs(depthRow), h);
-        nearest = std::min(nearest, -z);
+        const glm::vec3 l = glm::vec3(lightFrame * glm::vec4(c, 1));
+        const glm::vec3 reach(glm::dot(glm::abs(rowX), h), glm::dot(glm::abs(rowY), h),
+                              glm::dot(glm::abs(depthRow), h));
+        castersLo = glm::min(castersLo, glm::vec2(l) - glm::vec2(reach));
+        castersHi = glm::max(castersHi, glm::vec2(l) + glm::vec2(reach));
+        nearest = std::min(nearest, -(l.z + reach.z));
     }
+    const glm::vec2 narrowLo = glm::max(lo, castersLo), narrowHi = glm::min(hi, castersHi);
+    if (narrowLo.x < narrowHi.x && narrowLo.y < narrowHi.y) {
+        lo = narrowLo;
+        hi = narrowHi;
+    }
+    // The square's side goes in steps of an eighth of an octave, so that a caster moving in the view
+    // (the arm, the needle) changes the texel size only now and then: edges would crawl otherwise.
+    const float side = std::max({hi.x - lo.x, hi.y - lo.y, 0.1f});
+    const float half = 0.5f * std::exp2(std::ceil(std::log2(side) * 8.0f) / 8.0f);
+    // Moving the square in whole texels keeps shadow edges from crawling as the camera moves.
+    const float texel = 2 * half / float(shadowMap.size());
+    const glm::vec2 middle = glm::floor(0.5f * (lo + hi) / texel) * texel;
     const float farthest = -lc.z + radius;
     const float margin = 0.05f * radius + 0.1f;
-    const glm::mat4 view = glm::translate(glm::mat4(1), glm::vec3(-lc.x, -lc.y, 0)) * lightFrame;
+    const glm::mat4 view = glm::translate(glm::mat4(1), glm::vec3(-middle, 0)) * lightFrame;
     const glm::mat4 projection =
-        glm::orthoRH_NO(-radius, radius, -radius, radius, nearest - margin, farthest + margin);
+        glm::orthoRH_NO(-half, half, -half, half, nearest - margin, farthest + margin);
     drawnViewProj = projection * view;
     drawnTexelWorld = texel;
     return true;
@@ -147,9 +170,7 @@ void GlShadowPass::DrawMap(const GlDrawList& drawList, GlFrameStats& stats) {
     casters.clear();
     for (uint32_t i = 0; i < items.size(); ++i) {
         const GlDrawItem& it = items[i];
-        if (!it.castShadows || it.material->transparent || it.material->unlit ||
-            !(it.layerBit & casterLayers))
-            continue;
+        if (!IsCaster(it)) continue;
         if (OutsideFrustum(planes, it.worldMin, it.worldMax)) continue;
         casters.push_back({0, i, 0});
     }

@@ -180,6 +180,60 @@ TEST_F(GlRendererShading, LateShadowMapTrailsAMovedCasterByOneFrame) {
     EXPECT_TRUE(shaded({2, 0, 0})) << "one frame on, the shadow has caught up";
 }
 
+// The settings for a software rasteriser sample the map drawn this frame: a caster that moved (the
+// needle at each tap) throws its shadow where it is now, not where it was a frame ago.
+TEST_F(GlRendererShading, SoftwareSettingsShadowAMovedCasterInTheSameFrame) {
+    GlRenderer::Settings rs = GlRenderer::Settings::For(true);
+    rs.scenePixelBudget = 0;
+    rs.flushTriangles = 0;
+    ASSERT_NO_FATAL_FAILURE(UseRenderer(rs));
+    Camera* camera = MakeCamera({0, 3, -6}, {glm::degrees(std::atan(0.5f)), 0, 0});
+    MakeSun({90, 0, 0}, LightShadows::Soft);
+    MakeMesh("Floor", Primitives::Plane(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 0, 0});
+    GameObject* cube =
+        MakeMesh("Cube", Primitives::Cube(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 1, 0});
+    auto shaded = [&](glm::vec3 floorPoint) {
+        const glm::ivec3 at = Pixel(camera->WorldToScreenPoint(floorPoint));
+        const glm::ivec3 open = Pixel(camera->WorldToScreenPoint({-2, 0, 0}));
+        return Brightness(at) * 2 < Brightness(open);
+    };
+    Draw();
+    cube->transform()->SetPosition({2, 1, 0});
+    Draw();
+    EXPECT_FALSE(shaded({0, 0, 0})) << "the shadow stayed where the cube was a frame ago";
+    EXPECT_TRUE(shaded({2, 0, 0}));
+}
+
+// The map covers where the casters are, not the whole of a view that is mostly open floor, so a small
+// caster gets fine texels; a caster moving a little does not change their size.
+TEST_F(GlRendererShading, ShadowMapNarrowsToTheCastersAndKeepsItsSizeAsOneMoves) {
+    GlRenderer::Settings rs;
+    rs.shadowMapSize = 512;
+    ASSERT_NO_FATAL_FAILURE(UseRenderer(rs));
+    Camera* camera = MakeCamera({0, 8, -8}, {45, 0, 0});
+    MakeSun({90, 0, 0}, LightShadows::Hard);
+    GameObject* floor =
+        MakeMesh("Floor", Primitives::Plane(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 0, 0});
+    floor->GetComponent<MeshRenderer>()->castShadows = false;
+    GameObject* cube =
+        MakeMesh("Cube", Primitives::Cube(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 0.5f, 0});
+    cube->transform()->SetLocalScale(glm::vec3(0.4f));
+    Draw();
+    // The ortho projection's x scale is one over the map's half width.
+    const float half = 1.0f / renderer->lightViewProjection()[0][0];
+    EXPECT_GT(half, 0.2f) << "the cube sticks out of the map";
+    EXPECT_LT(half, 0.3f) << "the map spreads over the open floor";
+    const glm::ivec3 below = Pixel(camera->WorldToScreenPoint({0, 0, 0}));
+    const glm::ivec3 open = Pixel(camera->WorldToScreenPoint({1.5f, 0, 0}));
+    EXPECT_LT(Brightness(below) * 2, Brightness(open)) << Str(below) << " vs " << Str(open);
+    EXPECT_TRUE(Near(open, Pixel(camera->WorldToScreenPoint({-1.5f, 0, 0})), 4))
+        << "the floor outside the map is shaded";
+
+    cube->transform()->SetPosition({0.01f, 0.5f, 0});
+    Draw();
+    EXPECT_EQ(1.0f / renderer->lightViewProjection()[0][0], half) << "the texel size changed";
+}
+
 TEST_F(GlRendererShading, TransparentSurfaceBlendsOverWhatIsBehind) {
     MakeCamera({0, 0, -3}, {0, 0, 0}, {0, 1, 0, 1});
     MakeMesh("Glass", Primitives::Cube(), MakeMaterial({1, 0, 0, 0.5f}, true, true), {0, 0, 0});

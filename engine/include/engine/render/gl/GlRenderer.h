@@ -59,14 +59,14 @@ class GlRenderer {
 
         /// What suits a hardware driver or a software rasteriser (which pays for every sample, shadow
         /// texel and pixel): multisampling off, a smaller shadow map, two lookups per soft shadow,
-        /// the map a frame late, the scene at most 1280x720 and handed over in parts.
+        /// the scene at most 1280x720 and handed over in parts. The map is this frame's on both: a
+        /// late one left the shadows of the needle and the hand a frame behind them at every tap.
         static Settings For(bool softwareRasteriser) {
             Settings s;
             s.msaaSamples = softwareRasteriser ? 0 : 4;
             s.shadowMapSize = softwareRasteriser ? 1024 : 2048;
             s.scenePixelBudget = softwareRasteriser ? 1280 * 720 : 0;
             s.softShadowLookups = softwareRasteriser ? 2 : 4;
-            s.shadowMapOneFrameLate = softwareRasteriser;
             s.flushTriangles = softwareRasteriser ? 5000 : 0;
             s.mergeSmallObjects = softwareRasteriser ? 8 : 0;
             return s;

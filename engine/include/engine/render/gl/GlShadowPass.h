@@ -66,6 +66,8 @@ class GlShadowPass {
     };
     /// Sets the light and, where there are casters, fits this frame's map; true when it is drawn.
     bool Prepare(const RenderList& list, const GlDrawList& items);
+    /// Whether an item is drawn into the map: it casts, is opaque and lit, and the main view takes it.
+    bool IsCaster(const GlDrawItem& item) const;
     void DrawMap(const GlDrawList& items, GlFrameStats& stats);
 
     Settings settings;
