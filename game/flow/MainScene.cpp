@@ -6,6 +6,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "framework/scene/BehaviourExtensions.h"
+#include "framework/services/IoGameManager.h"
 #include "game/flow/LoseScreen.h"
 #include "game/flow/MainUI.h"
 #include "game/flow/PlayScreen.h"
@@ -78,8 +79,13 @@ void MainScene::ResetRound() {
 }
 
 void MainScene::ReadyToStart() {
-    // The win screen's opponents compare country names: their collator loads now, not in the win.
+    // The win screen's opponents compare country names and are drawn from name lists kept in the
+    // preferences: the collator loads and the lists are read now, not in the win.
     eng::Culture::Prepare();
+    if (fw::IoGameManager::Instance()) {
+        fw::IoGameManager::UnusedNameMake();
+        fw::IoGameManager::UnusedNameGenerated();
+    }
     worldRef->ReadyToStart(eng::Action<>([this] { StartPlay(); }));
 }
 

@@ -130,8 +130,12 @@ void Dalgona::LoadModel(int shapeIndex) {
     // Room for the burst's bodies, shapes and contacts, so that a session's first burst finds the
     // physics heap as ready as a later one does (taken once; a later round finds it there).
     eng::PhysicsMemory::Reserve(size_t(ParkedFragmentCapacity()) * kPhysicsBytesPerFragment);
-    if (eng::PhysicsWorld* physics = eng::PhysicsWorld::Find(*gameObject()->world()))
-        physics->Reserve(size_t(ParkedFragmentCapacity()));
+    if (eng::World* w = gameObject()->world()) {
+        // The fragments become roots of the world when they fly.
+        w->ReserveRoots(size_t(ParkedFragmentCapacity()));
+        if (eng::PhysicsWorld* physics = eng::PhysicsWorld::Find(*w))
+            physics->Reserve(size_t(ParkedFragmentCapacity()));
+    }
 }
 
 eng::MeshFracture& Dalgona::PrepareFracture(eng::Transform& piece) {

@@ -111,6 +111,10 @@ void World::ResetRound() {
 
 void World::ReadyToStart(eng::Action<> endAction) {
     if (Actor* p = player.Get()) p->PrepareEffects();
+    // A won round's hands take the outer pieces.
+    if (Focus* f = focus.Get())
+        for (eng::Transform* hand : {f->leftHand.Get(), f->rightHand.Get()})
+            if (hand) hand->gameObject()->ReserveChildren(size_t(hand->childCount()) + 1);
     // The victory effect's particles, first shown in a win.
     if (eng::GameObject* v = victoryEffect.Get()) {
         std::vector<eng::ParticleSystem*> systems;

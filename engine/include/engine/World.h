@@ -72,6 +72,8 @@ class World {
     void RunSeconds(double seconds, double step = 1.0 / 60.0);
 
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots; }
+    /// Room for count more roots, for objects that will become roots in play (a burst's fragments).
+    void ReserveRoots(size_t count) { roots.reserve(roots.size() + count); }
     /// Object by path from a root ("Root/Child"), live objects only, active or not.
     GameObject* Find(const std::string& path) const;
 
