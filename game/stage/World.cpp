@@ -33,7 +33,8 @@ void World::Describe(eng::Fields<World>& f) {
         .Field("focusPoint", &World::focusPoint)
         .Field("narrowWinPlaces", &World::narrowWinPlaces)
         .Field("narrowLosePlaces", &World::narrowLosePlaces)
-        .Field("wideAspect", &World::wideAspect);
+        .Field("wideAspect", &World::wideAspect)
+        .Field("wideWinAspect", &World::wideWinAspect);
 }
 
 void World::Awake() {
@@ -76,12 +77,12 @@ Actor* World::Worker(size_t i) const {
     return i < workers.size() ? workers[i].Get() : nullptr;
 }
 
-void World::StageWorkers(const std::vector<eng::Vec3>& narrowPlaces) {
+void World::StageWorkers(const std::vector<eng::Vec3>& narrowPlaces, float wideFrom) {
     // Back from the straight-down view, which faded them out.
     SetWorkersAlpha(1);
     fw::ChasingCameraUnit* u = cameraUnit.Get();
     Actor* p = player.Get();
-    if (!u || !p || u->Aspect() >= wideAspect) return;
+    if (!u || !p || u->Aspect() >= wideFrom) return;
     for (size_t i = 0; i < narrowPlaces.size(); ++i)
         if (Actor* w = Worker(i)) {
             w->transform()->SetLocalPosition(narrowPlaces[i]);
@@ -180,7 +181,7 @@ void World::Win() {
                 p->GrabDalgona(d->shapePiece());
             }
     }
-    StageWorkers(narrowWinPlaces);
+    StageWorkers(narrowWinPlaces, wideWinAspect);
     if (Actor* w = Worker(0)) w->Dance();
     if (Actor* w = Worker(1)) w->Dance();
     if (eng::GameObject* v = victoryEffect.Get()) v->SetActive(true);
@@ -191,7 +192,7 @@ void World::Lose() {
         u->transform()->SetPosition(eng::Vec3(0));
         u->ChangeValue(std::string("Lose"));
     }
-    StageWorkers(narrowLosePlaces);
+    StageWorkers(narrowLosePlaces, wideAspect);
     // The attacker and the player turn to each other.
     if (Actor* w = Worker(1)) {
         if (Actor* p = player.Get()) {

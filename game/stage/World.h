@@ -38,8 +38,10 @@ class World : public eng::Behaviour {
     /// table's far corners. Each turns to face the player there; the round reset puts them back.
     std::vector<eng::Vec3> narrowWinPlaces;
     std::vector<eng::Vec3> narrowLosePlaces;
-    /// The camera's width over height from which the workers keep their own places.
+    /// The camera's width over height from which the workers keep their own places for the loss.
     float wideAspect = 1.2f;
+    /// The same for the win; a large value stands them at narrowWinPlaces on every screen.
+    float wideWinAspect = 1.2f;
     /// Lists the scene-set fields.
     static void Describe(eng::Fields<World>& f);
 
@@ -68,8 +70,9 @@ class World : public eng::Behaviour {
     /// Fades the workers out over time, so that they are gone when the view that leaves them out
     /// arrives instead of vanishing at once.
     eng::Routine FadeWorkersRoutine(float time);
-    /// Stands the workers where the screen's shape wants them for a tableau.
-    void StageWorkers(const std::vector<eng::Vec3>& narrowPlaces);
+    /// Stands the workers where the screen's shape wants them for a tableau: at narrowPlaces on a
+    /// screen narrower than wideFrom.
+    void StageWorkers(const std::vector<eng::Vec3>& narrowPlaces, float wideFrom);
     /// Turns an actor about the vertical to face a point in its parent's space.
     static void Face(Actor* actor, const eng::Vec3& point);
 

@@ -1032,14 +1032,15 @@ TEST_P(GameSceneOutcomeTest, TheTableauFillsItsPartOfTheScreenAndStaysClearOfThe
     s.Seconds(won ? 0.8 : 1.4);
     const float W = float(w), H = float(h);
     const std::string st = std::string(kStage) + "/";
-    // The figures and the candy, seen whole (the table may run off the screen's edges; a landscape
-    // win is seen from the guards' knees up), fill this much of the screen's height at least.
-    const float least = won ? 0.5f : 0.75f;
+    // The figures and the candy, seen whole (the table may run off the screen's edges), fill this
+    // much of the screen's height at least; less for a portrait win, whose dancing guards with their
+    // guns raised out to the sides are wider than anything else and bind on so narrow a screen.
+    const float least = won && h > w ? 0.6f : 0.75f;
     glm::vec4 all(1e9f, 1e9f, -1e9f, -1e9f);
     for (const char* part : {"GuardLeft", "GuardRight", "Player", "Tin"}) {
         const glm::vec4 b = HierarchyScreenBox(s.Object(st + part)->transform());
         const float m = 0.01f * W;  // not touching an edge either
-        EXPECT_TRUE((won && w > h) || (b.x >= m && b.y >= m && b.z <= W - m && b.w <= H - m))
+        EXPECT_TRUE(b.x >= m && b.y >= m && b.z <= W - m && b.w <= H - m)
             << part << " cut off: " << b.x / W << ", " << b.y / H << " to " << b.z / W << ", " << b.w / H;
         all =
             glm::vec4(std::min(all.x, b.x), std::min(all.y, b.y), std::max(all.z, b.z), std::max(all.w, b.w));

@@ -235,14 +235,18 @@ TEST_F(WorldTest, OnANarrowScreenTheWorkersStandAtTheTableausOwnPlaces) {
     const Vec3 authored[] = {s.T("Worker1")->position(), s.T("Worker2")->position()};
     stage->narrowWinPlaces = {{-0.5f, 0, 1.2f}, {0.5f, 0, 1.2f}};
     stage->narrowLosePlaces = {{-0.4f, 0, 1.5f}, {1.2f, 0, 0.6f}};
+    // Each outcome has its own bound: one screen may be narrow for the win and wide for the loss.
     const struct {
         bool won;
-        float wideAspect;  // the fixture's screen is 1080x1920
+        float wideAspect, wideWinAspect;  // the fixture's screen is 1080x1920
         bool moved;
-    } cases[] = {{true, 1.2f, true}, {false, 1.2f, true}, {true, 0.5f, false}, {false, 0.5f, false}};
+    } cases[] = {{true, 1.2f, 1.2f, true},   {false, 1.2f, 1.2f, true}, {true, 0.5f, 0.5f, false},
+                 {false, 0.5f, 0.5f, false}, {true, 0.5f, 1.2f, true},  {false, 0.5f, 1.2f, false},
+                 {true, 1.2f, 0.5f, false},  {false, 1.2f, 0.5f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.won ? "win" : "lose") + (c.moved ? " narrow" : " wide"));
         stage->wideAspect = c.wideAspect;
+        stage->wideWinAspect = c.wideWinAspect;
         c.won ? stage->Win() : stage->Lose();
         const auto& places = c.won ? stage->narrowWinPlaces : stage->narrowLosePlaces;
         for (int i = 0; i < 2; ++i) {
