@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -335,9 +336,10 @@ int RunDesktop(const Options& o) {
     if (o.fps) clock.profile.Attach();
 
     // The GL driver loads while SDL opens the display; the window waits for it below.
-    eng::GlDriverPreload driver;
+    std::optional<eng::GlDriverPreload> driver;
     std::string error;
-    const std::shared_ptr<eng::VideoSubsystem> video = eng::VideoSubsystem::Acquire(error);
+    const std::shared_ptr<eng::VideoSubsystem> video =
+        eng::VideoSubsystem::Acquire(error, [&driver] { driver.emplace(); });
     if (!video) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
@@ -370,7 +372,7 @@ int RunDesktop(const Options& o) {
         }
     });
 
-    driver.Wait();
+    if (driver) driver->Wait();
     clock.Mark("driver");
     eng::Window::Settings ws;
     ws.width = o.size.width;

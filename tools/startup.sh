@@ -9,7 +9,9 @@
 # shown), the game's first frame from process start (what --fps reports) and from its main (the
 # probe's own measure), the game's start-up milestones, and how many images a first frame had to
 # wait for. With several binaries (a build before a change and one after) each run starts the probe
-# and then every binary in turn, so that all of them meet the same load.
+# and then every binary in turn, so that all of them meet the same load. A binary copied aside finds
+# its content from its folder's parent, so copy it into a folder of the build tree
+# (build/release/before/dalgona).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 probe=${1:-$root/../shared/tools/glprobe}
@@ -38,7 +40,7 @@ for i in "${!bins[@]}"; do : >"$data/game$i"; done
 for _ in $(seq "$runs"); do
     if [ -x "$probe/run" ]; then
         "$probe/run" "$size" | sed -n 's/^startup_in_main_ms: //p' |
-            awk '{s=0; for (i=1;i<=NF;i++) {split($i,a,"="); s+=a[2]}; print s}' >>"$data/probe"
+            awk '{s=0; for (i=1;i<=NF;i++) {split($i,a,"="); s+=a[2]}; print s, $0}' >>"$data/probe"
     fi
     for i in "${!bins[@]}"; do
         rm -rf "$data/d"
@@ -51,7 +53,14 @@ for _ in $(seq "$runs"); do
 done
 median() { sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]; else print "n/a"}'; }
 echo "== $size, $runs runs (medians)"
-echo "probe  start-up ms: $(median <"$data/probe")"
+echo "probe  start-up ms: $(cut -d' ' -f1 "$data/probe" | median)"
+# The probe's phases, to set beside the game's milestones (its sdl_init and window_ctx against the
+# game's window_ms less main_ms).
+printf "probe  phases:"
+for name in sdl_init window_ctx resources first_frame; do
+    printf " %s=%s" "$name" "$(tr ' ' '\n' <"$data/probe" | sed -n "s/^$name=//p" | median)"
+done
+echo
 for i in "${!bins[@]}"; do
     [ ${#bins[@]} -eq 1 ] || echo "-- ${bins[$i]}"
     game=$data/game$i

@@ -14,15 +14,24 @@ namespace {
 std::weak_ptr<VideoSubsystem> heldVideo;
 }  // namespace
 
-std::shared_ptr<VideoSubsystem> VideoSubsystem::Acquire(std::string& error) {
+std::shared_ptr<VideoSubsystem> VideoSubsystem::Acquire(std::string& error,
+                                                        const std::function<void()>& beforeVideo) {
     if (std::shared_ptr<VideoSubsystem> held = heldVideo.lock()) return held;
     std::shared_ptr<VideoSubsystem> video(new VideoSubsystem());
-    if (!video->Init(error)) return nullptr;
+    if (!video->Init(error, beforeVideo)) return nullptr;
     heldVideo = video;
     return video;
 }
 
-bool VideoSubsystem::Init(std::string& error) {
+bool VideoSubsystem::Init(std::string& error, const std::function<void()>& beforeVideo) {
+    // Every library opening and lookup waits while another thread loads a library; SDL makes its
+    // D-Bus library's (some forty lookups) as its events start, and none after.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = "cannot initialise SDL events: " + std::string(SDL_GetError());
+        return false;
+    }
+    events = true;
+    if (beforeVideo) beforeVideo();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return initialised = true;
     error = SDL_GetError();
     // A machine without a display (a build server, a container) can still render through EGL; only
@@ -41,6 +50,7 @@ bool VideoSubsystem::Init(std::string& error) {
 
 VideoSubsystem::~VideoSubsystem() {
     if (initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 std::unique_ptr<Window> Window::Open(const Settings& s, std::string& error) {

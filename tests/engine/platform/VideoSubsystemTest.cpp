@@ -40,4 +40,25 @@ TEST(VideoSubsystem, LastsAsLongAsItsLastHolder) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the last holder quits it";
 }
 
+// What runs beside video's start (the GL driver's loading) starts once SDL's events are up, whose start
+// opens SDL's own libraries, and before video; the last holder quits both.
+TEST(VideoSubsystem, RunsWhatGoesBesideVideoBetweenEventsAndVideo) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_EVENTS | SDL_INIT_VIDEO), 0u);
+    std::string error;
+    Uint32 upBefore = 0;
+    int runs = 0;
+    std::shared_ptr<VideoSubsystem> video = VideoSubsystem::Acquire(error, [&] {
+        upBefore = SDL_WasInit(SDL_INIT_EVENTS | SDL_INIT_VIDEO);
+        ++runs;
+    });
+    ASSERT_TRUE(video) << error;
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(upBefore, Uint32(SDL_INIT_EVENTS));
+    EXPECT_EQ(VideoSubsystem::Acquire(error, [&] { ++runs; }), video);
+    EXPECT_EQ(runs, 1) << "a held one starts nothing again";
+    video.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS | SDL_INIT_VIDEO), 0u);
+}
+
 }  // namespace

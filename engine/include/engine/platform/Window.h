@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -15,16 +16,21 @@ namespace eng {
 class VideoSubsystem {
   public:
     /// The one held already, or a newly initialised one; null with the reason in error when SDL video
-    /// cannot be initialised.
-    static std::shared_ptr<VideoSubsystem> Acquire(std::string& error);
+    /// cannot be initialised. A new one starts SDL's events first, which opens SDL's D-Bus library (the
+    /// only library video's start opens), then runs `beforeVideo`, then starts video: work started
+    /// there (loading libraries on a thread) runs beside video's start without making it wait for the
+    /// dynamic loader.
+    static std::shared_ptr<VideoSubsystem> Acquire(std::string& error,
+                                                   const std::function<void()>& beforeVideo = {});
     ~VideoSubsystem();
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
 
   private:
     VideoSubsystem() = default;
-    bool Init(std::string& error);
+    bool Init(std::string& error, const std::function<void()>& beforeVideo);
     bool initialised = false;
+    bool events = false;
 };
 
 /// The desktop window and its OpenGL 3.3 core context, made through SDL2 with any video driver
