@@ -22,6 +22,10 @@ std::string PathOf(void* handle) {
 
 GlDriverPreload::GlDriverPreload() {
     if (const char* chosen = std::getenv("SDL_VIDEO_GL_DRIVER"); chosen && *chosen) return;
+    std::error_code ignored;
+    if (!MesaLikely(std::getenv("__GLX_VENDOR_LIBRARY_NAME"),
+                    std::filesystem::exists("/proc/driver/nvidia", ignored)))
+        return;
     worker = std::jthread([this, files = Libraries(std::getenv("SDL_VIDEODRIVER"))]() mutable {
         Load(std::move(files), true);
     });
@@ -58,6 +62,11 @@ std::vector<GlDriverPreload::File> GlDriverPreload::Libraries(const char* videoD
     const std::string driver = videoDriver ? videoDriver : "";
     if (driver == "offscreen" || driver == "wayland") return {{"libEGL.so.1"}, {"libEGL_mesa.so.0"}};
     return {{"libGL.so.1"}, {"libGLX_mesa.so.0"}};
+}
+
+bool GlDriverPreload::MesaLikely(const char* glxVendor, bool nvidiaKernelDriver) {
+    if (glxVendor && *glxVendor) return std::strcmp(glxVendor, "mesa") == 0;
+    return !nvidiaKernelDriver;
 }
 
 std::string GlDriverPreload::DriverFile(const char* driversPath, const std::string& vendorFile) {

@@ -53,6 +53,25 @@ TEST(GlDriverPreload, LoadsTheGlLibrariesOfTheVideoDriver) {
     }
 }
 
+TEST(GlDriverPreload, LoadsMesaOnlyWhereMesaIsLikelyToServeTheDisplay) {
+    struct Case {
+        const char* glxVendor;
+        bool nvidiaKernelDriver;
+        bool expected;
+    } const cases[] = {
+        {nullptr, false, true},
+        {"", false, true},
+        {nullptr, true, false},
+        {"nvidia", false, false},
+        // The user's choice of vendor wins over the guess from the kernel driver.
+        {"mesa", true, true},
+        {"nvidia", true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GlDriverPreload::MesaLikely(c.glxVendor, c.nvidiaKernelDriver), c.expected)
+            << (c.glxVendor ? c.glxVendor : "(unset)") << " | " << c.nvidiaKernelDriver;
+}
+
 // A missing file or one that is no library is passed over, and the rest still load.
 TEST(GlDriverPreload, PassesOverWhatWillNotLoad) {
     const std::filesystem::path text =

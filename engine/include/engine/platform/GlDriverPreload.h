@@ -20,8 +20,9 @@ class GlDriverPreload {
         bool global = false;
     };
 
-    /// Starts loading the files this machine's context will use (see Plan); nothing when the user named
-    /// another GL library to SDL (SDL_VIDEO_GL_DRIVER).
+    /// Starts loading the files this machine's context will use (see Libraries); nothing when the user
+    /// named another GL library to SDL (SDL_VIDEO_GL_DRIVER) or when Mesa is not likely to serve the
+    /// display (see MesaLikely).
     GlDriverPreload();
     /// Starts loading the given files in order, and no driver after them.
     explicit GlDriverPreload(std::vector<File> files);
@@ -38,6 +39,11 @@ class GlDriverPreload {
     /// The GL library and the vendor library SDL's video driver will open: EGL's for the offscreen and
     /// Wayland drivers, GLX's otherwise. `videoDriver` is SDL_VIDEODRIVER's value (null when unset).
     static std::vector<File> Libraries(const char* videoDriver);
+    /// Whether Mesa is likely to serve the display, so that loading its driver early is worth it: not
+    /// when the user chose another GLX vendor (`glxVendor`, __GLX_VENDOR_LIBRARY_NAME's value, null
+    /// when unset) nor when the proprietary NVIDIA kernel driver is loaded (its own GL library serves
+    /// the screen then, and Mesa's driver would only cost a thread's loading time and its memory).
+    static bool MesaLikely(const char* glxVendor, bool nvidiaKernelDriver);
     /// Where Mesa's software driver lies: in the first folder of LIBGL_DRIVERS_PATH (`driversPath`,
     /// null when unset) as Mesa's loader looks there first, otherwise in "dri" beside the vendor
     /// library's file (`vendorFile`, its full path). Empty when neither is known. Mesa builds its
