@@ -180,12 +180,13 @@ TEST_F(GlRendererShading, LateShadowMapTrailsAMovedCasterByOneFrame) {
     EXPECT_TRUE(shaded({2, 0, 0})) << "one frame on, the shadow has caught up";
 }
 
-// The settings for a software rasteriser sample the map drawn this frame: a caster that moved (the
-// needle at each tap) throws its shadow where it is now, not where it was a frame ago.
-TEST_F(GlRendererShading, SoftwareSettingsShadowAMovedCasterInTheSameFrame) {
+// With the software rasteriser's settings but the map drawn this frame (a hardware driver's way), a
+// caster that moved throws its shadow where it is now, not where it was a frame ago.
+TEST_F(GlRendererShading, ThisFramesMapShadowsAMovedCasterInTheSameFrame) {
     GlRenderer::Settings rs = GlRenderer::Settings::For(true);
     rs.scenePixelBudget = 0;
     rs.flushTriangles = 0;
+    rs.shadowMapOneFrameLate = false;
     ASSERT_NO_FATAL_FAILURE(UseRenderer(rs));
     Camera* camera = MakeCamera({0, 3, -6}, {glm::degrees(std::atan(0.5f)), 0, 0});
     MakeSun({90, 0, 0}, LightShadows::Soft);

@@ -59,8 +59,9 @@ class GlRenderer {
 
         /// What suits a hardware driver or a software rasteriser (which pays for every sample, shadow
         /// texel and pixel): multisampling off, a smaller shadow map, two lookups per soft shadow,
-        /// the scene at most 1280x720 and handed over in parts. The map is this frame's on both: a
-        /// late one left the shadows of the needle and the hand a frame behind them at every tap.
+        /// the scene at most 1280x720 and handed over in parts, and the shadow map of the frame
+        /// before: waiting for this frame's cost about 2 ms of a 12 ms pricking frame at 1280x720,
+        /// and a tap of the needle lasts six frames, so its shadow still dips with it, one frame on.
         static Settings For(bool softwareRasteriser) {
             Settings s;
             s.msaaSamples = softwareRasteriser ? 0 : 4;
@@ -69,6 +70,7 @@ class GlRenderer {
             s.softShadowLookups = softwareRasteriser ? 2 : 4;
             s.flushTriangles = softwareRasteriser ? 5000 : 0;
             s.mergeSmallObjects = softwareRasteriser ? 8 : 0;
+            s.shadowMapOneFrameLate = softwareRasteriser;
             return s;
         }
     };
