@@ -1,6 +1,7 @@
 #include "framework/scene/ChasingCameraUnit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -105,7 +106,7 @@ ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect, f
     view.Name = Name;
     view.FitCenter = FitCenter;
     view.FitSize = FitSize;
-    view.FitBoxes = FitBoxes;
+    const std::vector<ChasingCameraUnitFitBox>* boxes = &FitBoxes;
     const int i = AspectIndex(aspect);
     if (i < 0) {
         view.Height = Height;
@@ -127,34 +128,40 @@ ChasingCameraUnitValueInfo ChasingCameraUnitValueInfo::ForAspect(float aspect, f
         if (a.FitSize != eng::Vec3(0) || !a.FitBoxes.empty()) {
             view.FitCenter = a.FitCenter;
             view.FitSize = a.FitSize;
-            view.FitBoxes = a.FitBoxes;
+            boxes = &a.FitBoxes;
         }
     }
     const float lens = view.FieldOfView > 0 ? view.FieldOfView : fieldOfView;
-    if (view.Fits() && lens > 0 && aspect > 0) view.FitSubject(aspect, lens);
+    if ((view.Fits() || !boxes->empty()) && lens > 0 && aspect > 0) view.FitSubject(*boxes, aspect, lens);
     return view;
 }
 
-void ChasingCameraUnitValueInfo::FitSubject(float aspect, float fieldOfView) {
+void ChasingCameraUnitValueInfo::FitSubject(const std::vector<ChasingCameraUnitFitBox>& boxes, float aspect,
+                                            float fieldOfView) {
     // The camera stands at (0, Height, 0) + R * (shiftX, shiftY, Offset.z - Length) looking along R's
     // +Z, so a corner's camera-space place is R^-1 (corner - pivot) less that, and every bound on the
     // view is linear in the length and the shifts.
     const eng::Quat toCamera = glm::inverse(eng::EulerToQuat(Angles));
-    std::vector<float> x, y, z;
+    // On the stack: a view is fitted at every change of view, in play.
+    std::array<float, 8 * (kMostFitBoxes + 1)> x, y, z;
+    int n = 0;
     auto addBox = [&](const eng::Vec3& center, const eng::Vec3& size) {
-        for (int c = 0; c < 8; ++c) {
+        for (int c = 0; c < 8; ++c, ++n) {
             const eng::Vec3 corner =
                 center +
                 size * 0.5f * eng::Vec3(c & 1 ? 1.0f : -1.0f, c & 2 ? 1.0f : -1.0f, c & 4 ? 1.0f : -1.0f);
             const eng::Vec3 q = toCamera * (corner - eng::Vec3(0, Height, 0));
-            x.push_back(q.x);
-            y.push_back(q.y);
-            z.push_back(q.z - Offset.z);
+            x[size_t(n)] = q.x;
+            y[size_t(n)] = q.y;
+            z[size_t(n)] = q.z - Offset.z;
         }
     };
     if (FitSize != eng::Vec3(0)) addBox(FitCenter, FitSize);
-    for (const ChasingCameraUnitFitBox& b : FitBoxes) addBox(b.Center, b.Size);
-    const int n = int(x.size());
+    if (boxes.size() > size_t(kMostFitBoxes))
+        eng::Log::Warning("ChasingCameraUnit: a view fits at most " + std::to_string(kMostFitBoxes) +
+                          " FitBoxes; the rest are left out. (" + Name + ")");
+    for (size_t b = 0; b < boxes.size() && b < size_t(kMostFitBoxes); ++b)
+        addBox(boxes[b].Center, boxes[b].Size);
     const float ty = std::tan(glm::radians(fieldOfView) / 2), tx = ty * aspect;
     const float left = 2 * FitArea.x - 1, bottom = 2 * FitArea.y - 1;
     const float right = 2 * FitArea.z - 1, top = 2 * FitArea.w - 1;

@@ -88,12 +88,19 @@ struct ChasingCameraUnitValueInfo {
     int AspectIndex(float aspect) const;
     /// The preset as seen on a screen of this width over height through a lens of this vertical field
     /// of view (degrees): its name with the view chosen by AspectIndex, fitted to its subject box when
-    /// it has one, and no further aspect views.
+    /// it has one, and no further aspect views nor FitBoxes (they are fitted already: copying them
+    /// would allocate at every change of view).
     ChasingCameraUnitValueInfo ForAspect(float aspect, float fieldOfView) const;
     /// Whether the view is worked out from a subject box.
     bool Fits() const { return FitSize.x > 0 || FitSize.y > 0 || FitSize.z > 0 || !FitBoxes.empty(); }
     /// Works out Length and the sideways and upward Offset from the subject's boxes for that screen.
-    void FitSubject(float aspect, float fieldOfView);
+    void FitSubject(float aspect, float fieldOfView) { FitSubject(FitBoxes, aspect, fieldOfView); }
+    /// Most FitBoxes a view fits; more are left out of the fit, with a warning.
+    static constexpr int kMostFitBoxes = 15;
+
+  private:
+    /// FitSubject with these boxes in place of FitBoxes.
+    void FitSubject(const std::vector<ChasingCameraUnitFitBox>& boxes, float aspect, float fieldOfView);
 };
 
 /// A camera rig of three nested transforms (unit, pivot, camera) shaped by height, length, angles and
