@@ -148,61 +148,63 @@ INSTANTIATE_TEST_SUITE_P(Modes, GlRendererShadows,
                                            ShadowCase{"None", LightShadows::None, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A cube a metre over a floor under a sun straight above, seen from the front: Shaded tells whether
+// a point of the floor lies in the cube's shadow.
+class GlRendererMovingShadow : public gltest::GlWorld {
+  protected:
+    void MakeCubeOverFloor() {
+        camera = MakeCamera({0, 3, -6}, {glm::degrees(std::atan(0.5f)), 0, 0});
+        MakeSun({90, 0, 0}, LightShadows::Soft);
+        MakeMesh("Floor", Primitives::Plane(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 0, 0});
+        cube = MakeMesh("Cube", Primitives::Cube(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 1, 0});
+    }
+    bool Shaded(glm::vec3 floorPoint) {
+        const glm::ivec3 at = Pixel(camera->WorldToScreenPoint(floorPoint));
+        const glm::ivec3 open = Pixel(camera->WorldToScreenPoint({-2, 0, 0}));
+        return Brightness(at) * 2 < Brightness(open);
+    }
+
+    Camera* camera = nullptr;
+    GameObject* cube = nullptr;
+};
+
 // Sampled a frame late, the shadow is the one the caster threw a frame ago, placed with that frame's
 // light-space matrix even though the camera (which the map is fitted to) has moved since.
-TEST_F(GlRendererShading, LateShadowMapTrailsAMovedCasterByOneFrame) {
+TEST_F(GlRendererMovingShadow, LateShadowMapTrailsAMovedCasterByOneFrame) {
     GlRenderer::Settings rs;
     rs.shadowMapSize = 1024;
     rs.shadowMapOneFrameLate = true;
     ASSERT_NO_FATAL_FAILURE(UseRenderer(rs));
-    Camera* camera = MakeCamera({0, 3, -6}, {glm::degrees(std::atan(0.5f)), 0, 0});
-    MakeSun({90, 0, 0}, LightShadows::Soft);
-    MakeMesh("Floor", Primitives::Plane(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 0, 0});
-    GameObject* cube =
-        MakeMesh("Cube", Primitives::Cube(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 1, 0});
-    auto shaded = [&](glm::vec3 floorPoint) {
-        const glm::ivec3 at = Pixel(camera->WorldToScreenPoint(floorPoint));
-        const glm::ivec3 open = Pixel(camera->WorldToScreenPoint({-2, 0, 0}));
-        return Brightness(at) * 2 < Brightness(open);
-    };
+    MakeCubeOverFloor();
     Draw();
-    EXPECT_TRUE(shaded({0, 0, 0}));
-    EXPECT_FALSE(shaded({2, 0, 0}));
+    EXPECT_TRUE(Shaded({0, 0, 0}));
+    EXPECT_FALSE(Shaded({2, 0, 0}));
 
     cube->transform()->SetPosition({2, 1, 0});
     camera->transform()->SetPosition({1, 3, -6});
     Draw();
-    EXPECT_TRUE(shaded({0, 0, 0})) << "the frame samples the map drawn before the cube moved";
-    EXPECT_FALSE(shaded({2, 0, 0}));
+    EXPECT_TRUE(Shaded({0, 0, 0})) << "the frame samples the map drawn before the cube moved";
+    EXPECT_FALSE(Shaded({2, 0, 0}));
 
     Draw();
-    EXPECT_FALSE(shaded({0, 0, 0}));
-    EXPECT_TRUE(shaded({2, 0, 0})) << "one frame on, the shadow has caught up";
+    EXPECT_FALSE(Shaded({0, 0, 0}));
+    EXPECT_TRUE(Shaded({2, 0, 0})) << "one frame on, the shadow has caught up";
 }
 
 // With the software rasteriser's settings but the map drawn this frame (a hardware driver's way), a
 // caster that moved throws its shadow where it is now, not where it was a frame ago.
-TEST_F(GlRendererShading, ThisFramesMapShadowsAMovedCasterInTheSameFrame) {
+TEST_F(GlRendererMovingShadow, ThisFramesMapShadowsAMovedCasterInTheSameFrame) {
     GlRenderer::Settings rs = GlRenderer::Settings::For(true);
     rs.scenePixelBudget = 0;
     rs.flushTriangles = 0;
     rs.shadowMapOneFrameLate = false;
     ASSERT_NO_FATAL_FAILURE(UseRenderer(rs));
-    Camera* camera = MakeCamera({0, 3, -6}, {glm::degrees(std::atan(0.5f)), 0, 0});
-    MakeSun({90, 0, 0}, LightShadows::Soft);
-    MakeMesh("Floor", Primitives::Plane(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 0, 0});
-    GameObject* cube =
-        MakeMesh("Cube", Primitives::Cube(), MakeMaterial({0.8f, 0.8f, 0.8f, 1}, false), {0, 1, 0});
-    auto shaded = [&](glm::vec3 floorPoint) {
-        const glm::ivec3 at = Pixel(camera->WorldToScreenPoint(floorPoint));
-        const glm::ivec3 open = Pixel(camera->WorldToScreenPoint({-2, 0, 0}));
-        return Brightness(at) * 2 < Brightness(open);
-    };
+    MakeCubeOverFloor();
     Draw();
     cube->transform()->SetPosition({2, 1, 0});
     Draw();
-    EXPECT_FALSE(shaded({0, 0, 0})) << "the shadow stayed where the cube was a frame ago";
-    EXPECT_TRUE(shaded({2, 0, 0}));
+    EXPECT_FALSE(Shaded({0, 0, 0})) << "the shadow stayed where the cube was a frame ago";
+    EXPECT_TRUE(Shaded({2, 0, 0}));
 }
 
 // The map covers where the casters are, not the whole of a view that is mostly open floor, so a small
