@@ -49,6 +49,8 @@ void MarkBands::Prepare(eng::Transform* holder, eng::GameObject& pattern, size_t
         bands.clear();
         bandsPerSurface = 0;
         parts = std::move(found);
+        hasDentParts =
+            std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.look == Look::Dent; });
         surfaces = std::move(foundSurfaces);
         root = holder;
     }
@@ -108,8 +110,7 @@ void MarkBands::Add(size_t cell, const eng::GameObject& mark, Look look) {
     eng::Transform* holder = root.Get();
     if (!holder || bandsPerSurface == 0) return;
     // Without a dent pattern every mark is drawn in full.
-    if (std::none_of(parts.begin(), parts.end(), [look](const Part& p) { return p.look == look; }))
-        look = Look::Full;
+    if (!hasDentParts) look = Look::Full;
     const size_t band = std::min(cell / kCellsPerBand, bandsPerSurface - 1);
     const glm::mat4 markInRoot =
         glm::inverse(holder->localToWorldMatrix()) * mark.transform()->localToWorldMatrix();

@@ -81,7 +81,8 @@ class MarkBands {
     eng::Ref<eng::Transform> root;
     std::vector<Surface> surfaces;
     std::vector<Part> parts;
-    std::vector<Band> bands;  // surface-major: bands of surface 0, then of surface 1, ...
+    bool hasDentParts = false;  // whether a dent pattern gave parts of its own
+    std::vector<Band> bands;    // surface-major: bands of surface 0, then of surface 1, ...
     size_t bandsPerSurface = 0;
     size_t marks = 0;
 };
